@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// The failures the program reports. Each carries a text meant for a person.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& text) : std::runtime_error(text.toStdString()) { }
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+// A sensor answer that breaks the response format.
+class FormatError : public Error {
+    using Error::Error;
+};
+
+// A fetch that got no complete answer: refused, unreachable, timed out.
+class FetchError : public Error {
+    using Error::Error;
+};
+
+// A stored setting of another type than the one asked for.
+class SettingsTypeError : public Error {
+    using Error::Error;
+};
+
+// The settings store could not be read.
+class SettingsStoreError : public Error {
+    using Error::Error;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// Number forms shared by the sensor format, the screens and the settings fields.
+namespace Numbers {
+
+// A real as the shortest text that reads back as the same value, with at
+// least one digit after the point: 45 -> "45.0", 22.5 -> "22.5".
+QString realText(double value);
+
+// A decimal integer that fits in 64 bits: optional sign, digits, white space
+// around it allowed; "415.0" is not accepted.
+std::optional<qint64> parseDecimalInteger(QStringView text);
+
+// A finite decimal real: optional sign, digits with an optional fraction and
+// exponent, white space around it allowed.
+std::optional<double> parseDecimalReal(QStringView text);
+
+// What a settings field accepts: white space at both ends ignored, then an
+// optional sign, then decimal digits or "0x"/"0X" and hexadecimal digits;
+// anything else, or a value outside 64 bits, is no number.
+std::optional<qint64> parseFieldInteger(QStringView text);
+
+} // namespace Numbers

@@ -1,0 +1,186 @@
+#include "homepagestate.h"
+
+#include "common/async.h"
+#include "common/console.h"
+#include "logentry.h"
+#include "settings/settingsstate.h"
+#include "settings/settingsstore.h"
+#include "wifi.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+QTimer* startPeriodic(QObject* owner, std::chrono::milliseconds period, std::function<void(QTimer*)> tick)
+{
+    auto* timer = new QTimer(owner);
+    timer->setInterval(period);
+    QObject::connect(timer, &QTimer::timeout, owner, [timer, tick] { tick(timer); });
+    timer->start();
+    return timer;
+}
+
+// A loader that fails keeps its setting's earlier value; the sequence goes on
+// with the next one, so one bad entry cannot leave the home screen without
+// its trace timer.
+QCoro::Task<> runLoader(QCoro::Task<> loader, const char* name)
+{
+    try {
+        co_await std::move(loader);
+    } catch (...) {
+        Console::unhandled(QStringLiteral("loading setting \"%1\"").arg(QLatin1String(name)),
+                           Async::describe(std::current_exception()));
+    }
+}
+
+} // namespace
+
+HomePageState::HomePageState(QObject* parent) : QObject(parent) { }
+
+HomePageState::~HomePageState() = default;
+
+void HomePageState::start()
+{
+    m_pollTimer = startPeriodic(this, pollInterval, [this](QTimer* t) { getWifiData(t); });
+    m_unitTimer = startPeriodic(this, unitInterval, [this](QTimer* t) { getTemperatur(t); });
+    wwifidata.push_back(WifiData { 400, 0.0, 0.0, 0.0, LocalTime::now() });
+    Async::spawn(initDataAsync(), QStringLiteral("start-up sequence"));
+    initCharts();
+}
+
+QCoro::Task<> HomePageState::initDataAsync()
+{
+    co_await runLoader(SettingsState::loadDataSek(), "sekundy");
+    Console::line(QStringLiteral("sekundy : %1").arg(SettingsState::sekundy));
+    co_await runLoader(SettingsState::loadDataIP(), "ipip");
+    Console::line(QStringLiteral("ipip : ") + SettingsState::ip);
+    co_await runLoader(SettingsState::loadDataTemperature(), "swicz");
+    co_await runLoader(SettingsState::loadDataWakeLock(), "WakeLock");
+    co_await runLoader(SettingsState::loadDataToolbarr(), "toolbarC");
+    requestRedraw([this] { startTraceTimer(); });
+}
+
+void HomePageState::initCharts()
+{
+    m_logTimer = startPeriodic(this, logInterval, [this](QTimer* t) { getCharts(t); });
+}
+
+void HomePageState::getWifiData(QTimer*) { Async::spawn(poll(), QStringLiteral("sensor fetch")); }
+
+QCoro::Task<> HomePageState::poll()
+{
+    const QList<WifiData> readings = co_await wifi();
+    // Appended to whatever list is current when the answer arrives, also one
+    // that the Charts screen's reset put in place meanwhile.
+    wwifidata.insert(wwifidata.end(), readings.cbegin(), readings.cend());
+}
+
+void HomePageState::getTemperatur(QTimer*)
+{
+    const WifiData& newest = wwifidata.back();
+    if (SettingsState::enabletemperature) {
+        celsjusz = newest.far;
+        jednostka = QStringLiteral("°F");
+    } else {
+        celsjusz = newest.temp;
+        jednostka = QStringLiteral("°C");
+    }
+}
+
+void HomePageState::getCharts(QTimer*) { dzejson.push_back(logEntry(wwifidata.back())); }
+
+void HomePageState::getTraceDust(QTimer*)
+{
+    requestRedraw([this] {
+        const WifiData& newest = wwifidata.back();
+        RealList& trace = *traceDustt;
+        trace.push_back(double(newest.co2));
+        // The trace starts as a lone 400.0 placeholder: the first other value
+        // replaces it, and a value of exactly 400 never stays.
+        const auto placeholder = std::find(trace.begin(), trace.end(), 400.0);
+        if (placeholder != trace.end())
+            trace.erase(placeholder);
+        sparklineColor = colorForCo2(newest.co2);
+        if (wwifidata.size() >= 1000)
+            sekundyCharts = 10;
+        if (wwifidata.size() >= 10000)
+            sekundyCharts = 60;
+    });
+}
+
+void HomePageState::resetTrace()
+{
+    traceDustt = std::make_shared<RealList>(1, 400.0);
+    if (!_timerchange)
+        return; // the first start-up sequence is still loading; it starts the timer
+    _timerchange->stop();
+    Async::spawn(initDataAsync(), QStringLiteral("start-up sequence"));
+    // A fresh fetch whose readings are not kept; it only shows whether the
+    // sensor answers.
+    Async::spawn(wifi(), QStringLiteral("sensor fetch"));
+}
+
+void HomePageState::settingsClosed()
+{
+    requestRedraw([this] {
+        if (!_timerchange)
+            return;
+        _timerchange->stop();
+        Async::spawn(initDataAsync(), QStringLiteral("start-up sequence"));
+    });
+}
+
+void HomePageState::exitApplication()
+{
+    Async::spawn(SettingsState::stopServiceInPlatform(), QStringLiteral("stopping the background service"));
+    // Settings writes run on the event loop; what has been set must reach the
+    // disk before the process ends.
+    SettingsStore::syncNow();
+    QCoreApplication::exit(0);
+}
+
+QRgb HomePageState::colorForCo2(qint64 co2)
+{
+    if (co2 >= 1000)
+        return 0xFFF44336; // red
+    if (co2 >= 600)
+        return 0xFFFFEB3B; // yellow
+    if (co2 >= 400)
+        return 0xFF4CAF50; // green
+    return 0xFF000000; // black
+}
+
+std::chrono::milliseconds HomePageState::traceInterval(qint64 sekundy)
+{
+    const qint64 maxSeconds = INT_MAX / 1000;
+    return std::chrono::seconds(std::clamp<qint64>(sekundy, 1, maxSeconds));
+}
+
+void HomePageState::startTraceTimer()
+{
+    // There is only ever one trace timer: a sequence that finishes while
+    // another sequence's timer runs replaces it.
+    delete _timerchange.data();
+    _timerchange = startPeriodic(this, traceInterval(SettingsState::sekundy), [this](QTimer* t) { getTraceDust(t); });
+}
+
+void HomePageState::requestRedraw(const std::function<void()>& change)
+{
+    change();
+    emit redrawRequested();
+}
+
+void HomePageState::resetSharedValuesForTesting()
+{
+    wwifidata.clear();
+    dzejson.clear();
+    traceDustt = std::make_shared<RealList>(1, 400.0);
+    celsjusz = 0.0;
+    jednostka = QStringLiteral("°C");
+    sekundyCharts = 1;
+    delete _timerchange.data();
+    _timerchange = nullptr;
+}

@@ -1,0 +1,93 @@
+#include "settingsstate.h"
+
+#include "common/async.h"
+#include "settingsstore.h"
+
+namespace {
+
+// Each setting's key, value and default, stated once; the loaders and
+// writers below are driven from this table. The keys are what earlier runs
+// stored and must not change.
+template <typename T>
+struct Setting {
+    const char* key;
+    T* value;
+    T defaultValue;
+};
+
+const Setting<qint64> sekundySetting { "sekundy", &SettingsState::sekundy, 1 };
+const Setting<QString> ipSetting { "ipip", &SettingsState::ip, QStringLiteral("192.168.1.11") };
+const Setting<bool> temperatureSetting { "swicz", &SettingsState::enabletemperature, false };
+const Setting<bool> wakeLockSetting { "WakeLock", &SettingsState::isWakeEnable, false };
+const Setting<qint64> toolbarSetting { "toolbarC", &SettingsState::toolbarcolor, 0xFF607D8B };
+
+std::optional<qint64> get(const SettingsStore& store, const Setting<qint64>& s)
+{
+    return store.integer(QLatin1String(s.key));
+}
+std::optional<bool> get(const SettingsStore& store, const Setting<bool>& s)
+{
+    return store.boolean(QLatin1String(s.key));
+}
+std::optional<QString> get(const SettingsStore& store, const Setting<QString>& s)
+{
+    return store.text(QLatin1String(s.key));
+}
+
+template <typename T>
+QCoro::Task<> load(const Setting<T>& setting)
+{
+    SettingsStore* store = co_await SettingsStore::obtain();
+    *setting.value = get(*store, setting).value_or(setting.defaultValue);
+}
+
+template <typename T>
+QCoro::Task<> writeLater(const Setting<T>& setting)
+{
+    SettingsStore* store = co_await SettingsStore::obtain();
+    // The value current now, not the one of the change that asked for this write.
+    store->set(QLatin1String(setting.key), QVariant::fromValue(*setting.value));
+}
+
+template <typename T>
+void write(const Setting<T>& setting, const T& value)
+{
+    *setting.value = value;
+    Async::spawn(writeLater(setting), QStringLiteral("writing setting \"%1\"").arg(QLatin1String(setting.key)));
+}
+
+template <typename T>
+void reset(const Setting<T>& setting)
+{
+    *setting.value = setting.defaultValue;
+}
+
+} // namespace
+
+QCoro::Task<> SettingsState::loadDataSek() { return load(sekundySetting); }
+QCoro::Task<> SettingsState::loadDataIP() { return load(ipSetting); }
+QCoro::Task<> SettingsState::loadDataTemperature() { return load(temperatureSetting); }
+QCoro::Task<> SettingsState::loadDataWakeLock() { return load(wakeLockSetting); }
+QCoro::Task<> SettingsState::loadDataToolbarr() { return load(toolbarSetting); }
+
+void SettingsState::setSekundy(qint64 value) { write(sekundySetting, value); }
+void SettingsState::setIp(const QString& value) { write(ipSetting, value); }
+void SettingsState::setEnableTemperature(bool value) { write(temperatureSetting, value); }
+void SettingsState::setWakeEnable(bool value) { write(wakeLockSetting, value); }
+void SettingsState::setToolbarColor(qint64 value) { write(toolbarSetting, value); }
+
+QCoro::Task<> SettingsState::stopServiceInPlatform()
+{
+    // Only an Android host runs a native background service; this program
+    // does not build for Android, so there is nothing to stop.
+    co_return;
+}
+
+void SettingsState::resetForTesting()
+{
+    reset(sekundySetting);
+    reset(ipSetting);
+    reset(temperatureSetting);
+    reset(wakeLockSetting);
+    reset(toolbarSetting);
+}

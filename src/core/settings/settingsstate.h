@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QtGlobal>
+
+// The five settings, one copy for the whole program, and their loaders and
+// writers. The rest of the program reads the values here; the store only
+// carries them across runs.
+class SettingsState {
+public:
+    static inline qint64 sekundy = 1; // trace interval, seconds
+    static inline QString ip = QStringLiteral("192.168.1.11"); // put after "http://" by every poll
+    static inline bool enabletemperature = false; // true shows Fahrenheit
+    static inline bool isWakeEnable = false; // position of the wake-lock switch
+    static inline qint64 toolbarcolor = 0xFF607D8B; // title bars, low 32 bits as 0xAARRGGBB
+
+    // Each copies the stored entry (or the default when there is none) into
+    // its value. A wrong type or an unreadable store fails the task and leaves
+    // the value as it was.
+    static QCoro::Task<> loadDataSek();
+    static QCoro::Task<> loadDataIP();
+    static QCoro::Task<> loadDataTemperature();
+    static QCoro::Task<> loadDataWakeLock();
+    static QCoro::Task<> loadDataToolbarr();
+
+    // Write-through: the value changes at once, the store is written on a
+    // later turn with the value current then. Nothing waits for the write.
+    static void setSekundy(qint64 value);
+    static void setIp(const QString& value);
+    static void setEnableTemperature(bool value);
+    static void setWakeEnable(bool value);
+    static void setToolbarColor(qint64 value);
+
+    // Stops the host's native background service where there is one (only
+    // Android has it); completes at once everywhere else.
+    static QCoro::Task<> stopServiceInPlatform();
+
+    // Puts every value back to its default.
+    static void resetForTesting();
+};

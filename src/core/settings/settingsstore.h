@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+// The persistent key-value store behind the five settings: a JSON object in
+// verdalis/co2-sensor.json under the user's configuration directory, read
+// and written through QSettings so that writes are atomic and a value that was
+// set is seen by every later get within the run.
+class SettingsStore {
+public:
+    // The first request opens the file and completes on a later turn of the
+    // event loop; every later one yields the same store at once.
+    static QCoro::Task<SettingsStore*> obtain();
+
+    // Typed gets: nothing when the key is absent, SettingsTypeError when the
+    // entry holds a value of another type.
+    std::optional<qint64> integer(const QString& key) const;
+    std::optional<bool> boolean(const QString& key) const;
+    std::optional<QString> text(const QString& key) const;
+
+    // Updates the in-memory view at once; QSettings writes the file soon after.
+    void set(const QString& key, const QVariant& value);
+
+    QString fileName() const;
+
+    // Writes pending changes to disk now (before the process ends).
+    static void syncNow();
+
+    // Forgets the open store, so the next request reads the file again.
+    static void resetForTesting();
+
+private:
+    explicit SettingsStore(std::unique_ptr<QSettings> settings);
+    QVariant entry(const QString& key) const;
+
+    static SettingsStore* open();
+
+    std::unique_ptr<QSettings> m_settings;
+};

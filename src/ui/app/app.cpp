@@ -1,0 +1,60 @@
+#include "app.h"
+
+#include "home/homepage.h"
+#include "screenstack.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLocale>
+#include <QMainWindow>
+#include <QStyleFactory>
+
+void App::prepareToolkit()
+{
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+void App::configure(QApplication& application)
+{
+    QApplication::setApplicationName(QStringLiteral("co2-sensor"));
+    QApplication::setOrganizationName(QStringLiteral("verdalis"));
+    QApplication::setApplicationDisplayName(title);
+    QApplication::setDesktopFileName(QStringLiteral("co2-sensor"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/co2-sensor.svg")));
+    // One locale whatever the system's: the toolkit's own texts and number
+    // forms are those of English (United States).
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The same look on every desktop, close to that of a touch platform.
+    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    application.setPalette(theme());
+}
+
+QPalette App::theme()
+{
+    QPalette palette(QColor(0xFFFAFAFA), QColor(0xFFFFFFFF));
+    palette.setColor(QPalette::Highlight, QColor(primary));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(primaryShades[7]));
+    palette.setColor(QPalette::Button, QColor(primaryShades[0]));
+    return palette;
+}
+
+App::App()
+{
+    m_window = new QMainWindow;
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_stack = new ScreenStack(m_window);
+    m_home = new HomePage(m_stack);
+    m_stack->setRoot(m_home);
+    m_window->setCentralWidget(m_stack);
+    m_window->resize(1280, 800);
+}
+
+App::~App() { delete m_window; }
+
+void App::start()
+{
+    m_window->show();
+    m_home->start();
+}
