@@ -2,14 +2,27 @@
 
 #include <QWidget>
 
-// A screen on the stack: a full page with a title. It emits closed() once,
-// when the stack has taken it off.
+class TitleBar;
+
+// A screen opened on top of the home screen: a title bar with the back
+// control, and a body below it. Back, Escape and Alt+Left all ask the stack
+// to close it; closed() is emitted once the stack has taken it off.
 class Screen : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Screen)
 
 public:
-    explicit Screen(QWidget* parent = nullptr) : QWidget(parent) { }
+    explicit Screen(const QString& title, QWidget* parent = nullptr);
+
+    TitleBar* titleBar() const { return m_titleBar; }
+    QWidget* body() const { return m_body; }
+    QString title() const;
 
 signals:
+    void backRequested();
     void closed();
+
+private:
+    TitleBar* m_titleBar = nullptr;
+    QWidget* m_body = nullptr;
 };

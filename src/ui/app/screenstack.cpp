@@ -19,6 +19,10 @@ QCoro::Task<> ScreenStack::open(Screen* screen)
     QPointer<Screen> guard(screen);
     addWidget(screen);
     setCurrentWidget(screen);
+    connect(screen, &Screen::backRequested, this, [this, screen] {
+        if (top() == screen)
+            closeTop();
+    });
     screen->setFocus();
     emit screenOpened(screen);
     co_await qCoro(screen, &Screen::closed);

@@ -1,0 +1,3 @@
+#include "screen5.h"
+
+Screen5::Screen5(QWidget* parent) : Screen(QStringLiteral("Charts"), parent) { }

@@ -1,0 +1,3 @@
+#include "settings.h"
+
+Settings::Settings(QWidget* parent) : Screen(QStringLiteral("settings"), parent) { }

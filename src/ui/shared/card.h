@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QVariantAnimation;
+
+// A card: a rounded rectangle in its colour, raised by a soft shadow. A
+// clickable card shows a ripple from where it was pressed, and answers the
+// mouse, a tap and the keyboard (Space, Enter).
+class Card : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Card)
+
+public:
+    explicit Card(QWidget* parent = nullptr);
+
+    void setColor(const QColor& color);
+    void setRadius(qreal radius);
+    // Elevation in logical pixels: how far the card seems to float.
+    void setShadow(const QColor& color, qreal elevation);
+    void setBorder(const QColor& color, qreal width);
+    void setClickable(bool clickable);
+
+    QColor color() const { return m_color; }
+    qreal radius() const { return m_radius; }
+    bool isClickable() const { return m_clickable; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void startRipple(const QPointF& centre);
+
+    QColor m_color = Qt::white;
+    QColor m_borderColor;
+    qreal m_borderWidth = 0;
+    qreal m_radius = 7.0;
+    bool m_clickable = false;
+    bool m_pressed = false;
+    QPointF m_rippleCentre;
+    qreal m_rippleProgress = 0; // 0 none, up to 1 when the ripple covers the card
+    QVariantAnimation* m_ripple = nullptr;
+};

@@ -1,0 +1,154 @@
+#include "ratiogrid.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QScroller>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+qreal GridGeometry::cellWidth(qreal gridWidth) const
+{
+    return std::max<qreal>(0.0, (gridWidth - 2 * marginX - spacing * (columns - 1)) / columns);
+}
+
+QRectF GridGeometry::cell(int index, qreal gridWidth) const
+{
+    const int row = index / columns;
+    const int column = index % columns;
+    const qreal w = cellWidth(gridWidth);
+    const qreal h = w / ratio;
+    return { marginX + column * (w + spacing), marginY + row * (h + spacing), w, h };
+}
+
+qreal GridGeometry::contentHeight(int count, qreal gridWidth) const
+{
+    const int rows = (count + columns - 1) / columns;
+    if (rows == 0)
+        return 2 * marginY;
+    return 2 * marginY + rows * cellHeight(gridWidth) + (rows - 1) * spacing;
+}
+
+bool isLandscape(const QSize& windowSize) { return windowSize.width() > windowSize.height(); }
+
+RatioGridLayout::RatioGridLayout(int portraitColumns, int landscapeColumns, qreal ratio, QWidget* parent)
+    : QLayout(parent), m_portraitColumns(portraitColumns), m_landscapeColumns(landscapeColumns), m_ratio(ratio)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+RatioGridLayout::~RatioGridLayout() { qDeleteAll(m_items); }
+
+void RatioGridLayout::setMargins(qreal marginX, qreal marginY)
+{
+    m_marginX = marginX;
+    m_marginY = marginY;
+    invalidate();
+}
+
+void RatioGridLayout::setCellSpacing(qreal spacing)
+{
+    m_spacing = spacing;
+    invalidate();
+}
+
+QSize RatioGridLayout::windowSize() const
+{
+    const QWidget* owner = parentWidget();
+    return owner ? owner->window()->size() : QSize();
+}
+
+GridGeometry RatioGridLayout::geometryFor(const QSize& windowSize) const
+{
+    return { isLandscape(windowSize) ? m_landscapeColumns : m_portraitColumns, m_ratio, m_marginX, m_marginY, m_spacing };
+}
+
+int RatioGridLayout::columns() const { return geometryFor(windowSize()).columns; }
+
+void RatioGridLayout::addItem(QLayoutItem* item) { m_items.append(item); }
+
+QLayoutItem* RatioGridLayout::takeAt(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    return m_items.takeAt(index);
+}
+
+QSize RatioGridLayout::sizeHint() const { return { 400, heightForWidth(400) }; }
+
+QSize RatioGridLayout::minimumSize() const { return { 0, 0 }; }
+
+int RatioGridLayout::heightForWidth(int width) const
+{
+    return int(std::ceil(geometryFor(windowSize()).contentHeight(int(m_items.size()), width)));
+}
+
+void RatioGridLayout::setGeometry(const QRect& rect)
+{
+    QLayout::setGeometry(rect);
+    const GridGeometry grid = geometryFor(windowSize());
+    for (int i = 0; i < m_items.size(); ++i) {
+        const QRectF cell = grid.cell(i, rect.width()).translated(rect.topLeft());
+        // Round the edges, not the sizes, so that neighbouring cells keep exact gaps.
+        const QPoint topLeft(qRound(cell.left()), qRound(cell.top()));
+        const QPoint bottomRight(qRound(cell.right()) - 1, qRound(cell.bottom()) - 1);
+        m_items[i]->setGeometry(QRect(topLeft, bottomRight));
+    }
+}
+
+RatioGrid::RatioGrid(int portraitColumns, int landscapeColumns, qreal ratio, QWidget* parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(false);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    m_layout = new RatioGridLayout(portraitColumns, landscapeColumns, ratio, content);
+    setWidget(content);
+    viewport()->setAutoFillBackground(false);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
+    QScrollerProperties properties = QScroller::scroller(viewport())->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.5);
+    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                               QVariant::fromValue(QScrollerProperties::OvershootWhenScrollable));
+    QScroller::scroller(viewport())->setScrollerProperties(properties);
+}
+
+void RatioGrid::addCell(QWidget* cell)
+{
+    m_layout->addWidget(cell);
+    fitContent();
+}
+
+void RatioGrid::fitContent()
+{
+    // The content is as wide as the viewport and as high as its rows need;
+    // the column count follows the whole window, which may have changed shape.
+    const int width = viewport()->width();
+    widget()->resize(width, std::max(m_layout->heightForWidth(width), 0));
+    m_layout->invalidate();
+    m_layout->activate();
+}
+
+void RatioGrid::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    fitContent();
+}
+
+bool RatioGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        fitContent();
+    return QScrollArea::eventFilter(watched, event);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QLayout>
+#include <QList>
+#include <QScrollArea>
+
+// Where each cell of a grid goes: columns fixed, every cell of the same
+// width-to-height ratio, margins around and spacing between.
+struct GridGeometry {
+    int columns = 1;
+    qreal ratio = 1.0; // width / height
+    qreal marginX = 30.0;
+    qreal marginY = 30.0;
+    qreal spacing = 10.0;
+
+    qreal cellWidth(qreal gridWidth) const;
+    qreal cellHeight(qreal gridWidth) const { return cellWidth(gridWidth) / ratio; }
+    QRectF cell(int index, qreal gridWidth) const;
+    qreal contentHeight(int count, qreal gridWidth) const;
+};
+
+// Landscape when the window is wider than it is high; a square window is portrait.
+bool isLandscape(const QSize& windowSize);
+
+// A layout that places its items by GridGeometry, with the column count
+// chosen by the orientation of the whole window, not of its own area.
+class RatioGridLayout final : public QLayout {
+public:
+    RatioGridLayout(int portraitColumns, int landscapeColumns, qreal ratio, QWidget* parent = nullptr);
+    ~RatioGridLayout() override;
+
+    void setMargins(qreal marginX, qreal marginY);
+    void setCellSpacing(qreal spacing);
+
+    GridGeometry geometryFor(const QSize& windowSize) const;
+    int columns() const;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    QSize windowSize() const;
+
+    QList<QLayoutItem*> m_items;
+    int m_portraitColumns;
+    int m_landscapeColumns;
+    qreal m_ratio;
+    qreal m_marginX = 30.0;
+    qreal m_marginY = 30.0;
+    qreal m_spacing = 10.0;
+};
+
+// A vertically scrolling area around a RatioGridLayout, with kinetic drag
+// scrolling as on a touch screen. Only this area scrolls.
+class RatioGrid final : public QScrollArea {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RatioGrid)
+
+public:
+    RatioGrid(int portraitColumns, int landscapeColumns, qreal ratio, QWidget* parent = nullptr);
+
+    RatioGridLayout* gridLayout() const { return m_layout; }
+    QWidget* content() const { return widget(); }
+    void addCell(QWidget* cell);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fitContent();
+
+    RatioGridLayout* m_layout = nullptr;
+    QWidget* m_watchedWindow = nullptr;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A line of text drawn as large as its box allows, keeping its proportions,
+// and centred in it. Spaces around the words are part of what is scaled.
+class ScaledText final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ScaledText)
+
+public:
+    explicit ScaledText(const QString& text = {}, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    void setColor(const QColor& color);
+    void setPadding(qreal padding); // free space kept on every side
+    // Text never grows past this pixel size; 0 means no cap.
+    void setMaximumPixelSize(qreal size);
+
+    QString text() const { return m_text; }
+    // The pixel size at which the text fills a box of this size.
+    qreal fittingPixelSize(const QSizeF& box) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return { 1, 1 }; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QColor m_color = Qt::black;
+    qreal m_padding = 0;
+    qreal m_maxPixelSize = 0;
+};
