@@ -5,6 +5,7 @@
 #include "logentry.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
+#include "settings/wakelock.h"
 #include "wifi.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,9 @@ QCoro::Task<> HomePageState::initDataAsync()
     Console::line(QStringLiteral("ipip : ") + SettingsState::ip);
     co_await runLoader(SettingsState::loadDataTemperature(), "swicz");
     co_await runLoader(SettingsState::loadDataWakeLock(), "WakeLock");
+    // A switch shown on must mean a display kept on, also after a restart.
+    if (SettingsState::isWakeEnable && !WakeLock::instance().isEngaged())
+        WakeLock::instance().engage();
     co_await runLoader(SettingsState::loadDataToolbarr(), "toolbarC");
     requestRedraw([this] { startTraceTimer(); });
 }

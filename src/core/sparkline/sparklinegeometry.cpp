@@ -77,7 +77,7 @@ std::size_t columnCount(double canvasWidth, double devicePixelsPerUnit)
     return pixels > 0.0 ? static_cast<std::size_t>(pixels) : 0;
 }
 
-std::vector<Column> reduceToColumns(const RealList& values, const Frame& frame, double devicePixelsPerUnit)
+std::vector<Column> reduceToColumns(const BlockSummary& values, const Frame& frame, double devicePixelsPerUnit)
 {
     std::vector<Column> columns;
     const std::size_t count = values.size();
@@ -85,8 +85,8 @@ std::vector<Column> reduceToColumns(const RealList& values, const Frame& frame, 
     if (count == 0 || !(dx > 0.0) || !std::isfinite(dx) || !(devicePixelsPerUnit > 0.0))
         return columns;
     const double inset = frame.x(0);
+    const RealList& list = *values.list();
 
-    auto it = values.begin();
     std::size_t begin = 0;
     while (begin < count) {
         // The run ends at the first index whose x reaches the next pixel
@@ -98,26 +98,16 @@ std::vector<Column> reduceToColumns(const RealList& values, const Frame& frame, 
         if (nextIndex < static_cast<double>(count))
             end = std::max(begin + 1, static_cast<std::size_t>(std::max(nextIndex, 0.0)));
 
+        const Extremes extremes = values.extremes(begin, end);
         Column column;
         column.first = begin;
-        column.firstValue = *it;
-        column.lowest = column.highest = begin;
-        column.low = column.high = column.firstValue;
-        double value = column.firstValue;
-        ++it;
-        for (std::size_t index = begin + 1; index < end; ++index, ++it) {
-            value = *it;
-            if (value < column.low) {
-                column.low = value;
-                column.lowest = index;
-            }
-            if (value > column.high) {
-                column.high = value;
-                column.highest = index;
-            }
-        }
         column.last = end - 1;
-        column.lastValue = value;
+        column.firstValue = list[begin];
+        column.lastValue = list[end - 1];
+        column.lowest = extremes.lowest;
+        column.highest = extremes.highest;
+        column.low = extremes.low;
+        column.high = extremes.high;
         columns.push_back(column);
         begin = end;
     }

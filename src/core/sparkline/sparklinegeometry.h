@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/reallist.h"
+#include "sparkline/blocksummary.h"
 
 #include <QLineF>
 #include <QPointF>
@@ -12,11 +13,6 @@
 // Where the sparkline's values land on a canvas. Kept apart from the painting
 // so that tests can check positions with plain numbers.
 namespace SparklineGeometry {
-
-struct Extent {
-    double min = 0.0;
-    double max = 0.0;
-};
 
 // The smallest and greatest value, folded pairwise from the first value on.
 // A NaN anywhere makes both NaN, and an empty list gives NaN too: either way
@@ -71,9 +67,9 @@ struct Column {
 // given width: the number of columns that the values can fall into.
 std::size_t columnCount(double canvasWidth, double devicePixelsPerUnit);
 
-// Splits the values into runs that share a column of device pixels, in one
-// pass over the list. Needs an increasing x, that is dx > 0.
-std::vector<Column> reduceToColumns(const RealList& values, const Frame& frame, double devicePixelsPerUnit);
+// Splits the summarised list into runs of values that share a column of device
+// pixels, with the extremes of each. Needs an increasing x, that is dx > 0.
+std::vector<Column> reduceToColumns(const BlockSummary& values, const Frame& frame, double devicePixelsPerUnit);
 
 // The line through the first, lowest, highest and last value of every column,
 // in their order in the list. Within a column it covers the same pixels as the

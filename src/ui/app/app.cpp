@@ -45,7 +45,7 @@ App::App()
     m_window = new QMainWindow;
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_stack = new ScreenStack(m_window);
-    m_home = new HomePage(m_stack);
+    m_home = new HomePage(m_stack, m_stack);
     m_stack->setRoot(m_home);
     m_window->setCentralWidget(m_stack);
     m_window->resize(1280, 800);

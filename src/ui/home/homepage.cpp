@@ -1,30 +1,171 @@
 #include "homepage.h"
 
+#include "about/about.h"
+#include "app/screenstack.h"
+#include "charts/screen5.h"
+#include "common/async.h"
 #include "common/numbers.h"
 #include "sensor/homepagestate.h"
+#include "settings/settings.h"
+#include "settings/settingsstate.h"
+#include "shared/ratiogrid.h"
+#include "shared/titlebar.h"
+#include "sparkline/wykres.h"
+#include "tile.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-HomePage::HomePage(QWidget* parent) : QWidget(parent), m_state(new HomePageState(this))
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const Tile::Style co2Style { QStringLiteral(":/images/co2.svg"), QStringLiteral("carbon dioxide"), 0xFF8BC34A,
+                             0xFF4CAF50, true };
+const Tile::Style humidityStyle { QStringLiteral(":/images/humidity.svg"), QStringLiteral("humidity"), 0xFF35AEFF,
+                                  0xFF448AFF, true };
+const Tile::Style temperatureStyle { QStringLiteral(":/images/temperature.svg"), QStringLiteral("temperature"),
+                                     0xFFFFAB40, 0xFFFFAB40, true };
+const Tile::Style chartsStyle { QStringLiteral(":/images/chart.svg"), QStringLiteral("charts"), 0xFF78909C, 0xFF607D8B,
+                                false };
+
+// Shares of the body's height: tile grid, maximum line, sparkline band.
+constexpr int gridShare = 11;
+constexpr int maximumShare = 1;
+constexpr int sparklineShare = 5;
+constexpr qreal maximumPadding = 8.0;
+constexpr int gapFontSize = 4; // the empty line that keeps a small gap under the sparkline
+
+} // namespace
+
+HomePage::HomePage(ScreenStack* stack, QWidget* parent)
+    : QWidget(parent), m_stack(stack), m_state(new HomePageState(this))
 {
+    setObjectName(QStringLiteral("home"));
+    setFocusPolicy(Qt::ClickFocus);
     auto* layout = new QVBoxLayout(this);
-    m_summary = new QLabel(this);
-    layout->addWidget(m_summary);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_titleBar = new TitleBar(QStringLiteral("verdalis"), false, this);
+    QToolButton* reset = m_titleBar->addAction(QStringLiteral(":/images/chart_reset.svg"), tr("Reset trace"),
+                                               QStringLiteral("resetTrace"));
+    QToolButton* settings
+        = m_titleBar->addAction(QStringLiteral(":/images/settings.svg"), tr("Settings"), QStringLiteral("settings"));
+    QToolButton* about = m_titleBar->addAction(QStringLiteral(":/images/info.svg"), tr("About"), QStringLiteral("about"));
+    QToolButton* exit = m_titleBar->addAction(QStringLiteral(":/images/exit.svg"), tr("Exit"), QStringLiteral("exit"));
+    layout->addWidget(m_titleBar);
+
+    m_grid = new RatioGrid(2, 4, Tile::widthToHeight, this);
+    m_grid->setObjectName(QStringLiteral("tileGrid"));
+    m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    m_co2 = new Tile(co2Style);
+    m_humidity = new Tile(humidityStyle);
+    m_temperature = new Tile(temperatureStyle);
+    m_charts = new Tile(chartsStyle);
+    m_charts->setClickable(true);
+    for (Tile* tile : { m_co2, m_humidity, m_temperature, m_charts })
+        m_grid->addCell(tile);
+    layout->addWidget(m_grid, gridShare);
+
+    m_maximum = new QLabel(this);
+    m_maximum->setObjectName(QStringLiteral("maximum"));
+    m_maximum->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_maximum->setContentsMargins(int(maximumPadding), int(maximumPadding), int(maximumPadding), int(maximumPadding));
+    QFont bold = m_maximum->font();
+    bold.setWeight(QFont::Bold);
+    bold.setPixelSize(16);
+    m_maximum->setFont(bold);
+    m_maximum->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    layout->addWidget(m_maximum, maximumShare);
+
+    m_sparkline = new Sparkline(this);
+    m_sparkline->setObjectName(QStringLiteral("sparkline"));
+    m_sparkline->setAccessibleName(tr("CO2 trace"));
+    m_sparkline->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    layout->addWidget(m_sparkline, sparklineShare);
+
+    auto* gap = new QLabel(this);
+    QFont tiny = gap->font();
+    tiny.setPixelSize(gapFontSize);
+    gap->setFont(tiny);
+    layout->addWidget(gap, 0);
+
     connect(m_state, &HomePageState::redrawRequested, this, &HomePage::redraw);
+    connect(reset, &QToolButton::clicked, m_state, &HomePageState::resetTrace);
+    connect(settings, &QToolButton::clicked, this, &HomePage::openSettings);
+    connect(about, &QToolButton::clicked, this, &HomePage::openAbout);
+    connect(exit, &QToolButton::clicked, m_state, &HomePageState::exitApplication);
+    connect(m_charts, &Card::clicked, this, &HomePage::openCharts);
+
+    setTabOrder(reset, settings);
+    setTabOrder(settings, about);
+    setTabOrder(about, exit);
+    setTabOrder(exit, m_charts);
 }
 
 void HomePage::start()
 {
     m_state->start();
     redraw();
+    // Keyboard focus starts on the screen itself, so that no control looks
+    // pressed at start; Tab then walks the controls.
+    setFocus(Qt::OtherFocusReason);
+}
+
+QString HomePage::maximumText(const std::deque<double>& trace)
+{
+    const double greatest = *std::max_element(trace.begin(), trace.end());
+    return QStringLiteral("maximum %1 ppm").arg(qint64(std::trunc(greatest)));
 }
 
 void HomePage::redraw()
 {
+    ++m_redraws;
     const WifiData& newest = HomePageState::wwifidata.back();
-    m_summary->setText(QStringLiteral("%1 ppm  %2 %  %3 %4")
-                           .arg(newest.co2)
-                           .arg(Numbers::realText(newest.humi), Numbers::realText(HomePageState::celsjusz),
-                                HomePageState::jednostka));
+    m_titleBar->setColor(SettingsState::toolbarcolor);
+
+    const QString co2 = QString::number(newest.co2);
+    const QString humidity = Numbers::realText(newest.humi);
+    const QString temperature = Numbers::realText(HomePageState::celsjusz);
+    m_co2->setValue(co2 + QStringLiteral(" ppm"), tr("carbon dioxide %1 ppm").arg(co2));
+    m_humidity->setValue(humidity + QStringLiteral(" %"), tr("humidity %1 %").arg(humidity));
+    m_temperature->setValue(temperature + QLatin1Char(' ') + HomePageState::jednostka,
+                            tr("temperature %1 %2").arg(temperature, HomePageState::jednostka));
+
+    m_maximum->setText(maximumText(*HomePageState::traceDustt));
+    const QColor color = QColor::fromRgba(m_state->sparklineColor);
+    m_sparkline->setData(HomePageState::traceDustt, color, color);
+    // The home screen is rebuilt as a whole: a trace grown in place is new
+    // content even when its painter would not ask for a repaint.
+    m_sparkline->update();
 }
+
+void HomePage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(background));
+}
+
+void HomePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A new window size or orientation rebuilds the screen from the values as they are now.
+    if (!HomePageState::wwifidata.empty())
+        redraw();
+}
+
+void HomePage::openSettings() { Async::spawn(settingsFlow(), QStringLiteral("settings screen")); }
+
+QCoro::Task<> HomePage::settingsFlow()
+{
+    co_await m_stack->open(new Settings);
+    m_state->settingsClosed();
+}
+
+void HomePage::openAbout() { Async::spawn(m_stack->open(new About), QStringLiteral("about screen")); }
+
+void HomePage::openCharts() { Async::spawn(m_stack->open(new Screen5), QStringLiteral("charts screen")); }

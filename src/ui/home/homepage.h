@@ -1,24 +1,68 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QWidget>
+
+#include <deque>
 
 class HomePageState;
 class QLabel;
+class RatioGrid;
+class ScreenStack;
+class Sparkline;
+class Tile;
+class TitleBar;
 
-// The first screen: the newest reading, the trace's maximum and the sparkline.
+// The first screen: the newest reading in four tiles, the trace's maximum and
+// the sparkline. It shows new values only when its state asks for a redraw
+// (and when the window changes size); it stays under every other screen.
 class HomePage final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HomePage)
 
 public:
-    explicit HomePage(QWidget* parent = nullptr);
+    static constexpr QRgb background = 0xFFE3F2FD;
+
+    explicit HomePage(ScreenStack* stack, QWidget* parent = nullptr);
 
     HomePageState* state() const { return m_state; }
     void start();
 
+    TitleBar* titleBar() const { return m_titleBar; }
+    RatioGrid* grid() const { return m_grid; }
+    Tile* co2Tile() const { return m_co2; }
+    Tile* humidityTile() const { return m_humidity; }
+    Tile* temperatureTile() const { return m_temperature; }
+    Tile* chartsTile() const { return m_charts; }
+    QLabel* maximumLine() const { return m_maximum; }
+    Sparkline* sparkline() const { return m_sparkline; }
+    int redrawCount() const { return m_redraws; }
+
+    // The maximum line's text for a trace: "maximum 655 ppm".
+    static QString maximumText(const std::deque<double>& trace);
+
+    // The controls, as the title bar and the charts tile run them.
+    void openSettings();
+    void openAbout();
+    void openCharts();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void redraw();
+    QCoro::Task<> settingsFlow();
 
+    ScreenStack* m_stack = nullptr;
     HomePageState* m_state = nullptr;
-    QLabel* m_summary = nullptr;
+    TitleBar* m_titleBar = nullptr;
+    RatioGrid* m_grid = nullptr;
+    Tile* m_co2 = nullptr;
+    Tile* m_humidity = nullptr;
+    Tile* m_temperature = nullptr;
+    Tile* m_charts = nullptr;
+    QLabel* m_maximum = nullptr;
+    Sparkline* m_sparkline = nullptr;
+    int m_redraws = 0;
 };

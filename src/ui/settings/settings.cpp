@@ -1,3 +1,212 @@
 #include "settings.h"
 
-Settings::Settings(QWidget* parent) : Screen(QStringLiteral("settings"), parent) { }
+#include "roundedfield.h"
+#include "settings/settingsstate.h"
+#include "settingsactions.h"
+#include "shared/card.h"
+#include "shared/ratiogrid.h"
+#include "shared/scaledtext.h"
+#include "shared/titlebar.h"
+#include "shared/toggleswitch.h"
+
+#include <QLineEdit>
+#include <QList>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The spaces around a heading are part of what is scaled: they decide how
+// much of the row the words take.
+QString padded(int before, const char* words, int after)
+{
+    return QString(before, QLatin1Char(' ')) + QLatin1String(words) + QString(after, QLatin1Char(' '));
+}
+
+enum class Row { Blank, Heading, Prompt, Control };
+
+struct Band {
+    Row row;
+    int share; // of the card's height
+};
+
+struct CardStyle {
+    const char* name;
+    QRgb color;
+    QString heading;
+    QRgb headingColor;
+    QString prompt; // empty: the card has no prompt
+    QRgb promptColor;
+    QList<Band> bands;
+};
+
+constexpr QRgb promptColor = 0xFFFF5252;
+const QList<Band> fieldBands { { Row::Blank, 1 }, { Row::Heading, 2 }, { Row::Prompt, 2 },
+                                                   { Row::Control, 2 }, { Row::Blank, 1 } };
+const QList<Band> switchBands { { Row::Blank, 3 }, { Row::Heading, 3 }, { Row::Control, 7 } };
+const QList<Band> colorBands { { Row::Blank, 1 }, { Row::Heading, 2 }, { Row::Control, 2 },
+                                                   { Row::Blank, 1 } };
+
+const CardStyle connectionCard { "connectionCard",
+                                 0xFFE1F5FE,
+                                 padded(4, "sensor connection", 4),
+                                 0xFF2196F3,
+                                 padded(5, "enter adress local IP", 6),
+                                 promptColor,
+                                 fieldBands };
+const CardStyle intervalCard { "intervalCard",
+                               0xFFDCEDC8,
+                               padded(0, "cover page chart", 0),
+                               0xFF4CAF50,
+                               padded(4, "enter interval (seconds)", 4),
+                               promptColor,
+                               fieldBands };
+const CardStyle unitCard {
+    "unitCard", 0xFFFFE0B2, padded(7, "Celsius / Fahrenheit", 2), 0xFFFF5722, {}, 0, switchBands
+};
+const CardStyle wakeLockCard { "wakeLockCard", 0xFFFFECB3, padded(4, "wake lock", 4), 0xFFFFAB40, {}, 0, switchBands };
+const CardStyle colorCard {
+    "colorCard", 0xFFE9E7F5, padded(9, "toolbar color", 8), 0xFF607D8B, {}, 0, colorBands
+};
+
+constexpr QRgb unitOnColor = 0xFFFF6722;
+constexpr QRgb unitOffThumbColor = 0xFFFF6522;
+constexpr QRgb wakeLockOnColor = 0xFFFF9800;
+
+// Keeps the controls clear of the rounded corners and the border.
+constexpr int controlInset = 20;
+
+Card* makeCard(const CardStyle& style, QWidget* control)
+{
+    auto* card = new Card;
+    card->setObjectName(QLatin1String(style.name));
+    card->setColor(QColor::fromRgba(style.color));
+    card->setRadius(Settings::cardRadius);
+    card->setBorder(QColor::fromRgba(Settings::cardBorderColor), Settings::cardBorderWidth);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const auto add = [layout](QWidget* widget, int share) {
+        // Ignored heights: the rows share the card by their shares alone.
+        widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        layout->addWidget(widget, share);
+    };
+    const auto addText = [&](const QString& text, QRgb color, int share) {
+        auto* label = new ScaledText(text, card);
+        label->setColor(QColor::fromRgba(color));
+        add(label, share);
+    };
+    for (const Band& band : style.bands) {
+        switch (band.row) {
+        case Row::Blank: {
+            auto* blank = new QWidget(card);
+            blank->setAttribute(Qt::WA_TransparentForMouseEvents);
+            add(blank, band.share);
+            break;
+        }
+        case Row::Heading:
+            addText(style.heading, style.headingColor, band.share);
+            break;
+        case Row::Prompt:
+            addText(style.prompt, style.promptColor, band.share);
+            break;
+        case Row::Control: {
+            auto* row = new QWidget(card);
+            auto* rowLayout = new QHBoxLayout(row);
+            rowLayout->setContentsMargins(controlInset, 0, controlInset, 0);
+            control->setParent(row);
+            rowLayout->addWidget(control);
+            add(row, band.share);
+            break;
+        }
+        }
+    }
+    return card;
+}
+
+RoundedField* makeField(const QString& text, const char* name, const QString& accessibleName, const QString& toolTip)
+{
+    auto* field = new RoundedField(text);
+    QLineEdit* edit = field->edit();
+    edit->setObjectName(QLatin1String(name));
+    edit->setAccessibleName(accessibleName);
+    edit->setToolTip(toolTip);
+    edit->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    return field;
+}
+
+ToggleSwitch* makeSwitch(bool on, const char* name, const QString& accessibleName, const QString& toolTip)
+{
+    auto* toggle = new ToggleSwitch;
+    toggle->setObjectName(QLatin1String(name));
+    toggle->setAccessibleName(accessibleName);
+    toggle->setToolTip(toolTip);
+    toggle->setChecked(on);
+    return toggle;
+}
+
+} // namespace
+
+Settings::Settings(QWidget* parent) : Screen(QStringLiteral("settings"), parent), m_actions(new SettingsActions(this))
+{
+    setObjectName(QStringLiteral("settingsScreen"));
+    body()->setAutoFillBackground(true);
+    QPalette palette = body()->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(background));
+    body()->setPalette(palette);
+
+    RoundedField* ip = makeField(SettingsActions::ipText(), "ipField", tr("sensor IP address"),
+                                 tr("The sensor's address on the local network, such as 192.168.1.11"));
+    RoundedField* interval
+        = makeField(SettingsActions::intervalText(), "intervalField", tr("sparkline interval in seconds"),
+                    tr("Seconds between two points of the home screen's sparkline; used from the next visit home"));
+    // Digits first where there is an on-screen keyboard; anything can still be typed.
+    interval->edit()->setInputMethodHints(interval->edit()->inputMethodHints() | Qt::ImhPreferNumbers);
+    RoundedField* color = makeField(SettingsActions::colorText(SettingsState::toolbarcolor), "colorField",
+                                    tr("title bar colour"),
+                                    tr("Title bar colour as 0xAARRGGBB, such as 0xff607d8b, or as a decimal number"));
+    m_ip = ip->edit();
+    m_interval = interval->edit();
+    m_color = color->edit();
+
+    m_unit = makeSwitch(SettingsState::enabletemperature, "unitSwitch", tr("temperature in Fahrenheit"),
+                        tr("On: temperatures in Fahrenheit. Off: in Celsius"));
+    m_unit->setOnColor(QColor::fromRgba(unitOnColor));
+    m_unit->setOffThumbColor(QColor::fromRgba(unitOffThumbColor));
+    m_wakeLock = makeSwitch(SettingsState::isWakeEnable, "wakeLockSwitch", tr("keep the display on"),
+                            tr("Keep the display on while the program runs"));
+    m_wakeLock->setOnColor(QColor::fromRgba(wakeLockOnColor));
+
+    m_grid = new RatioGrid(1, 2, cardRatio, body());
+    m_grid->setObjectName(QStringLiteral("settingsGrid"));
+    m_grid->gridLayout()->setMargins(marginX, marginY);
+    m_grid->gridLayout()->setCellSpacing(spacing);
+    auto* layout = new QVBoxLayout(body());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+    m_cards = { makeCard(connectionCard, ip), makeCard(intervalCard, interval), makeCard(unitCard, m_unit),
+                makeCard(wakeLockCard, m_wakeLock), makeCard(colorCard, color) };
+    for (Card* card : std::as_const(m_cards))
+        m_grid->addCell(card);
+
+    setTabOrder(titleBar()->backButton(), m_ip);
+    setTabOrder(m_ip, m_interval);
+    setTabOrder(m_interval, m_unit);
+    setTabOrder(m_unit, m_wakeLock);
+    setTabOrder(m_wakeLock, m_color);
+
+    connect(m_ip, &QLineEdit::textEdited, m_actions, &SettingsActions::ipEdited);
+    connect(m_interval, &QLineEdit::textEdited, m_actions, &SettingsActions::intervalEdited);
+    connect(m_color, &QLineEdit::textEdited, m_actions, &SettingsActions::colorEdited);
+    connect(m_unit, &ToggleSwitch::clicked, m_actions, &SettingsActions::unitFlipped);
+    connect(m_wakeLock, &ToggleSwitch::clicked, m_actions, &SettingsActions::wakeLockFlipped);
+    connect(m_actions, &SettingsActions::redrawRequested, this, &Settings::redraw);
+}
+
+void Settings::redraw()
+{
+    ++m_redraws;
+    titleBar()->setColor(SettingsState::toolbarcolor);
+    m_unit->setChecked(SettingsState::enabletemperature);
+    m_wakeLock->setChecked(SettingsState::isWakeEnable);
+}

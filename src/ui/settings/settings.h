@@ -2,10 +2,55 @@
 
 #include "app/screen.h"
 
-// The five settings, each change written through at once.
+#include <QList>
+#include <QRgb>
+
+class Card;
+class QLineEdit;
+class RatioGrid;
+class SettingsActions;
+class ToggleSwitch;
+
+// The five settings on five cards. There is no save and no cancel: every
+// change is applied and written through at once, and the title bar follows
+// the colour field as the user types.
 class Settings final : public Screen {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Settings)
 
 public:
+    static constexpr QRgb background = 0xFFE3F2FD;
+    static constexpr qreal cardRatio = 2.25;
+    static constexpr qreal marginX = 75.0;
+    static constexpr qreal marginY = 30.0;
+    static constexpr qreal spacing = 10.0;
+    static constexpr qreal cardRadius = 25.0;
+    static constexpr qreal cardBorderWidth = 5.0;
+    static constexpr QRgb cardBorderColor = 0x33607D8B; // 0xFF607D8B at 20 % opacity
+
     explicit Settings(QWidget* parent = nullptr);
+
+    SettingsActions* actions() const { return m_actions; }
+    RatioGrid* grid() const { return m_grid; }
+    const QList<Card*>& cards() const { return m_cards; }
+    QLineEdit* ipField() const { return m_ip; }
+    QLineEdit* intervalField() const { return m_interval; }
+    QLineEdit* colorField() const { return m_color; }
+    ToggleSwitch* unitSwitch() const { return m_unit; }
+    ToggleSwitch* wakeLockSwitch() const { return m_wakeLock; }
+    int redrawCount() const { return m_redraws; }
+
+private:
+    // Shows the current values; the fields keep what the user typed.
+    void redraw();
+
+    SettingsActions* m_actions = nullptr;
+    RatioGrid* m_grid = nullptr;
+    QList<Card*> m_cards;
+    QLineEdit* m_ip = nullptr;
+    QLineEdit* m_interval = nullptr;
+    QLineEdit* m_color = nullptr;
+    ToggleSwitch* m_unit = nullptr;
+    ToggleSwitch* m_wakeLock = nullptr;
+    int m_redraws = 0;
 };

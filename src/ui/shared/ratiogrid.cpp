@@ -103,13 +103,20 @@ RatioGrid::RatioGrid(int portraitColumns, int landscapeColumns, qreal ratio, QWi
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A slim bar as on a touch screen, not a desktop scroll bar with arrows.
+    verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 4px 2px 4px 0; }"
+                       "QScrollBar::handle:vertical { background: rgba(0,0,0,70); border-radius: 3px; min-height: 32px; }"
+                       "QScrollBar::handle:vertical:hover { background: rgba(0,0,0,110); }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     setWidgetResizable(false);
     auto* content = new QWidget;
-    content->setAutoFillBackground(false);
     m_layout = new RatioGridLayout(portraitColumns, landscapeColumns, ratio, content);
     setWidget(content);
+    // The screen's own background shows through; setWidget() turns filling on.
+    content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    content->setAttribute(Qt::WA_TranslucentBackground);
     QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
     QScrollerProperties properties = QScroller::scroller(viewport())->scrollerProperties();
     properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.5);

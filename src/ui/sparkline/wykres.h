@@ -10,6 +10,10 @@
 
 class QPainter;
 
+namespace SparklineGeometry {
+class BlockSummary;
+}
+
 // Which area next to the line is filled: none, only the line and its dots.
 enum class FillMode { none };
 
@@ -28,6 +32,10 @@ public:
     // Holds the list itself, never a copy, and takes its max and min now: they
     // stay as they are for this painter's life even if the list grows.
     SparklinePainter(RealListPtr data, QColor lineColor, QColor pointColor);
+    // Also shares a summary of the list with the painters made before it for
+    // the same view, so that each one reads only the values appended since.
+    SparklinePainter(RealListPtr data, QColor lineColor, QColor pointColor,
+        std::shared_ptr<SparklineGeometry::BlockSummary> summary);
 
     // Draws what the device's pixels can show of the line and the dots: for a
     // trace far longer than the canvas is wide, per column of device pixels
@@ -61,6 +69,9 @@ private:
     QColor m_pointColor;
     double m_max = 0.0;
     double m_min = 0.0;
+    // A cache that paint() brings up to date with the list; it changes no
+    // result, so paint() stays const.
+    std::shared_ptr<SparklineGeometry::BlockSummary> m_summary;
 };
 
 // The sparkline view: no background, axes or labels, only what its painter
@@ -89,5 +100,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    std::shared_ptr<SparklineGeometry::BlockSummary> m_summary;
     std::unique_ptr<SparklinePainter> m_painter;
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Axis ranges of the Charts screen whose ticks fall on round values: whole
+// minutes, hours or days on the time axis, 1, 2, 2.5 or 5 times a power of
+// ten on the value axes.
+namespace ChartScale {
+
+struct TimeScale {
+    double from = 0; // milliseconds since the epoch
+    double to = 0;
+    qint64 step = 0; // milliseconds between ticks
+    int tickCount = 2;
+    QString labelFormat; // QDateTime format for the tick labels
+    friend bool operator==(const TimeScale&, const TimeScale&) = default;
+};
+
+// Shorter runs are drawn across this much time, so that a single reading
+// still sits in a readable frame.
+constexpr qint64 minimumTimeSpan = 60'000; // ms
+
+// The smallest range of round ticks around from..to with at most
+// maxIntervals intervals between them. Ticks are round in local time, whose
+// offset from UTC is given; a day starts at local midnight.
+TimeScale timeScale(double from, double to, int maxIntervals, qint64 utcOffsetMs);
+
+// "HH:mm:ss" for ticks less than a minute apart, "HH:mm" within one day,
+// "d MMM HH:mm" across days, "d MMM" for ticks a day or more apart.
+QString timeLabelFormat(qint64 step, bool withinOneDay);
+
+struct ValueScale {
+    double from = 0;
+    double to = 1;
+    double step = 1;
+    int decimals = 0; // digits after the point that every tick needs
+    friend bool operator==(const ValueScale&, const ValueScale&) = default;
+};
+
+// A range of exactly `intervals` round steps holding low..high with a little
+// room above and below. A range narrower than minSpan is widened around its
+// middle; values that are all at or above zero keep the range there.
+ValueScale valueScale(double low, double high, int intervals, double minSpan);
+
+} // namespace ChartScale

@@ -1,0 +1,443 @@
+#include "historychart.h"
+
+#include "chartreadout.h"
+#include "common/numbers.h"
+
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr QRgb cardColor = 0xFFFFFFFF;
+constexpr QRgb cardBorderColor = 0xFFBBDEFB;
+constexpr QRgb gridColor = 0xFFE6EBEF;
+constexpr QRgb axisLineColor = 0xFFB0BEC5;
+constexpr QRgb labelColor = 0xFF546E7A;
+constexpr QRgb legendColor = 0xFF37474F;
+constexpr qreal curveWidth = 2.0;
+constexpr qreal markerSize = 7.0;
+constexpr int valueIntervals = 5; // the same on every value axis, so their ticks meet the same grid lines
+constexpr int timeLabelPixels = 100; // room a time label needs, gap included
+// Readings at least this far apart on screen get a dot each; closer ones
+// would only thicken the line.
+constexpr qreal pointsVisibleSpacing = 12.0;
+
+QFont pixelFont(int pixelSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont font;
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+QString printfFormat(int decimals) { return QStringLiteral("%.%1f").arg(decimals); }
+
+// The index of the key nearest to a time. Keys in time order allow a binary
+// search; a clock set back during the run leaves only a scan.
+qsizetype nearestIndex(const ChartLine& line, bool inTimeOrder, qint64 microseconds)
+{
+    if (line.isEmpty())
+        return -1;
+    const auto distance = [&](qsizetype i) { return std::abs(line.keys[i].microsecondsSinceEpoch() - microseconds); };
+    if (inTimeOrder) {
+        const auto after = std::lower_bound(line.keys.begin(), line.keys.end(), LocalTime(microseconds));
+        const qsizetype i = after - line.keys.begin();
+        if (i == 0)
+            return 0;
+        if (i == line.size())
+            return i - 1;
+        return distance(i - 1) <= distance(i) ? i - 1 : i;
+    }
+    qsizetype best = 0;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (distance(i) < distance(best))
+            best = i;
+    }
+    return best;
+}
+
+QString valueText(HistoryChart::Quantity quantity, double value)
+{
+    const QString unit = QString::fromUtf8(HistoryChart::curves[quantity].unit);
+    // CO2 comes from an integer reading; the others are shown as the sensor sent them.
+    const QString number
+        = quantity == HistoryChart::Co2 ? QString::number(qRound64(value)) : Numbers::realText(value);
+    return number + QLatin1Char(' ') + unit;
+}
+
+} // namespace
+
+HistoryChart::HistoryChart(QWidget* parent) : QChartView(new QChart, parent)
+{
+    setObjectName(QStringLiteral("historyChart"));
+    setRenderHint(QPainter::Antialiasing);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    // The card is the chart's own background; around it the screen shows through.
+    setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
+    setRubberBand(QChartView::NoRubberBand);
+
+    QChart* c = chart();
+    c->setAnimationOptions(QChart::NoAnimation);
+    c->setBackgroundBrush(QColor::fromRgba(cardColor));
+    c->setBackgroundPen(QPen(QColor::fromRgba(cardBorderColor), 1));
+    c->setBackgroundRoundness(12);
+    c->setMargins(QMargins(14, 6, 14, 10));
+    c->legend()->setAlignment(Qt::AlignTop);
+    c->legend()->setFont(pixelFont(14, QFont::Medium));
+    c->legend()->setLabelColor(QColor::fromRgba(legendColor));
+    c->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+
+    m_timeAxis = new QDateTimeAxis(this);
+    m_timeAxis->setLabelsFont(pixelFont(12));
+    m_timeAxis->setLabelsColor(QColor::fromRgba(labelColor));
+    m_timeAxis->setGridLineColor(QColor::fromRgba(gridColor));
+    m_timeAxis->setLinePenColor(QColor::fromRgba(axisLineColor));
+    m_timeAxis->setTitleVisible(false);
+    c->addAxis(m_timeAxis, Qt::AlignBottom);
+
+    for (int q = 0; q < quantityCount; ++q) {
+        const Curve& curve = curves[q];
+        auto* axis = new QValueAxis(this);
+        axis->setTitleText(QString::fromUtf8(curve.unit));
+        axis->setTitleFont(pixelFont(13, QFont::DemiBold));
+        axis->setTitleBrush(QColor::fromRgba(curve.color));
+        axis->setLabelsFont(pixelFont(12));
+        axis->setLabelsColor(QColor::fromRgba(labelColor));
+        axis->setLinePen(QPen(QColor::fromRgba(curve.color), 1.5));
+        axis->setTickCount(valueIntervals + 1);
+        axis->setMinorTickCount(0);
+        axis->setGridLineColor(QColor::fromRgba(gridColor));
+        // Only the first axis draws grid lines; the others' ticks meet them.
+        axis->setGridLineVisible(q == Co2);
+        c->addAxis(axis, q == Co2 ? Qt::AlignLeft : Qt::AlignRight);
+        m_valueAxes[q] = axis;
+        pieceSeries(Quantity(q), 0); // the legend entry exists from the start
+    }
+
+    m_readout = new ChartReadout;
+    scene()->addItem(m_readout);
+    m_readout->hide();
+
+    m_rubberBand = new QRubberBand(QRubberBand::Rectangle, viewport());
+    m_rubberBand->hide();
+
+    // The curves were reduced for the plot's width in pixels: a new width
+    // (a resized window, wider axis labels) needs them reduced again. Queued,
+    // as the chart reports it in the middle of its own layout.
+    connect(
+        c, &QChart::plotAreaChanged, this,
+        [this] {
+            if (plotColumns() != m_columnsUsed || maxTimeIntervals() != m_intervalsUsed)
+                updateCurves();
+        },
+        Qt::QueuedConnection);
+}
+
+HistoryChart::~HistoryChart() = default;
+
+QLineSeries* HistoryChart::pieceSeries(Quantity quantity, int index)
+{
+    QList<QLineSeries*>& pieces = m_pieces[quantity];
+    while (pieces.size() <= index) {
+        const Curve& curve = curves[quantity];
+        auto* series = new QLineSeries(this);
+        series->setName(QString::fromUtf8(curve.name));
+        QPen pen(QColor::fromRgba(curve.color), curveWidth);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        series->setPen(pen);
+        series->setColor(QColor::fromRgba(curve.color));
+        series->setMarkerSize(markerSize);
+        chart()->addSeries(series);
+        series->attachAxis(m_timeAxis);
+        series->attachAxis(m_valueAxes[quantity]);
+        // One legend entry per quantity, however many pieces its curve has.
+        if (!pieces.isEmpty()) {
+            for (QLegendMarker* marker : chart()->legend()->markers(series))
+                marker->setVisible(false);
+        }
+        pieces.append(series);
+    }
+    return pieces[index];
+}
+
+void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine temperature, qint64 stride)
+{
+    m_lines = { std::move(co2), std::move(humidity), std::move(temperature) };
+    for (int q = 0; q < quantityCount; ++q)
+        m_inTimeOrder[q] = std::is_sorted(m_lines[q].keys.begin(), m_lines[q].keys.end());
+    m_stride = std::max<qint64>(stride, 1);
+    updateCurves();
+}
+
+void HistoryChart::zoomTo(double from, double to)
+{
+    if (to < from)
+        std::swap(from, to);
+    if (to - from < double(minimumZoomSpan)) {
+        const double middle = (from + to) / 2;
+        from = middle - double(minimumZoomSpan) / 2;
+        to = middle + double(minimumZoomSpan) / 2;
+    }
+    m_zoom = std::make_pair(from, to);
+    updateCurves();
+}
+
+void HistoryChart::showWholeRun()
+{
+    if (!m_zoom)
+        return;
+    m_zoom.reset();
+    updateCurves();
+}
+
+int HistoryChart::maxTimeIntervals() const
+{
+    const qreal width = chart()->plotArea().width() > 0 ? chart()->plotArea().width() : width() * 0.8;
+    return std::max(2, int(width / timeLabelPixels));
+}
+
+int HistoryChart::plotColumns() const
+{
+    const qreal width = chart()->plotArea().width() > 0 ? chart()->plotArea().width() : this->width();
+    return std::max(1, int(std::ceil(width * devicePixelRatioF())));
+}
+
+void HistoryChart::updateCurves()
+{
+    double first = std::numeric_limits<double>::infinity();
+    double last = -std::numeric_limits<double>::infinity();
+    for (const ChartLine& line : m_lines) {
+        for (const LocalTime& key : line.keys) {
+            const double ms = double(key.microsecondsSinceEpoch()) / 1000.0;
+            first = std::min(first, ms);
+            last = std::max(last, ms);
+        }
+    }
+    if (first > last)
+        return; // nothing to draw; the run always has a reading, so this is only a chart not yet given one
+
+    // A zoom that no longer meets the run (after a reset) would show an empty
+    // plot: the whole run is shown instead.
+    if (m_zoom && (m_zoom->second < first || m_zoom->first > last))
+        m_zoom.reset();
+    const auto [from, to] = m_zoom.value_or(std::make_pair(first, last));
+    const qint64 utcOffset
+        = qint64(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(from))).offsetFromUtc()) * 1000;
+    m_intervalsUsed = maxTimeIntervals();
+    m_timeScale = ChartScale::timeScale(from, to, m_intervalsUsed, utcOffset);
+
+    // Axes first, so the curves are laid out once, against their new scales.
+    m_timeAxis->setFormat(m_timeScale.labelFormat);
+    m_timeAxis->setTickCount(m_timeScale.tickCount);
+    m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.from))),
+                         QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.to))));
+
+    const int columns = plotColumns();
+    m_columnsUsed = columns;
+    const qreal plotWidth = chart()->plotArea().width() > 0 ? chart()->plotArea().width() : width();
+    for (int q = 0; q < quantityCount; ++q) {
+        const ChartLine& line = m_lines[q];
+        const std::vector<QList<QPointF>> reduced
+            = ChartSeries::reducedPieces(line, m_stride, m_timeScale.from, m_timeScale.to, columns);
+
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        qsizetype shownPoints = 0;
+        for (const QList<QPointF>& piece : reduced) {
+            for (const QPointF& p : piece) {
+                if (p.x() < m_timeScale.from || p.x() > m_timeScale.to)
+                    continue;
+                low = std::min(low, p.y());
+                high = std::max(high, p.y());
+                ++shownPoints;
+            }
+        }
+        if (low > high && !line.isEmpty()) { // zoomed into a gap: the scale of the whole curve
+            const auto [lowest, highest] = std::minmax_element(line.values.begin(), line.values.end());
+            low = *lowest;
+            high = *highest;
+        }
+        if (low <= high) {
+            const ChartScale::ValueScale scale
+                = ChartScale::valueScale(low, high, valueIntervals, curves[q].minimumSpan);
+            m_valueAxes[q]->setLabelFormat(printfFormat(scale.decimals));
+            m_valueAxes[q]->setRange(scale.from, scale.to);
+        }
+
+        const bool sparse = shownPoints <= 1 || plotWidth / qreal(shownPoints) >= pointsVisibleSpacing;
+        for (int i = 0; i < int(reduced.size()); ++i) {
+            QLineSeries* series = pieceSeries(Quantity(q), i);
+            // A piece of one reading has no line to draw: its dot shows it.
+            series->setPointsVisible(sparse || reduced[i].size() == 1);
+            series->replace(reduced[i]);
+        }
+        for (int i = int(reduced.size()); i < m_pieces[q].size(); ++i) {
+            if (m_pieces[q][i]->count() > 0)
+                m_pieces[q][i]->clear();
+        }
+        m_pieceCounts[q] = int(reduced.size());
+    }
+
+    if (m_hover && m_readout->isVisible())
+        showReadout(*m_hover);
+}
+
+QRectF HistoryChart::plotAreaInView() const
+{
+    const QRectF inScene = chart()->mapRectToScene(chart()->plotArea());
+    return mapFromScene(inScene).boundingRect();
+}
+
+double HistoryChart::timeAt(const QPointF& viewPosition) const
+{
+    const QRectF plot = plotAreaInView();
+    if (plot.width() <= 0)
+        return m_timeScale.from;
+    const double share = (viewPosition.x() - plot.left()) / plot.width();
+    return m_timeScale.from + share * (m_timeScale.to - m_timeScale.from);
+}
+
+QString HistoryChart::readoutTime(double ms) const
+{
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(ms)));
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.from)));
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.to)) - 1);
+    // The date only matters once the shown range spans more than one day.
+    if (from.date() == to.date())
+        return time.toString(QStringLiteral("HH:mm:ss"));
+    return time.toString(QStringLiteral("d MMM yyyy, HH:mm:ss"));
+}
+
+void HistoryChart::showReadout(const QPointF& viewPosition)
+{
+    const QRectF plot = plotAreaInView();
+    if (!plot.contains(viewPosition) || m_lines[Co2].isEmpty()) {
+        hideReadout();
+        return;
+    }
+    m_hover = viewPosition;
+    const qint64 microseconds = qint64(std::llround(timeAt(viewPosition) * 1000.0));
+
+    QList<ChartReadout::Row> rows;
+    std::optional<double> readingTime;
+    for (int q = 0; q < quantityCount; ++q) {
+        const ChartLine& line = m_lines[q];
+        const qsizetype i = nearestIndex(line, m_inTimeOrder[q], microseconds);
+        if (i < 0)
+            continue;
+        const double ms = double(line.keys[i].microsecondsSinceEpoch()) / 1000.0;
+        if (!readingTime)
+            readingTime = ms;
+        ChartReadout::Row row;
+        row.color = QColor::fromRgba(curves[q].color);
+        row.name = QString::fromUtf8(curves[q].label);
+        row.value = valueText(Quantity(q), line.values[i]);
+        const QPointF inChart = chart()->mapToPosition(QPointF(ms, line.values[i]), m_pieces[q].first());
+        if (chart()->plotArea().adjusted(-1, -1, 1, 1).contains(inChart))
+            row.dot = inChart;
+        rows.append(row);
+    }
+    if (!readingTime) {
+        hideReadout();
+        return;
+    }
+    // The line snaps to the reading shown, not to the pointer.
+    const qreal x = chart()->mapToPosition(QPointF(*readingTime, 0), m_pieces[Co2].first()).x();
+    m_readout->setContent(chart()->plotArea(), x, readoutTime(*readingTime), rows);
+    m_readout->show();
+}
+
+void HistoryChart::hideReadout()
+{
+    m_hover.reset();
+    m_readout->hide();
+}
+
+bool HistoryChart::isReadoutVisible() const { return m_readout->isVisible(); }
+
+QString HistoryChart::readoutText() const
+{
+    if (!m_readout->isVisible())
+        return {};
+    QStringList lines { m_readout->title() };
+    for (const ChartReadout::Row& row : m_readout->rows())
+        lines.append(row.name + QLatin1Char(' ') + row.value);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void HistoryChart::mousePressEvent(QMouseEvent* event)
+{
+    const QRectF plot = plotAreaInView();
+    if (event->button() == Qt::LeftButton && plot.contains(event->position())) {
+        m_dragStart = event->position().x();
+        m_rubberBand->setGeometry(QRectF(*m_dragStart, plot.top(), 0, plot.height()).toRect());
+        m_rubberBand->show();
+        hideReadout();
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
+}
+
+void HistoryChart::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_dragStart) {
+        const QRectF plot = plotAreaInView();
+        const qreal x = std::clamp(event->position().x(), plot.left(), plot.right());
+        m_rubberBand->setGeometry(
+            QRectF(std::min(*m_dragStart, x), plot.top(), std::abs(x - *m_dragStart), plot.height()).toRect());
+        event->accept();
+        return;
+    }
+    showReadout(event->position());
+    QChartView::mouseMoveEvent(event);
+}
+
+void HistoryChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_dragStart && event->button() == Qt::LeftButton) {
+        const QRectF plot = plotAreaInView();
+        const qreal x = std::clamp(event->position().x(), plot.left(), plot.right());
+        const qreal start = *m_dragStart;
+        m_dragStart.reset();
+        m_rubberBand->hide();
+        if (std::abs(x - start) >= minimumDragPixels)
+            zoomTo(timeAt(QPointF(start, 0)), timeAt(QPointF(x, 0)));
+        showReadout(event->position());
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
+}
+
+void HistoryChart::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragStart.reset();
+        m_rubberBand->hide();
+        showWholeRun();
+        event->accept();
+        return;
+    }
+    QChartView::mouseDoubleClickEvent(event);
+}
+
+void HistoryChart::leaveEvent(QEvent* event)
+{
+    hideReadout();
+    QChartView::leaveEvent(event);
+}
+

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "history/chartscale.h"
+#include "history/chartseries.h"
+
+#include <QChartView>
+#include <QRgb>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+class ChartReadout;
+class QDateTimeAxis;
+class QLineSeries;
+class QRubberBand;
+class QValueAxis;
+
+// The run's history: CO2, humidity and temperature over one time axis, each
+// on a value axis of its own unit. Drag across the plot to zoom into a time
+// range, double-click to see the whole run again; the pointer shows the
+// reading under it. Curves break where the sensor sent nothing for a while.
+//
+// Qt Charts gets each curve reduced to what its pixel columns can show, so a
+// month of readings costs about what an hour does; the curves handed in stay
+// whole for the read-out.
+class HistoryChart final : public QChartView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HistoryChart)
+
+public:
+    enum Quantity { Co2, Humidity, Temperature };
+    static constexpr int quantityCount = 3;
+
+    struct Curve {
+        QRgb color;
+        const char* name; // legend entry
+        const char* label; // read-out row
+        const char* unit; // value axis title
+        double minimumSpan; // a flat curve still gets a readable scale
+    };
+    static constexpr std::array<Curve, quantityCount> curves { {
+        { 0xFF4CAF50, "CO2 (ppm)", "CO2", "ppm", 50.0 },
+        { 0xFF2196F3, "Humidity (%)", "Humidity", "%", 5.0 },
+        { 0xFFF44336, "Temperature (°C)", "Temperature", "°C", 2.0 },
+    } };
+
+    // Shorter drags than this are clicks; shorter ranges are widened to it.
+    static constexpr int minimumDragPixels = 6;
+    static constexpr qint64 minimumZoomSpan = 10'000; // ms
+
+    explicit HistoryChart(QWidget* parent = nullptr);
+    ~HistoryChart() override;
+
+    // The curves as built, in the order CO2, humidity, temperature, and the
+    // stride they were built with (the gap rule scales with it). The zoom is
+    // kept.
+    void setLines(ChartLine co2, ChartLine humidity, ChartLine temperature, qint64 stride);
+    const ChartLine& line(Quantity quantity) const { return m_lines[quantity]; }
+
+    // Shows this time range (milliseconds since the epoch) until
+    // showWholeRun(); the axis widens it to round ticks.
+    void zoomTo(double from, double to);
+    void showWholeRun();
+    std::optional<std::pair<double, double>> zoomRange() const { return m_zoom; }
+
+    QDateTimeAxis* timeAxis() const { return m_timeAxis; }
+    QValueAxis* valueAxis(Quantity quantity) const { return m_valueAxes[quantity]; }
+    const ChartScale::TimeScale& timeScale() const { return m_timeScale; }
+
+    // The series drawing one quantity, in the order they were made; the first
+    // holds the legend entry. Only the first pieceCount() of them hold points.
+    QList<QLineSeries*> pieces(Quantity quantity) const { return m_pieces[quantity]; }
+    int pieceCount(Quantity quantity) const { return m_pieceCounts[quantity]; }
+
+    // The read-out for the reading nearest to a point of the view, as the
+    // pointer shows it; hidden outside the plot.
+    void showReadout(const QPointF& viewPosition);
+    void hideReadout();
+    bool isReadoutVisible() const;
+    // Its time and values, one per line: "14:07:09\nCO2 612 ppm\n...".
+    QString readoutText() const;
+
+    // From a view position to milliseconds since the epoch on the time axis.
+    double timeAt(const QPointF& viewPosition) const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void updateCurves();
+    QLineSeries* pieceSeries(Quantity quantity, int index);
+    int maxTimeIntervals() const;
+    int plotColumns() const;
+    QRectF plotAreaInView() const;
+    QString readoutTime(double ms) const;
+
+    std::array<ChartLine, quantityCount> m_lines;
+    std::array<bool, quantityCount> m_inTimeOrder { true, true, true };
+    qint64 m_stride = 1;
+    std::optional<std::pair<double, double>> m_zoom;
+    ChartScale::TimeScale m_timeScale;
+
+    QDateTimeAxis* m_timeAxis = nullptr;
+    std::array<QValueAxis*, quantityCount> m_valueAxes {};
+    std::array<QList<QLineSeries*>, quantityCount> m_pieces;
+    std::array<int, quantityCount> m_pieceCounts {};
+    int m_columnsUsed = 0;
+    int m_intervalsUsed = 0;
+
+    QRubberBand* m_rubberBand = nullptr;
+    std::optional<qreal> m_dragStart; // view x where a drag began
+    ChartReadout* m_readout = nullptr;
+    std::optional<QPointF> m_hover; // view position of the read-out
+};

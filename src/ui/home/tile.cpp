@@ -1,0 +1,71 @@
+#include "tile.h"
+
+#include "shared/scaledicon.h"
+#include "shared/scaledtext.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+// Text on the cards: dark enough to read on every card colour.
+constexpr QRgb labelColor = 0xCC000000;
+constexpr QRgb valueColor = 0xE6000000;
+constexpr int innerPadding = 10;
+
+void addBand(QVBoxLayout* layout, QWidget* widget, int share)
+{
+    widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    layout->addWidget(widget, share);
+}
+
+void addBlank(QVBoxLayout* layout, QWidget* parent, int share)
+{
+    auto* blank = new QWidget(parent);
+    blank->setAttribute(Qt::WA_TransparentForMouseEvents);
+    addBand(layout, blank, share);
+}
+
+} // namespace
+
+Tile::Tile(const Style& style, QWidget* parent) : Card(parent)
+{
+    setColor(QColor::fromRgba(style.color));
+    setRadius(radius);
+    setShadow(QColor::fromRgba(style.shadow), elevation);
+    setAccessibleName(style.label);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(innerPadding, 0, innerPadding, 0);
+    layout->setSpacing(0);
+    m_icon = new ScaledIcon(style.icon, this);
+    m_label = new ScaledText(style.label, this);
+    m_label->setColor(QColor::fromRgba(labelColor));
+    if (style.hasValue) {
+        // blank, icon, label, value, blank
+        m_value = new ScaledText(QString(), this);
+        m_value->setColor(QColor::fromRgba(valueColor));
+        addBlank(layout, this, 2);
+        addBand(layout, m_icon, 12);
+        addBand(layout, m_label, 3);
+        addBand(layout, m_value, 5);
+        addBlank(layout, this, 2);
+    } else {
+        // blank, icon, label, blank
+        addBlank(layout, this, 1);
+        addBand(layout, m_icon, 6);
+        addBand(layout, m_label, 2);
+        addBlank(layout, this, 1);
+    }
+}
+
+void Tile::setValue(const QString& value, const QString& description)
+{
+    if (!m_value)
+        return;
+    m_value->setText(value);
+    setAccessibleDescription(description);
+}
+
+QString Tile::value() const { return m_value ? m_value->text() : QString(); }
+
+QString Tile::label() const { return m_label->text(); }

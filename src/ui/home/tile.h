@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shared/card.h"
+
+class ScaledIcon;
+class ScaledText;
+
+// One tile of the home grid: a card with an icon, a label and, for the value
+// tiles, the value, stacked in fixed proportions of the card's height.
+class Tile final : public Card {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Tile)
+
+public:
+    struct Style {
+        QString icon;
+        QString label;
+        QRgb color;
+        QRgb shadow;
+        bool hasValue;
+    };
+
+    static constexpr qreal radius = 7.0;
+    static constexpr qreal elevation = 10.0;
+    static constexpr qreal widthToHeight = 45.0 / 44.0;
+
+    explicit Tile(const Style& style, QWidget* parent = nullptr);
+
+    void setValue(const QString& value, const QString& description);
+    QString value() const;
+    QString label() const;
+
+private:
+    ScaledIcon* m_icon = nullptr;
+    ScaledText* m_label = nullptr;
+    ScaledText* m_value = nullptr;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// What the Settings screen's controls do, apart from the widgets: each
+// handler applies a change to the settings at once, writes it through to the
+// store, and asks for the screen to be drawn again from the current values.
+class SettingsActions final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SettingsActions)
+
+public:
+    explicit SettingsActions(QObject* parent = nullptr);
+
+    // The fields' starting texts.
+    static QString ipText();
+    static QString intervalText();
+    // "0x" and the lowercase hexadecimal digits, so that the text reads back
+    // as the same value: 0xff607d8b, 0xff; a negative value as -0x5.
+    static QString colorText(qint64 toolbarcolor);
+
+    // A text field acts on every change of its text, with the whole new text.
+    void ipEdited(const QString& text);
+    void intervalEdited(const QString& text);
+    void colorEdited(const QString& text);
+    // A switch acts when the user flips it.
+    void unitFlipped(bool on);
+    void wakeLockFlipped(bool on);
+
+    // Asks for a redraw and does nothing else.
+    void colorRefreshing();
+
+signals:
+    // The screen rebuilds itself from the values as they are now. Requests
+    // made during one turn of the event loop give one redraw, at the end of
+    // the turn, so it sees every change the turn made.
+    void redrawRequested();
+
+private:
+    void requestRedraw();
+
+    bool m_redrawPending = false;
+};

@@ -1,0 +1,91 @@
+// Renders the program's screens to PNG files for the README, with a few
+// minutes of made-up readings and without polling any sensor.
+
+#include "about/about.h"
+#include "app/app.h"
+#include "app/screenstack.h"
+#include "charts/screen5.h"
+#include "home/homepage.h"
+#include "sensor/homepagestate.h"
+#include "settings/settings.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// A few minutes of plausible readings ending now: CO2 rising through the
+// colour bands, humidity and temperature drifting slowly.
+void fillReadings(int seconds)
+{
+    const LocalTime now = LocalTime::now();
+    HomePageState::wwifidata.clear();
+    HomePageState::traceDustt = std::make_shared<RealList>();
+    for (int i = 0; i < seconds; ++i) {
+        const double t = double(i) / seconds;
+        WifiData reading;
+        reading.co2 = qint64(520 + 430 * t + 60 * std::sin(i / 9.0) + 25 * std::sin(i / 2.3));
+        reading.humi = std::round((44 + 4 * std::sin(i / 40.0)) * 10) / 10;
+        reading.temp = std::round((22 + 1.2 * std::sin(i / 70.0)) * 10) / 10;
+        reading.far = std::round((reading.temp * 9 / 5 + 32) * 10) / 10;
+        reading.czas = LocalTime(now.microsecondsSinceEpoch() - qint64(seconds - i) * 1000000);
+        HomePageState::wwifidata.push_back(reading);
+        HomePageState::traceDustt->push_back(double(reading.co2));
+    }
+    HomePageState::celsjusz = HomePageState::wwifidata.back().temp;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    App::prepareToolkit();
+    QApplication application(argc, argv);
+    App::configure(application);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({ "size", "Window size, WIDTHxHEIGHT.", "size", "1280x800" });
+    parser.addOption({ "screen", "home, settings, charts or about.", "screen", "home" });
+    parser.addOption({ "out", "PNG file to write.", "file", "screenshot.png" });
+    parser.addOption({ "minutes", "Minutes of readings to show.", "minutes", "5" });
+    parser.process(application);
+
+    const QStringList size = parser.value("size").split('x');
+    const QSize windowSize(size.value(0).toInt(), size.value(1).toInt());
+    fillReadings(parser.value("minutes").toInt() * 60);
+
+    App root;
+    root.window()->resize(windowSize);
+    root.window()->show();
+    HomePage* home = root.home();
+    home->state()->getTemperatur(nullptr);
+    home->state()->getTraceDust(nullptr);
+    home->setFocus();
+
+    const QString screen = parser.value("screen");
+    if (screen == "settings")
+        root.stack()->open(new Settings);
+    else if (screen == "charts")
+        root.stack()->open(new Screen5);
+    else if (screen == "about")
+        root.stack()->open(new About);
+
+    // Let layouts, the chart and the first refresh settle.
+    QTest::qWait(1500);
+    if (qEnvironmentVariableIsSet("SHOT_DEBUG"))
+        for (QWidget* w : home->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            qInfo() << w->metaObject()->className() << w->objectName() << w->geometry() << w->sizePolicy() << w->minimumSizeHint() << w->minimumSize();
+    const QPixmap shot = root.window()->grab();
+    if (!shot.save(parser.value("out"))) {
+        qCritical("cannot write %s", qPrintable(parser.value("out")));
+        return 1;
+    }
+    return 0;
+}
