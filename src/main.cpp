@@ -1,5 +1,5 @@
 #include "app/app.h"
-#include "settings/settingsstore.h"
+#include "settings/settingsstate.h"
 
 #include <QApplication>
 
@@ -11,6 +11,6 @@ int main(int argc, char* argv[])
     App root;
     root.start();
     const int status = QApplication::exec();
-    SettingsStore::syncNow();
+    SettingsState::flushPendingWrites();
     return status;
 }

@@ -4,7 +4,6 @@
 #include "common/console.h"
 #include "logentry.h"
 #include "settings/settingsstate.h"
-#include "settings/settingsstore.h"
 #include "settings/wakelock.h"
 #include "wifi.h"
 
@@ -54,6 +53,7 @@ void HomePageState::start()
 
 QCoro::Task<> HomePageState::initDataAsync()
 {
+    const QPointer<HomePageState> self(this);
     co_await runLoader(SettingsState::loadDataSek(), "sekundy");
     Console::line(QStringLiteral("sekundy : %1").arg(SettingsState::sekundy));
     co_await runLoader(SettingsState::loadDataIP(), "ipip");
@@ -64,6 +64,8 @@ QCoro::Task<> HomePageState::initDataAsync()
     if (SettingsState::isWakeEnable && !WakeLock::instance().isEngaged())
         WakeLock::instance().engage();
     co_await runLoader(SettingsState::loadDataToolbarr(), "toolbarC");
+    if (!self)
+        co_return; // the home screen went away while the settings loaded
     requestRedraw([this] { startTraceTimer(); });
 }
 
@@ -142,7 +144,7 @@ void HomePageState::exitApplication()
     Async::spawn(SettingsState::stopServiceInPlatform(), QStringLiteral("stopping the background service"));
     // Settings writes run on the event loop; what has been set must reach the
     // disk before the process ends.
-    SettingsStore::syncNow();
+    SettingsState::flushPendingWrites();
     QCoreApplication::exit(0);
 }
 

@@ -3,6 +3,10 @@
 #include "common/async.h"
 #include "settingsstore.h"
 
+#include <QHash>
+
+#include <functional>
+
 namespace {
 
 // Each setting's key, value and default, stated once; the loaders and
@@ -41,19 +45,30 @@ QCoro::Task<> load(const Setting<T>& setting)
     *setting.value = get(*store, setting).value_or(setting.defaultValue);
 }
 
-template <typename T>
-QCoro::Task<> writeLater(const Setting<T>& setting)
+// Writes asked for and not yet done, by key. Each stores the value current
+// when it runs, not the one of the change that asked for it.
+QHash<QString, std::function<void(SettingsStore&)>>& pendingWrites()
+{
+    static QHash<QString, std::function<void(SettingsStore&)>> writes;
+    return writes;
+}
+
+QCoro::Task<> writeLater(QString key)
 {
     SettingsStore* store = co_await SettingsStore::obtain();
-    // The value current now, not the one of the change that asked for this write.
-    store->set(QLatin1String(setting.key), QVariant::fromValue(*setting.value));
+    if (auto write = pendingWrites().take(key))
+        write(*store);
 }
 
 template <typename T>
 void write(const Setting<T>& setting, const T& value)
 {
     *setting.value = value;
-    Async::spawn(writeLater(setting), QStringLiteral("writing setting \"%1\"").arg(QLatin1String(setting.key)));
+    const QString key = QLatin1String(setting.key);
+    pendingWrites().insert(key, [&setting, key](SettingsStore& store) {
+        store.set(key, QVariant::fromValue(*setting.value));
+    });
+    Async::spawn(writeLater(key), QStringLiteral("writing setting \"%1\"").arg(key));
 }
 
 template <typename T>
@@ -76,6 +91,17 @@ void SettingsState::setEnableTemperature(bool value) { write(temperatureSetting,
 void SettingsState::setWakeEnable(bool value) { write(wakeLockSetting, value); }
 void SettingsState::setToolbarColor(qint64 value) { write(toolbarSetting, value); }
 
+void SettingsState::flushPendingWrites()
+{
+    if (!pendingWrites().isEmpty()) {
+        SettingsStore* store = SettingsStore::openNow();
+        for (const auto& write : std::as_const(pendingWrites()))
+            write(*store);
+        pendingWrites().clear();
+    }
+    SettingsStore::syncNow();
+}
+
 QCoro::Task<> SettingsState::stopServiceInPlatform()
 {
     // Only an Android host runs a native background service; this program
@@ -85,6 +111,7 @@ QCoro::Task<> SettingsState::stopServiceInPlatform()
 
 void SettingsState::resetForTesting()
 {
+    pendingWrites().clear();
     reset(sekundySetting);
     reset(ipSetting);
     reset(temperatureSetting);

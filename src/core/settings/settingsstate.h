@@ -32,6 +32,10 @@ public:
     static void setWakeEnable(bool value);
     static void setToolbarColor(qint64 value);
 
+    // Writes every change still waiting for its turn now, and puts the store
+    // on disk: the process is about to end.
+    static void flushPendingWrites();
+
     // Stops the host's native background service where there is one (only
     // Android has it); completes at once everywhere else.
     static QCoro::Task<> stopServiceInPlatform();

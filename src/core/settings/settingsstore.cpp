@@ -110,14 +110,17 @@ SettingsStore* SettingsStore::open()
 
 QCoro::Task<SettingsStore*> SettingsStore::obtain()
 {
-    if (instance())
-        co_return instance().get();
-    // The store is asynchronous by contract: callers must not rely on it
-    // being there in the same turn of the event loop.
+    // Callers must not rely on the store in the same turn: a loader's get
+    // and assignment run later, and timers may run in between.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_return openNow();
+}
+
+SettingsStore* SettingsStore::openNow()
+{
     if (instance())
-        co_return instance().get();
-    co_return open();
+        return instance().get();
+    return open();
 }
 
 QVariant SettingsStore::entry(const QString& key) const { return m_settings->value(key); }

@@ -14,9 +14,14 @@
 // set is seen by every later get within the run.
 class SettingsStore {
 public:
-    // The first request opens the file and completes on a later turn of the
-    // event loop; every later one yields the same store at once.
+    // Completes on a later turn of the event loop, like a platform store
+    // would: the first request opens the file, every later one yields the
+    // same store.
     static QCoro::Task<SettingsStore*> obtain();
+
+    // The store now, opened if need be; for the last writes before the
+    // process ends, when no later turn will come.
+    static SettingsStore* openNow();
 
     // Typed gets: nothing when the key is absent, SettingsTypeError when the
     // entry holds a value of another type.

@@ -1,0 +1,397 @@
+#include "testmain.h"
+
+#include "app/app.h"
+#include "app/screen.h"
+#include "app/screenstack.h"
+#include "home/homepage.h"
+#include "home/tile.h"
+#include "sensor/homepagestate.h"
+#include "settings/settingsstate.h"
+#include "settings/settingsstore.h"
+#include "shared/ratiogrid.h"
+#include "shared/titlebar.h"
+#include "sparkline/wykres.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QToolButton>
+
+namespace {
+
+QString settingsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/verdalis/co2-sensor.json";
+}
+
+void seedSettings(const QJsonObject& values)
+{
+    QDir().mkpath(QFileInfo(settingsFile()).path());
+    QFile file(settingsFile());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(values).toJson());
+}
+
+WifiData reading(qint64 co2, double humi, double temp, double far)
+{
+    return WifiData { co2, humi, temp, far, LocalTime::now() };
+}
+
+// Runs the event loop until the start-up sequence under way has started its
+// trace timer (and so replaced the previous one, if any).
+bool waitForTraceTimer(const QPointer<QTimer>& previous = {})
+{
+    return QTest::qWaitFor(
+        [&previous] { return !previous && HomePageState::_timerchange && HomePageState::_timerchange->isActive(); });
+}
+
+} // namespace
+
+class TstHome : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { App::configure(*qApp); }
+    void init();
+    void cleanup();
+
+    void startShowsTheSeedReading();
+    void valueTextsShowTheNewestReading();
+    void temperatureFollowsTheUnitAfterARedraw();
+    void maximumLineCutsTheFraction_data();
+    void maximumLineCutsTheFraction();
+    void pollUnitAndLogTicksDoNotRedraw();
+    void traceTickRedrawsWithTheTraceColour();
+    void storedToolbarColourShowsFromTheEndOfTheSequence();
+    void gridColumnsFollowTheWindow_data();
+    void gridColumnsFollowTheWindow();
+    void wideningTheWindowSwitchesColumnsAtOnce();
+    void traceResetBeforeTheFirstTimerOnlyResetsTheTrace();
+    void traceResetRestartsTheSequenceWithANewList();
+    void settingsControlWaitsForCloseThenReloads();
+    void aboutAndChartsOpenWithoutRedrawOnClose_data();
+    void aboutAndChartsOpenWithoutRedrawOnClose();
+    void homeScreenHasNoBackControl();
+    void exitEndsWithStatusZeroAndKeepsSettings();
+
+private:
+    void startApp(QSize size = { 1280, 800 });
+    std::unique_ptr<App> m_app;
+};
+
+void TstHome::init()
+{
+    HomePageState::resetSharedValuesForTesting();
+    SettingsState::resetForTesting();
+    SettingsStore::resetForTesting();
+    QFile::remove(settingsFile());
+    // Polls go to a closed local port, never to the default sensor address.
+    SettingsState::ip = QStringLiteral("127.0.0.1:9");
+    seedSettings({ { "ipip", "127.0.0.1:9" } });
+}
+
+void TstHome::cleanup()
+{
+    m_app.reset();
+    HomePageState::resetSharedValuesForTesting();
+}
+
+void TstHome::startApp(QSize size)
+{
+    m_app = std::make_unique<App>();
+    m_app->window()->resize(size);
+    m_app->start();
+    QVERIFY(QTest::qWaitForWindowExposed(m_app->window()));
+}
+
+void TstHome::startShowsTheSeedReading()
+{
+    startApp();
+    HomePage* home = m_app->home();
+    QCOMPARE(home->co2Tile()->value(), QStringLiteral("400 ppm"));
+    QCOMPARE(home->humidityTile()->value(), QStringLiteral("0.0 %"));
+    QCOMPARE(home->temperatureTile()->value(), QStringLiteral("0.0 °C"));
+    QCOMPARE(home->maximumLine()->text(), QStringLiteral("maximum 400 ppm"));
+    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("CO2 SENSOR"));
+    QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+    QVERIFY(waitForTraceTimer());
+    QCOMPARE(HomePageState::_timerchange->interval(), 1000);
+}
+
+void TstHome::valueTextsShowTheNewestReading()
+{
+    startApp();
+    QVERIFY(waitForTraceTimer());
+    HomePageState::wwifidata.push_back(reading(612, 45, 22.5, 72.5));
+    HomePage* home = m_app->home();
+    home->state()->getTemperatur(nullptr);
+    home->state()->getTraceDust(nullptr);
+    QCOMPARE(home->co2Tile()->value(), QStringLiteral("612 ppm"));
+    QCOMPARE(home->humidityTile()->value(), QStringLiteral("45.0 %"));
+    QCOMPARE(home->temperatureTile()->value(), QStringLiteral("22.5 °C"));
+    QCOMPARE(home->co2Tile()->accessibleDescription(), QStringLiteral("carbon dioxide 612 ppm"));
+}
+
+void TstHome::temperatureFollowsTheUnitAfterARedraw()
+{
+    startApp();
+    QVERIFY(waitForTraceTimer());
+    HomePage* home = m_app->home();
+    HomePageState::wwifidata.push_back(reading(612, 45, 22.5, 72.5));
+    SettingsState::enabletemperature = true;
+    home->state()->getTemperatur(nullptr);
+    // The unit tick changes the value but the screen shows it only at the next redraw.
+    QCOMPARE(HomePageState::celsjusz, 72.5);
+    QCOMPARE(home->temperatureTile()->value(), QStringLiteral("0.0 °C"));
+    home->state()->getTraceDust(nullptr);
+    QCOMPARE(home->temperatureTile()->value(), QStringLiteral("72.5 °F"));
+}
+
+void TstHome::maximumLineCutsTheFraction_data()
+{
+    QTest::addColumn<QList<double>>("trace");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integers") << QList<double> { 612.0, 655.0, 640.0 } << "maximum 655 ppm";
+    QTest::newRow("fraction cut") << QList<double> { 655.9, 12.0 } << "maximum 655 ppm";
+    QTest::newRow("single seed") << QList<double> { 400.0 } << "maximum 400 ppm";
+    QTest::newRow("negative toward zero") << QList<double> { -3.7 } << "maximum -3 ppm";
+}
+
+void TstHome::maximumLineCutsTheFraction()
+{
+    QFETCH(QList<double>, trace);
+    QFETCH(QString, text);
+    QCOMPARE(HomePage::maximumText(std::deque<double>(trace.begin(), trace.end())), text);
+}
+
+void TstHome::pollUnitAndLogTicksDoNotRedraw()
+{
+    startApp();
+    QVERIFY(waitForTraceTimer());
+    HomePage* home = m_app->home();
+    QSignalSpy redraws(home->state(), &HomePageState::redrawRequested);
+    HomePageState::wwifidata.push_back(reading(900, 50, 21, 69.8));
+    home->state()->getTemperatur(nullptr);
+    home->state()->getCharts(nullptr);
+    QCOMPARE(redraws.count(), 0);
+    QCOMPARE(home->co2Tile()->value(), QStringLiteral("400 ppm"));
+    home->state()->getTraceDust(nullptr);
+    QCOMPARE(redraws.count(), 1);
+    QCOMPARE(home->co2Tile()->value(), QStringLiteral("900 ppm"));
+}
+
+void TstHome::traceTickRedrawsWithTheTraceColour()
+{
+    startApp();
+    QVERIFY(waitForTraceTimer());
+    HomePage* home = m_app->home();
+    HomePageState::wwifidata.push_back(reading(700, 50, 21, 69.8));
+    home->state()->getTraceDust(nullptr);
+    const SparklinePainter* painter = home->sparkline()->sparklinePainter();
+    QVERIFY(painter);
+    QCOMPARE(painter->lineColor(), QColor::fromRgba(0xFFFFEB3B));
+    QCOMPARE(painter->pointColor(), QColor::fromRgba(0xFFFFEB3B));
+    // The view holds the trace itself, not a copy.
+    QCOMPARE(painter->data(), HomePageState::traceDustt);
+}
+
+void TstHome::storedToolbarColourShowsFromTheEndOfTheSequence()
+{
+    seedSettings({ { "ipip", "127.0.0.1:9" }, { "toolbarC", qint64(0xFF112233) } });
+    m_app = std::make_unique<App>();
+    m_app->window()->resize(800, 600);
+    HomePage* home = m_app->home();
+    m_app->start();
+    // Until the sequence has loaded it, the bar has the initial colour.
+    QCOMPARE(home->titleBar()->color(), QColor::fromRgba(0xFF607D8B));
+    QVERIFY(waitForTraceTimer());
+    QCOMPARE(home->titleBar()->color(), QColor::fromRgba(0xFF112233));
+}
+
+void TstHome::gridColumnsFollowTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("square is portrait") << QSize(800, 800) << 2;
+    QTest::newRow("tall") << QSize(600, 900) << 2;
+    QTest::newRow("wide") << QSize(1280, 800) << 4;
+}
+
+void TstHome::gridColumnsFollowTheWindow()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, columns);
+    startApp(window);
+    HomePage* home = m_app->home();
+    RatioGrid* grid = home->grid();
+    QCOMPARE(grid->gridLayout()->columns(), columns);
+
+    // Tiles are (G - 60 - 10 (c - 1)) / c wide and 44/45 of that high, row by row.
+    const qreal g = grid->content()->width();
+    const qreal w = (g - 60 - 10 * (columns - 1)) / columns;
+    const Tile* tiles[] = { home->co2Tile(), home->humidityTile(), home->temperatureTile(), home->chartsTile() };
+    for (int i = 0; i < 4; ++i) {
+        const QRect r = tiles[i]->geometry();
+        QVERIFY2(qAbs(r.width() - w) <= 1, qPrintable(QString("tile %1 width %2, want %3").arg(i).arg(r.width()).arg(w)));
+        QVERIFY(qAbs(r.height() - w * 44 / 45) <= 1);
+        QVERIFY(qAbs(r.left() - (30 + (i % columns) * (w + 10))) <= 1);
+        QVERIFY(qAbs(r.top() - (30 + (i / columns) * (w * 44 / 45 + 10))) <= 1);
+    }
+}
+
+void TstHome::wideningTheWindowSwitchesColumnsAtOnce()
+{
+    startApp({ 700, 800 });
+    HomePage* home = m_app->home();
+    QCOMPARE(home->grid()->gridLayout()->columns(), 2);
+    const int redraws = home->redrawCount();
+    m_app->window()->resize(1200, 800);
+    QTRY_COMPARE(home->grid()->gridLayout()->columns(), 4);
+    QTRY_VERIFY(home->redrawCount() > redraws);
+    const QRect tile = home->co2Tile()->geometry();
+    QVERIFY(qAbs(tile.height() - tile.width() * 44.0 / 45.0) <= 1);
+}
+
+void TstHome::traceResetBeforeTheFirstTimerOnlyResetsTheTrace()
+{
+    m_app = std::make_unique<App>();
+    HomePage* home = m_app->home();
+    m_app->start();
+    const RealListPtr old = HomePageState::traceDustt;
+    old->push_back(650.0);
+    QVERIFY(!HomePageState::_timerchange);
+    home->state()->resetTrace();
+    QVERIFY(HomePageState::traceDustt != old);
+    QCOMPARE(*HomePageState::traceDustt, RealList { 400.0 });
+    QCOMPARE(old->size(), size_t(2));
+    // The sequence already under way starts the one trace timer.
+    QVERIFY(waitForTraceTimer());
+    QTest::qWait(50);
+    QCOMPARE(home->state()->findChildren<QTimer*>().size(), 4);
+}
+
+void TstHome::traceResetRestartsTheSequenceWithANewList()
+{
+    startApp();
+    QVERIFY(waitForTraceTimer());
+    HomePage* home = m_app->home();
+    HomePageState::wwifidata.push_back(reading(900, 50, 21, 69.8));
+    home->state()->getTraceDust(nullptr);
+    home->state()->getCharts(nullptr);
+    const RealListPtr old = HomePageState::traceDustt;
+    const RealList oldValues = *old;
+    QPointer<QTimer> first = HomePageState::_timerchange.data();
+    const size_t readings = HomePageState::wwifidata.size();
+
+    QSignalSpy redraws(home->state(), &HomePageState::redrawRequested);
+    home->state()->resetTrace();
+    QVERIFY(!first->isActive());
+    QCOMPARE(redraws.count(), 0); // no redraw of its own
+    QCOMPARE(*HomePageState::traceDustt, RealList { 400.0 });
+    QCOMPARE(*old, oldValues);
+    QVERIFY(waitForTraceTimer(first));
+    QCOMPARE(redraws.count(), 1); // the one that ends the sequence
+    QCOMPARE(home->maximumLine()->text(), QStringLiteral("maximum 400 ppm"));
+    QCOMPARE(home->co2Tile()->value(), QStringLiteral("900 ppm"));
+    QCOMPARE(HomePageState::wwifidata.size(), readings);
+    QCOMPARE(HomePageState::dzejson.size(), size_t(1));
+}
+
+void TstHome::settingsControlWaitsForCloseThenReloads()
+{
+    startApp();
+    QVERIFY(waitForTraceTimer());
+    HomePage* home = m_app->home();
+    QPointer<QTimer> first = HomePageState::_timerchange.data();
+    home->titleBar()->findChild<QToolButton*>("settings")->click();
+    Screen* settings = m_app->stack()->top();
+    QVERIFY(settings);
+    QCOMPARE(settings->title(), QStringLiteral("settings"));
+    // Nothing happens to the timer while the screen is open.
+    QTest::qWait(20);
+    QVERIFY(first->isActive());
+
+    // A changed interval, written while the screen is open, takes effect at the return.
+    SettingsState::setSekundy(15);
+    SettingsState::setToolbarColor(0xFF00FF00);
+    const int redraws = home->redrawCount();
+    emit settings->backRequested();
+    QVERIFY(!m_app->stack()->top());
+    // First a redraw with the values Settings left, which cancels the timer...
+    QTRY_COMPARE(home->redrawCount(), redraws + 1);
+    QCOMPARE(home->titleBar()->color(), QColor(0, 255, 0));
+    QVERIFY(!first || !first->isActive());
+    // ...then the one that ends the reloading sequence, with the new interval.
+    QVERIFY(waitForTraceTimer(first));
+    QCOMPARE(HomePageState::_timerchange->interval(), 15000);
+    QCOMPARE(home->redrawCount(), redraws + 2);
+}
+
+void TstHome::aboutAndChartsOpenWithoutRedrawOnClose_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("about") << "about" << "verdalis.eu sensor";
+    QTest::newRow("charts") << "charts" << "Charts";
+}
+
+void TstHome::aboutAndChartsOpenWithoutRedrawOnClose()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, title);
+    startApp();
+    QVERIFY(waitForTraceTimer());
+    HomePage* home = m_app->home();
+    if (control == "charts")
+        QTest::keyClick(home->chartsTile(), Qt::Key_Space);
+    else
+        home->titleBar()->findChild<QToolButton*>(control)->click();
+    Screen* screen = m_app->stack()->top();
+    QVERIFY(screen);
+    QCOMPARE(screen->title(), title);
+    QPointer<QTimer> timer = HomePageState::_timerchange.data();
+    const int redraws = home->redrawCount();
+    QTest::keyClick(screen, Qt::Key_Escape);
+    QVERIFY(!m_app->stack()->top());
+    QTest::qWait(20);
+    QCOMPARE(home->redrawCount(), redraws);
+    QVERIFY(timer && timer->isActive());
+}
+
+void TstHome::homeScreenHasNoBackControl()
+{
+    startApp();
+    QVERIFY(!m_app->home()->titleBar()->backButton());
+    m_app->stack()->closeTop();
+    QCOMPARE(m_app->stack()->currentWidget(), m_app->home());
+    const QStringList tips = [&] {
+        QStringList list;
+        for (QToolButton* button : m_app->home()->titleBar()->findChildren<QToolButton*>())
+            list << button->toolTip();
+        return list;
+    }();
+    QCOMPARE(tips, (QStringList { "Reset trace", "Settings", "About", "Exit" }));
+}
+
+void TstHome::exitEndsWithStatusZeroAndKeepsSettings()
+{
+    startApp();
+    QVERIFY(waitForTraceTimer());
+    SettingsState::setSekundy(42);
+    QEventLoop loop;
+    QTimer::singleShot(0, m_app->home(), [&] { m_app->home()->titleBar()->findChild<QToolButton*>("exit")->click(); });
+    QCOMPARE(loop.exec(), 0);
+    QFile file(settingsFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("sekundy").toInteger(), 42);
+}
+
+CO2_TEST_MAIN(TstHome)
+#include "tst_home.moc"
