@@ -1,0 +1,440 @@
+#include "testmain.h"
+
+#include "common/error.h"
+#include "settings/settingsstate.h"
+#include "settings/settingsstore.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <exception>
+#include <limits>
+#include <unistd.h>
+
+namespace {
+
+// Collects what the program writes to one of its standard streams. When the
+// test fails, the collected text is passed on so the failure stays readable.
+class StreamCapture {
+public:
+    explicit StreamCapture(FILE* stream)
+        : m_stream(stream)
+        , m_fd(fileno(stream))
+    {
+        m_file.open();
+        std::fflush(m_stream);
+        m_saved = ::dup(m_fd);
+        ::dup2(m_file.handle(), m_fd);
+    }
+    ~StreamCapture() { restore(); }
+
+    QStringList lines() const
+    {
+        std::fflush(m_stream);
+        QFile file(m_file.fileName());
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(m_stream);
+        ::dup2(m_saved, m_fd);
+        ::close(m_saved);
+        m_saved = -1;
+        if (QTest::currentTestFailed())
+            std::fprintf(m_stream, "%s\n", qPrintable(lines().join(QLatin1Char('\n'))));
+    }
+
+private:
+    FILE* m_stream;
+    int m_fd;
+    int m_saved = -1;
+    QTemporaryFile m_file;
+};
+
+// A task's result holder cannot carry an exception_ptr as its value, so it is wrapped.
+struct Outcome {
+    std::exception_ptr failure;
+};
+
+// QCoro::waitFor never returns when the awaited task throws; the failure is
+// caught here and handed back instead.
+QCoro::Task<Outcome> outcomeOf(QCoro::Task<> task)
+{
+    Outcome outcome;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+std::exception_ptr run(QCoro::Task<> task)
+{
+    return QCoro::waitFor(outcomeOf(std::move(task))).failure;
+}
+
+QString settingsDir()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/verdalis");
+}
+QString settingsPath()
+{
+    return settingsDir() + QStringLiteral("/co2-sensor.json");
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    // QSettings keeps every file it has parsed for the whole process and parses
+    // it again only when its size or modification time changed. Two files
+    // written within one tick of the file system's clock can look the same, so
+    // each one written here gets a time of its own.
+    static QDateTime stamp = QDateTime::currentDateTimeUtc().addDays(-1);
+    stamp = stamp.addSecs(1);
+    file.flush();
+    QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+}
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the five loaders in the start-up sequence's order and names those that failed.
+QStringList loadAll(QList<std::exception_ptr>* failures = nullptr)
+{
+    const std::pair<const char*, QCoro::Task<> (*)()> loaders[] = {
+        { "sekundy", &SettingsState::loadDataSek },
+        { "ipip", &SettingsState::loadDataIP },
+        { "swicz", &SettingsState::loadDataTemperature },
+        { "WakeLock", &SettingsState::loadDataWakeLock },
+        { "toolbarC", &SettingsState::loadDataToolbarr },
+    };
+    QStringList failed;
+    for (const auto& [key, loader] : loaders) {
+        if (const std::exception_ptr failure = run(loader())) {
+            failed.append(QLatin1String(key));
+            if (failures)
+                failures->append(failure);
+        }
+    }
+    return failed;
+}
+
+// Values no loader would produce by itself, to see which ones a loader replaced.
+void setMarkers()
+{
+    SettingsState::sekundy = 77;
+    SettingsState::ip = QStringLiteral("marker");
+    SettingsState::enabletemperature = true;
+    SettingsState::isWakeEnable = true;
+    SettingsState::toolbarcolor = 123;
+}
+
+// Lets the writes that the setters started reach the store: they wait for the
+// same store, and resume in the order they asked for it.
+void waitForWrites()
+{
+    QCoro::waitFor(SettingsStore::obtain());
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanupTestCase();
+
+    void loadersGiveDefaultsOnAnEmptyStore();
+    void loadersTakeStoredValues_data();
+    void loadersTakeStoredValues();
+    void typeErrorFailsOnlyItsLoaderAndKeepsTheValue_data();
+    void typeErrorFailsOnlyItsLoaderAndKeepsTheValue();
+    void writesAreReadBackWithinTheRun();
+    void writeStoresTheValueCurrentWhenItLands();
+    void writtenFileKeepsJsonTypesAcrossReopening();
+    void damagedFileIsKeptAsideAndDefaultsUsed_data();
+    void damagedFileIsKeptAsideAndDefaultsUsed();
+    void secondDamagedFileDoesNotReplaceTheFirst();
+};
+
+void TestSettings::init()
+{
+    // Forget the open store first: closing it may still write the file.
+    SettingsStore::resetForTesting();
+    SettingsState::resetForTesting();
+    QDir(settingsDir()).removeRecursively();
+}
+
+void TestSettings::cleanupTestCase()
+{
+    init();
+}
+
+void TestSettings::loadersGiveDefaultsOnAnEmptyStore()
+{
+    setMarkers();
+
+    QCOMPARE(loadAll(), QStringList());
+
+    QCOMPARE(SettingsState::sekundy, qint64(1));
+    QCOMPARE(SettingsState::ip, QStringLiteral("192.168.1.11"));
+    QCOMPARE(SettingsState::enabletemperature, false);
+    QCOMPARE(SettingsState::isWakeEnable, false);
+    QCOMPARE(SettingsState::toolbarcolor, qint64(0xFF607D8B));
+    QVERIFY2(!QFile::exists(settingsPath()), "loading alone must not create the file");
+}
+
+void TestSettings::loadersTakeStoredValues_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("sekundy");
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<bool>("fahrenheit");
+    QTest::addColumn<bool>("wakeLock");
+    QTest::addColumn<qint64>("toolbar");
+
+    QTest::newRow("zero interval") << QByteArray(R"({"sekundy": 0})") << qint64(0) << "192.168.1.11" << false << false
+                                   << qint64(0xFF607D8B);
+    QTest::newRow("negative interval") << QByteArray(R"({"sekundy": -5})") << qint64(-5) << "192.168.1.11" << false
+                                       << false << qint64(0xFF607D8B);
+    QTest::newRow("largest interval") << QByteArray(R"({"sekundy": 9223372036854775807})")
+                                      << std::numeric_limits<qint64>::max() << "192.168.1.11" << false << false
+                                      << qint64(0xFF607D8B);
+    QTest::newRow("empty address is no default")
+        << QByteArray(R"({"ipip": ""})") << qint64(1) << "" << false << false << qint64(0xFF607D8B);
+    QTest::newRow("transparent title bars")
+        << QByteArray(R"({"toolbarC": 255})") << qint64(1) << "192.168.1.11" << false << false << qint64(255);
+    QTest::newRow("all five") << QByteArray(
+        R"({"sekundy": 30, "ipip": "10.0.0.7:8080/data", "swicz": true, "WakeLock": true, "toolbarC": 4294198070})")
+                              << qint64(30) << "10.0.0.7:8080/data" << true << true << qint64(4294198070);
+    QTest::newRow("keys are case-sensitive") << QByteArray(R"({"Sekundy": 30, "IPIP": "10.0.0.7", "swicz": false})")
+                                             << qint64(1) << "192.168.1.11" << false << false << qint64(0xFF607D8B);
+}
+
+void TestSettings::loadersTakeStoredValues()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, sekundy);
+    QFETCH(QString, ip);
+    QFETCH(bool, fahrenheit);
+    QFETCH(bool, wakeLock);
+    QFETCH(qint64, toolbar);
+
+    writeFile(settingsPath(), file);
+    setMarkers();
+
+    QCOMPARE(loadAll(), QStringList());
+
+    QCOMPARE(SettingsState::sekundy, sekundy);
+    QCOMPARE(SettingsState::ip, ip);
+    QCOMPARE(SettingsState::enabletemperature, fahrenheit);
+    QCOMPARE(SettingsState::isWakeEnable, wakeLock);
+    QCOMPARE(SettingsState::toolbarcolor, toolbar);
+}
+
+void TestSettings::typeErrorFailsOnlyItsLoaderAndKeepsTheValue_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("failingKey");
+
+    QTest::newRow("text under swicz") << QByteArray(R"({"swicz": "yes", "WakeLock": false})") << "swicz";
+    QTest::newRow("number-like text under sekundy") << QByteArray(R"({"sekundy": "5"})") << "sekundy";
+    QTest::newRow("real under sekundy") << QByteArray(R"({"sekundy": 5.5})") << "sekundy";
+    QTest::newRow("integer under ipip") << QByteArray(R"({"ipip": 42})") << "ipip";
+    QTest::newRow("integer under WakeLock") << QByteArray(R"({"WakeLock": 1})") << "WakeLock";
+    QTest::newRow("hexadecimal text under toolbarC") << QByteArray(R"({"toolbarC": "0xff"})") << "toolbarC";
+    QTest::newRow("null under ipip") << QByteArray(R"({"ipip": null})") << "ipip";
+}
+
+void TestSettings::typeErrorFailsOnlyItsLoaderAndKeepsTheValue()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, failingKey);
+
+    writeFile(settingsPath(), file);
+    setMarkers();
+
+    QList<std::exception_ptr> failures;
+    QCOMPARE(loadAll(&failures), QStringList { failingKey });
+    try {
+        std::rethrow_exception(failures.first());
+    } catch (const SettingsTypeError& error) {
+        QVERIFY2(error.text().contains(failingKey), qPrintable(error.text()));
+    } catch (...) {
+        QFAIL("the loader failed with something else than a type error");
+    }
+
+    // The failing setting keeps its value; every other one is loaded (here: its default).
+    QCOMPARE(SettingsState::sekundy, failingKey == "sekundy" ? qint64(77) : qint64(1));
+    QCOMPARE(SettingsState::ip, failingKey == "ipip" ? QStringLiteral("marker") : QStringLiteral("192.168.1.11"));
+    QCOMPARE(SettingsState::enabletemperature, failingKey == "swicz");
+    QCOMPARE(SettingsState::isWakeEnable, failingKey == "WakeLock");
+    QCOMPARE(SettingsState::toolbarcolor, failingKey == "toolbarC" ? qint64(123) : qint64(0xFF607D8B));
+}
+
+void TestSettings::writesAreReadBackWithinTheRun()
+{
+    // No store is open yet: the writes and the reload all wait for it, and
+    // the writes asked first.
+    SettingsState::setSekundy(42);
+    SettingsState::setIp(QStringLiteral("127.0.0.1:8080"));
+    SettingsState::setEnableTemperature(true);
+    SettingsState::setWakeEnable(true);
+    SettingsState::setToolbarColor(255);
+    QCOMPARE(SettingsState::sekundy, qint64(42)); // the value changes at once, before the store is there
+
+    QCOMPARE(loadAll(), QStringList());
+    QCOMPARE(SettingsState::sekundy, qint64(42));
+    QCOMPARE(SettingsState::ip, QStringLiteral("127.0.0.1:8080"));
+    QCOMPARE(SettingsState::enabletemperature, true);
+    QCOMPARE(SettingsState::isWakeEnable, true);
+    QCOMPARE(SettingsState::toolbarcolor, qint64(255));
+
+    // Every later request for the store sees the writes, written to the file or not.
+    SettingsStore* store = QCoro::waitFor(SettingsStore::obtain());
+    QCOMPARE(store->integer(QStringLiteral("sekundy")), std::optional<qint64>(42));
+    QCOMPARE(store->text(QStringLiteral("ipip")), std::optional<QString>(QStringLiteral("127.0.0.1:8080")));
+    QCOMPARE(store->boolean(QStringLiteral("swicz")), std::optional<bool>(true));
+    QCOMPARE(store->boolean(QStringLiteral("WakeLock")), std::optional<bool>(true));
+    QCOMPARE(store->integer(QStringLiteral("toolbarC")), std::optional<qint64>(255));
+
+    // Once the store is open the same holds: the reload asks after the
+    // writes, so it finds them.
+    SettingsState::setSekundy(-3);
+    SettingsState::setIp(QString());
+    QCOMPARE(loadAll(), QStringList());
+    QCOMPARE(SettingsState::sekundy, qint64(-3));
+    QCOMPARE(SettingsState::ip, QString());
+    QCOMPARE(store->integer(QStringLiteral("sekundy")), std::optional<qint64>(-3));
+    QCOMPARE(store->text(QStringLiteral("ipip")), std::optional<QString>(QString()));
+}
+
+void TestSettings::writeStoresTheValueCurrentWhenItLands()
+{
+    SettingsState::setSekundy(5);
+    // A change of the value before the write has reached the store.
+    SettingsState::sekundy = 6;
+    waitForWrites();
+    QCOMPARE(QCoro::waitFor(SettingsStore::obtain())->integer(QStringLiteral("sekundy")), std::optional<qint64>(6));
+}
+
+void TestSettings::writtenFileKeepsJsonTypesAcrossReopening()
+{
+    SettingsState::setSekundy(42);
+    SettingsState::setIp(QStringLiteral("42")); // a text that looks like a number stays a text
+    SettingsState::setEnableTemperature(true);
+    SettingsState::setWakeEnable(false);
+    SettingsState::setToolbarColor(0xFF607D8B);
+    waitForWrites();
+    SettingsStore::syncNow();
+
+    QCOMPARE(QCoro::waitFor(SettingsStore::obtain())->fileName(), settingsPath());
+    const QByteArray content = fileContent(settingsPath());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QVERIFY(document.isObject());
+    const QJsonObject object = document.object();
+    QCOMPARE(object.keys(), (QStringList { "WakeLock", "ipip", "sekundy", "swicz", "toolbarC" }));
+    QCOMPARE(object.value("sekundy").toVariant().typeId(), QMetaType::LongLong);
+    QCOMPARE(object.value("sekundy").toInteger(), qint64(42));
+    QCOMPARE(object.value("toolbarC").toVariant().typeId(), QMetaType::LongLong);
+    QCOMPARE(object.value("toolbarC").toInteger(), qint64(4284513675));
+    QVERIFY(object.value("ipip").isString());
+    QCOMPARE(object.value("ipip").toString(), QStringLiteral("42"));
+    QVERIFY(object.value("swicz").isBool());
+    QCOMPARE(object.value("swicz").toBool(), true);
+    QVERIFY(object.value("WakeLock").isBool());
+    QCOMPARE(object.value("WakeLock").toBool(), false);
+    // Integers are written without a fraction, or the next run would read reals.
+    QVERIFY2(!content.contains(".0"), content.constData());
+
+    // The next run reads the same values from the file.
+    SettingsStore::resetForTesting();
+    setMarkers();
+    QCOMPARE(loadAll(), QStringList());
+    QCOMPARE(SettingsState::sekundy, qint64(42));
+    QCOMPARE(SettingsState::ip, QStringLiteral("42"));
+    QCOMPARE(SettingsState::enabletemperature, true);
+    QCOMPARE(SettingsState::isWakeEnable, false);
+    QCOMPARE(SettingsState::toolbarcolor, qint64(0xFF607D8B));
+}
+
+void TestSettings::damagedFileIsKeptAsideAndDefaultsUsed_data()
+{
+    QTest::addColumn<QByteArray>("damaged");
+
+    QTest::newRow("JSON cut short") << QByteArray(R"({"sekundy": 5, "ipip": "10.0.0.7")");
+    QTest::newRow("JSON array") << QByteArray(R"([{"sekundy": 5}])");
+    QTest::newRow("JSON text") << QByteArray(R"("sekundy")");
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe{", 4);
+}
+
+void TestSettings::damagedFileIsKeptAsideAndDefaultsUsed()
+{
+    QFETCH(QByteArray, damaged);
+
+    writeFile(settingsPath(), damaged);
+    setMarkers();
+
+    StreamCapture stderrCapture(stderr);
+    QCOMPARE(loadAll(), QStringList());
+    stderrCapture.restore();
+
+    QCOMPARE(SettingsState::sekundy, qint64(1));
+    QCOMPARE(SettingsState::ip, QStringLiteral("192.168.1.11"));
+    QCOMPARE(SettingsState::toolbarcolor, qint64(0xFF607D8B));
+    const QString kept = settingsPath() + QStringLiteral(".damaged");
+    QCOMPARE(fileContent(kept), damaged);
+    QVERIFY(!QFile::exists(settingsPath()));
+    // Said once, on standard error, naming where the damaged file went.
+    const QStringList reports = stderrCapture.lines();
+    QCOMPARE(reports.size(), 1);
+    QVERIFY2(
+        reports.first().startsWith("Unhandled error: ") && reports.first().contains(kept), qPrintable(reports.first()));
+
+    // A later write makes a new file and leaves the damaged one alone.
+    SettingsState::setSekundy(9);
+    waitForWrites();
+    SettingsStore::syncNow();
+    QCOMPARE(QJsonDocument::fromJson(fileContent(settingsPath())).object(), (QJsonObject { { "sekundy", 9 } }));
+    QCOMPARE(fileContent(kept), damaged);
+}
+
+void TestSettings::secondDamagedFileDoesNotReplaceTheFirst()
+{
+    const QString firstKept = settingsPath() + QStringLiteral(".damaged");
+    writeFile(firstKept, "first damage");
+    writeFile(settingsPath(), "second damage");
+
+    StreamCapture stderrCapture(stderr);
+    QCOMPARE(loadAll(), QStringList());
+    stderrCapture.restore();
+
+    QCOMPARE(fileContent(firstKept), QByteArray("first damage"));
+    const QStringList others
+        = QDir(settingsDir()).entryList({ QStringLiteral("co2-sensor.json.damaged-*") }, QDir::Files);
+    QCOMPARE(others.size(), 1);
+    QCOMPARE(fileContent(settingsDir() + QLatin1Char('/') + others.first()), QByteArray("second damage"));
+}
+
+CO2_TEST_MAIN(TestSettings)
+#include "tst_settings.moc"
