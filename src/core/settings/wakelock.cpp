@@ -37,4 +37,7 @@ WakeLock& WakeLock::instance()
     return *slot();
 }
 
-void WakeLock::setInstanceForTesting(std::unique_ptr<WakeLock> lock) { slot() = std::move(lock); }
+void WakeLock::setInstanceForTesting(std::unique_ptr<WakeLock> lock)
+{
+    slot() = std::move(lock);
+}

@@ -1,9 +1,9 @@
 #include "wakelockscreensaver.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QLoggingCategory>
 
 #include <utility>
@@ -17,7 +17,8 @@ Q_LOGGING_CATEGORY(lcWakeLock, "co2.wakelock", QtInfoMsg)
 } // namespace
 
 ScreenSaverWakeLock::ScreenSaverWakeLock(const QString& connectionName, QObject* parent)
-    : QObject(parent), m_connectionName(connectionName)
+    : QObject(parent)
+    , m_connectionName(connectionName)
 {
 }
 
@@ -33,23 +34,21 @@ void ScreenSaverWakeLock::engage()
     m_engaged = true;
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Inhibit"));
     call << applicationName << reason;
-    // A bus that is not there fails the call at once; a service that is not
-    // there is answered by the bus. Neither blocks the caller.
-    auto* watcher = new QDBusPendingCallWatcher(connection().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        const QDBusPendingReply<uint> reply = *finished;
-        if (reply.isError()) {
-            qCDebug(lcWakeLock) << "Inhibit failed:" << reply.error().name() << reply.error().message();
+    // A service that is not there is answered by the bus with an error; none
+    // of it blocks the caller.
+    send(call, [this](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) {
+            qCDebug(lcWakeLock) << "Inhibit failed:" << reply.errorName() << reply.errorMessage();
             return;
         }
-        // Released while the call was under way, or a second request of a
-        // quick off-on-off that came back after the first: not wanted.
+        const uint cookie = reply.arguments().constFirst().toUInt();
+        // Released while the call was under way, or the second answer of a
+        // quick off-on: not wanted.
         if (!m_engaged || m_cookie) {
-            unInhibit(reply.value());
+            unInhibit(cookie);
             return;
         }
-        m_cookie = reply.value();
+        m_cookie = cookie;
     });
 }
 
@@ -68,10 +67,26 @@ void ScreenSaverWakeLock::unInhibit(uint cookie)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("UnInhibit"));
     call << cookie;
-    auto* watcher = new QDBusPendingCallWatcher(connection().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher* finished) {
-        finished->deleteLater();
-        if (finished->isError())
-            qCDebug(lcWakeLock) << "UnInhibit failed:" << finished->error().name() << finished->error().message();
+    send(call, [](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            qCDebug(lcWakeLock) << "UnInhibit failed:" << reply.errorName() << reply.errorMessage();
     });
+}
+
+void ScreenSaverWakeLock::send(const QDBusMessage& call, std::function<void(const QDBusMessage&)> handle)
+{
+    const QDBusConnection bus = connection();
+    if (!bus.isConnected()) {
+        // No bus at all: QtDBus hands back a call that never reports its end.
+        qCDebug(lcWakeLock) << call.member() << "not sent:" << bus.lastError().message();
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    // The watcher reports a call that has already ended on the next turn too,
+    // so the answer always comes after the caller has returned.
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [handle = std::move(handle)](QDBusPendingCallWatcher* finished) {
+            finished->deleteLater();
+            handle(finished->reply());
+        });
 }

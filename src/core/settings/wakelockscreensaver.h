@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QDBusConnection;
+class QDBusMessage;
 
 // The freedesktop ScreenSaver inhibition on the session bus, which GNOME,
 // KDE, Xfce and most screen lockers honour: Inhibit answers a cookie that
@@ -38,6 +40,7 @@ public:
 private:
     QDBusConnection connection() const;
     void unInhibit(uint cookie);
+    void send(const QDBusMessage& call, std::function<void(const QDBusMessage&)> handle);
 
     QString m_connectionName;
     bool m_engaged = false;

@@ -24,7 +24,8 @@ const QString About::paragraph = QStringLiteral(
     "of human cognitive and intellectual abilities will occur sooner. Because of the rapid increase in atmospheric "
     "CO2 concentrations, catastrophic effects on the human species will come much faster than for most animals...");
 
-About::About(QWidget* parent) : Screen(About::webDomain + QStringLiteral(" sensor"), parent)
+About::About(QWidget* parent)
+    : Screen(About::webDomain + QStringLiteral(" sensor"), parent)
 {
     setObjectName(QStringLiteral("aboutScreen"));
     m_grid = new RatioGrid(1, 2, cardRatio, body());
@@ -52,6 +53,10 @@ About::About(QWidget* parent) : Screen(About::webDomain + QStringLiteral(" senso
     text->setSpacing(0);
     m_paragraph = new ParagraphView(paragraph, m_textCard);
     m_paragraph->setObjectName(QStringLiteral("paragraph"));
+    // The theme's size, not the desktop's default, which is often smaller.
+    QFont font = m_paragraph->font();
+    font.setPixelSize(paragraphPixelSize);
+    m_paragraph->setFont(font);
     m_paragraph->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     text->addWidget(m_paragraph, paragraphShare);
     // Plain text: the address is shown, not followed.

@@ -27,11 +27,15 @@ public:
     static constexpr qreal spacing = 10.0;
     static constexpr qreal cardRadius = 20.0;
     static constexpr qreal textMargin = 20.0;
+    // The theme's body text size, in logical pixels.
+    static constexpr int paragraphPixelSize = 14;
     static constexpr int paragraphShare = 15;
     static constexpr int addressShare = 2;
     static constexpr qreal addressPadding = 5.0;
     static constexpr QRgb addressColor = 0xFFF44336;
-    static constexpr QRgb textCardColor = 0xFFFFFFFF;
+    // The theme's lightest blue: a white card would hardly stand out from
+    // the window's near-white background.
+    static constexpr QRgb textCardColor = 0xFFE3F2FD;
 
     explicit About(QWidget* parent = nullptr);
 

@@ -8,6 +8,9 @@
 namespace {
 
 constexpr QRgb textColor = 0xDE000000;
+// Extra space between lines, as a share of the line height: dense bold
+// justified text reads more easily with a little air.
+constexpr qreal leading = 0.3;
 
 struct Lines {
     std::unique_ptr<QTextLayout> layout;
@@ -27,10 +30,10 @@ Lines layOut(const QString& text, const QFont& font, const QSizeF& box)
     for (QTextLine line = lines.layout->createLine(); line.isValid(); line = lines.layout->createLine()) {
         line.setLineWidth(box.width());
         line.setPosition(QPointF(0, y));
-        y += line.height();
         ++lines.all;
-        if (y <= box.height())
+        if (y + line.height() <= box.height())
             lines.fitting = lines.all;
+        y += line.height() * (1 + leading);
     }
     lines.layout->endLayout();
     return lines;
@@ -38,7 +41,8 @@ Lines layOut(const QString& text, const QFont& font, const QSizeF& box)
 
 } // namespace
 
-ParagraphView::ParagraphView(const QString& text, QWidget* parent) : QLabel(text, parent)
+ParagraphView::ParagraphView(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
 {
     QFont bold = font();
     bold.setWeight(QFont::Bold);
@@ -48,9 +52,15 @@ ParagraphView::ParagraphView(const QString& text, QWidget* parent) : QLabel(text
     setTextFormat(Qt::PlainText);
 }
 
-int ParagraphView::visibleLineCount() const { return layOut(text(), font(), contentsRect().size()).fitting; }
+int ParagraphView::visibleLineCount() const
+{
+    return layOut(text(), font(), contentsRect().size()).fitting;
+}
 
-int ParagraphView::lineCount() const { return layOut(text(), font(), contentsRect().size()).all; }
+int ParagraphView::lineCount() const
+{
+    return layOut(text(), font(), contentsRect().size()).all;
+}
 
 void ParagraphView::paintEvent(QPaintEvent*)
 {

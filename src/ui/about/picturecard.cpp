@@ -8,8 +8,7 @@ QRectF coverRect(const QSizeF& picture, const QRectF& box)
     if (picture.isEmpty())
         return {};
     const QSizeF size = picture.scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-    return { box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
-             size.height() };
+    return { box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(), size.height() };
 }
 
 QImage roundedPicture(const QImage& picture, const QSize& size, qreal radius, qreal devicePixelRatio)
@@ -34,7 +33,11 @@ QImage roundedPicture(const QImage& picture, const QSize& size, qreal radius, qr
     return image;
 }
 
-PictureCard::PictureCard(const QString& path, QWidget* parent) : Card(parent), m_picture(path) { }
+PictureCard::PictureCard(const QString& path, QWidget* parent)
+    : Card(parent)
+    , m_picture(path)
+{
+}
 
 void PictureCard::paintEvent(QPaintEvent*)
 {

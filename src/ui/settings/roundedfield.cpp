@@ -22,7 +22,8 @@ constexpr int maxTextPixels = 26;
 
 } // namespace
 
-RoundedField::RoundedField(const QString& text, QWidget* parent) : QWidget(parent)
+RoundedField::RoundedField(const QString& text, QWidget* parent)
+    : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     setCursor(Qt::IBeamCursor);
@@ -39,9 +40,15 @@ RoundedField::RoundedField(const QString& text, QWidget* parent) : QWidget(paren
     layout->addWidget(m_edit);
 }
 
-QSize RoundedField::sizeHint() const { return { 200, int(2 * radius) }; }
+QSize RoundedField::sizeHint() const
+{
+    return { 200, int(2 * radius) };
+}
 
-QSize RoundedField::minimumSizeHint() const { return { int(2 * radius), 1 }; }
+QSize RoundedField::minimumSizeHint() const
+{
+    return { int(2 * radius), 1 };
+}
 
 qreal RoundedField::outlineRadius() const
 {

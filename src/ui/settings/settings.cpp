@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QList>
+#include <QScroller>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,33 +42,19 @@ struct CardStyle {
 };
 
 constexpr QRgb promptColor = 0xFFFF5252;
-const QList<Band> fieldBands { { Row::Blank, 1 }, { Row::Heading, 2 }, { Row::Prompt, 2 },
-                                                   { Row::Control, 2 }, { Row::Blank, 1 } };
+const QList<Band> fieldBands { { Row::Blank, 1 }, { Row::Heading, 2 }, { Row::Prompt, 2 }, { Row::Control, 2 },
+    { Row::Blank, 1 } };
 const QList<Band> switchBands { { Row::Blank, 3 }, { Row::Heading, 3 }, { Row::Control, 7 } };
-const QList<Band> colorBands { { Row::Blank, 1 }, { Row::Heading, 2 }, { Row::Control, 2 },
-                                                   { Row::Blank, 1 } };
+const QList<Band> colorBands { { Row::Blank, 1 }, { Row::Heading, 2 }, { Row::Control, 2 }, { Row::Blank, 1 } };
 
-const CardStyle connectionCard { "connectionCard",
-                                 0xFFE1F5FE,
-                                 padded(4, "sensor connection", 4),
-                                 0xFF2196F3,
-                                 padded(5, "enter adress local IP", 6),
-                                 promptColor,
-                                 fieldBands };
-const CardStyle intervalCard { "intervalCard",
-                               0xFFDCEDC8,
-                               padded(0, "cover page chart", 0),
-                               0xFF4CAF50,
-                               padded(4, "enter interval (seconds)", 4),
-                               promptColor,
-                               fieldBands };
-const CardStyle unitCard {
-    "unitCard", 0xFFFFE0B2, padded(7, "Celsius / Fahrenheit", 2), 0xFFFF5722, {}, 0, switchBands
-};
+const CardStyle connectionCard { "connectionCard", 0xFFE1F5FE, padded(4, "sensor connection", 4), 0xFF2196F3,
+    padded(5, "enter adress local IP", 6), promptColor, fieldBands };
+const CardStyle intervalCard { "intervalCard", 0xFFDCEDC8, padded(0, "cover page chart", 0), 0xFF4CAF50,
+    padded(4, "enter interval (seconds)", 4), promptColor, fieldBands };
+const CardStyle unitCard { "unitCard", 0xFFFFE0B2, padded(7, "Celsius / Fahrenheit", 2), 0xFFFF5722, {}, 0,
+    switchBands };
 const CardStyle wakeLockCard { "wakeLockCard", 0xFFFFECB3, padded(4, "wake lock", 4), 0xFFFFAB40, {}, 0, switchBands };
-const CardStyle colorCard {
-    "colorCard", 0xFFE9E7F5, padded(9, "toolbar color", 8), 0xFF607D8B, {}, 0, colorBands
-};
+const CardStyle colorCard { "colorCard", 0xFFE9E7F5, padded(9, "toolbar color", 8), 0xFF607D8B, {}, 0, colorBands };
 
 constexpr QRgb unitOnColor = 0xFFFF6722;
 constexpr QRgb unitOffThumbColor = 0xFFFF6522;
@@ -113,7 +100,10 @@ Card* makeCard(const CardStyle& style, QWidget* control)
         case Row::Control: {
             auto* row = new QWidget(card);
             auto* rowLayout = new QHBoxLayout(row);
-            rowLayout->setContentsMargins(controlInset, 0, controlInset, 0);
+            // A control in the card's last row keeps clear of its border,
+            // also with a switch's focus halo.
+            const int bottom = &band == &style.bands.constLast() ? int(Settings::cardBorderWidth) : 0;
+            rowLayout->setContentsMargins(controlInset, 0, controlInset, bottom);
             control->setParent(row);
             rowLayout->addWidget(control);
             add(row, band.share);
@@ -147,7 +137,9 @@ ToggleSwitch* makeSwitch(bool on, const char* name, const QString& accessibleNam
 
 } // namespace
 
-Settings::Settings(QWidget* parent) : Screen(QStringLiteral("settings"), parent), m_actions(new SettingsActions(this))
+Settings::Settings(QWidget* parent)
+    : Screen(QStringLiteral("settings"), parent)
+    , m_actions(new SettingsActions(this))
 {
     setObjectName(QStringLiteral("settingsScreen"));
     body()->setAutoFillBackground(true);
@@ -156,36 +148,39 @@ Settings::Settings(QWidget* parent) : Screen(QStringLiteral("settings"), parent)
     body()->setPalette(palette);
 
     RoundedField* ip = makeField(SettingsActions::ipText(), "ipField", tr("sensor IP address"),
-                                 tr("The sensor's address on the local network, such as 192.168.1.11"));
+        tr("The sensor's address on the local network, such as 192.168.1.11"));
     RoundedField* interval
         = makeField(SettingsActions::intervalText(), "intervalField", tr("sparkline interval in seconds"),
-                    tr("Seconds between two points of the home screen's sparkline; used from the next visit home"));
+            tr("Seconds between two points of the home screen's sparkline; used from the next visit home"));
     // Digits first where there is an on-screen keyboard; anything can still be typed.
     interval->edit()->setInputMethodHints(interval->edit()->inputMethodHints() | Qt::ImhPreferNumbers);
     RoundedField* color = makeField(SettingsActions::colorText(SettingsState::toolbarcolor), "colorField",
-                                    tr("title bar colour"),
-                                    tr("Title bar colour as 0xAARRGGBB, such as 0xff607d8b, or as a decimal number"));
+        tr("title bar colour"), tr("Title bar colour as 0xAARRGGBB, such as 0xff607d8b, or as a decimal number"));
     m_ip = ip->edit();
     m_interval = interval->edit();
     m_color = color->edit();
 
     m_unit = makeSwitch(SettingsState::enabletemperature, "unitSwitch", tr("temperature in Fahrenheit"),
-                        tr("On: temperatures in Fahrenheit. Off: in Celsius"));
+        tr("On: temperatures in Fahrenheit. Off: in Celsius"));
     m_unit->setOnColor(QColor::fromRgba(unitOnColor));
     m_unit->setOffThumbColor(QColor::fromRgba(unitOffThumbColor));
     m_wakeLock = makeSwitch(SettingsState::isWakeEnable, "wakeLockSwitch", tr("keep the display on"),
-                            tr("Keep the display on while the program runs"));
+        tr("Keep the display on while the program runs"));
     m_wakeLock->setOnColor(QColor::fromRgba(wakeLockOnColor));
 
     m_grid = new RatioGrid(1, 2, cardRatio, body());
     m_grid->setObjectName(QStringLiteral("settingsGrid"));
     m_grid->gridLayout()->setMargins(marginX, marginY);
     m_grid->gridLayout()->setCellSpacing(spacing);
+    // Dragging with the mouse selects text in the fields here and a press must
+    // reach a field or switch at once, so only a finger scrolls by dragging.
+    QScroller::ungrabGesture(m_grid->viewport());
+    QScroller::grabGesture(m_grid->viewport(), QScroller::TouchGesture);
     auto* layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
     m_cards = { makeCard(connectionCard, ip), makeCard(intervalCard, interval), makeCard(unitCard, m_unit),
-                makeCard(wakeLockCard, m_wakeLock), makeCard(colorCard, color) };
+        makeCard(wakeLockCard, m_wakeLock), makeCard(colorCard, color) };
     for (Card* card : std::as_const(m_cards))
         m_grid->addCell(card);
 

@@ -24,11 +24,20 @@ std::optional<qint64> readInteger(const QString& text, const QString& field)
 
 } // namespace
 
-SettingsActions::SettingsActions(QObject* parent) : QObject(parent) { }
+SettingsActions::SettingsActions(QObject* parent)
+    : QObject(parent)
+{
+}
 
-QString SettingsActions::ipText() { return SettingsState::ip; }
+QString SettingsActions::ipText()
+{
+    return SettingsState::ip;
+}
 
-QString SettingsActions::intervalText() { return QString::number(SettingsState::sekundy); }
+QString SettingsActions::intervalText()
+{
+    return QString::number(SettingsState::sekundy);
+}
 
 QString SettingsActions::colorText(qint64 toolbarcolor)
 {
@@ -85,7 +94,10 @@ void SettingsActions::wakeLockFlipped(bool on)
     requestRedraw();
 }
 
-void SettingsActions::colorRefreshing() { requestRedraw(); }
+void SettingsActions::colorRefreshing()
+{
+    requestRedraw();
+}
 
 void SettingsActions::requestRedraw()
 {

@@ -27,7 +27,7 @@ QColor mix(const QColor& from, const QColor& to, qreal t)
 {
     const auto lerp = [t](float a, float b) { return a + (b - a) * float(t); };
     return QColor::fromRgbF(lerp(from.redF(), to.redF()), lerp(from.greenF(), to.greenF()),
-                            lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
+        lerp(from.blueF(), to.blueF()), lerp(from.alphaF(), to.alphaF()));
 }
 
 } // namespace
@@ -52,7 +52,8 @@ SwitchGeometry SwitchGeometry::fit(const QSizeF& size)
     return g;
 }
 
-ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent)
+ToggleSwitch::ToggleSwitch(QWidget* parent)
+    : QAbstractButton(parent)
 {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -85,7 +86,10 @@ void ToggleSwitch::setOffThumbColor(const QColor& color)
     update();
 }
 
-QSize ToggleSwitch::sizeHint() const { return { int(SwitchGeometry::designWidth), int(SwitchGeometry::designHeight) }; }
+QSize ToggleSwitch::sizeHint() const
+{
+    return { int(SwitchGeometry::designWidth), int(SwitchGeometry::designHeight) };
+}
 
 QSize ToggleSwitch::minimumSizeHint() const
 {
@@ -156,7 +160,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(g.track, trackRadius, trackRadius);
 
     const QPointF centre = g.thumbCentre(m_position);
-    const int haloAlpha = isDown() ? pressedHaloAlpha
+    const int haloAlpha = isDown()       ? pressedHaloAlpha
         : (hasFocus() && m_focusVisible) ? focusHaloAlpha
         : underMouse()                   ? hoverHaloAlpha
                                          : 0;
