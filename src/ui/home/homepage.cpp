@@ -67,6 +67,7 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent)
     m_temperature = new Tile(temperatureStyle);
     m_charts = new Tile(chartsStyle);
     m_charts->setClickable(true);
+    m_charts->setObjectName(QStringLiteral("chartsTile"));
     for (Tile* tile : { m_co2, m_humidity, m_temperature, m_charts })
         m_grid->addCell(tile);
     layout->addWidget(m_grid, gridShare);

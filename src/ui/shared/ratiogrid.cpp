@@ -101,6 +101,8 @@ void RatioGridLayout::setGeometry(const QRect& rect)
 RatioGrid::RatioGrid(int portraitColumns, int landscapeColumns, qreal ratio, QWidget* parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
+    // Not a control of its own: Tab goes straight to the cells' controls.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // A slim bar as on a touch screen, not a desktop scroll bar with arrows.
