@@ -13,14 +13,50 @@ constexpr qint64 minute = 60 * second;
 constexpr qint64 hour = 60 * minute;
 constexpr qint64 day = 24 * hour;
 
-constexpr std::array<qint64, 22> timeSteps {
-    second,     2 * second, 5 * second,  10 * second, 15 * second, 30 * second, minute,    2 * minute,
-    5 * minute, 10 * minute, 15 * minute, 30 * minute, hour,        2 * hour,    3 * hour,  6 * hour,
-    12 * hour,  day,         2 * day,     7 * day,     14 * day,    28 * day,
+qint64 floorTo(double value, qint64 step)
+{
+    return qint64(std::floor(value / double(step))) * step;
+}
+qint64 ceilTo(double value, qint64 step)
+{
+    return qint64(std::ceil(value / double(step))) * step;
+}
+
+constexpr std::array<qint64, 25> timeSteps {
+    second,
+    2 * second,
+    5 * second,
+    10 * second,
+    15 * second,
+    30 * second,
+    minute,
+    2 * minute,
+    5 * minute,
+    10 * minute,
+    15 * minute,
+    30 * minute,
+    hour,
+    2 * hour,
+    3 * hour,
+    6 * hour,
+    12 * hour,
+    day,
+    2 * day,
+    3 * day,
+    4 * day,
+    5 * day,
+    7 * day,
+    14 * day,
+    28 * day,
 };
 
-qint64 floorTo(double value, qint64 step) { return qint64(std::floor(value / double(step))) * step; }
-qint64 ceilTo(double value, qint64 step) { return qint64(std::ceil(value / double(step))) * step; }
+// Where the ticks of a step start, on the local clock's face. Steps within a
+// day fall on whole hours, minutes or seconds; steps of days start at the
+// midnight before the run, so that no week of empty axis precedes it.
+qint64 firstTick(double localFrom, qint64 step)
+{
+    return step < day ? floorTo(localFrom, step) : floorTo(localFrom, day);
+}
 
 } // namespace
 
@@ -47,23 +83,25 @@ TimeScale timeScale(double from, double to, int maxIntervals, qint64 utcOffsetMs
     const double localFrom = from + double(utcOffsetMs);
     const double localTo = to + double(utcOffsetMs);
 
-    TimeScale scale;
-    for (const qint64 step : timeSteps) {
-        const qint64 first = floorTo(localFrom, step);
-        const qint64 last = ceilTo(localTo, step);
-        if ((last - first) / step <= maxIntervals || step == timeSteps.back()) {
-            scale.step = step;
-            scale.from = double(first - utcOffsetMs);
-            scale.to = double(last - utcOffsetMs);
+    const auto intervalsFor = [&](qint64 step) {
+        const qint64 first = firstTick(localFrom, step);
+        return std::max<qint64>(1, ceilTo(localTo - double(first), step) / step);
+    };
+    qint64 step = timeSteps.front();
+    for (const qint64 candidate : timeSteps) {
+        step = candidate;
+        if (intervalsFor(step) <= maxIntervals)
             break;
-        }
     }
     // Runs longer than the longest step allows: whole multiples of it.
-    while ((scale.to - scale.from) / double(scale.step) > maxIntervals) {
-        scale.step += timeSteps.back();
-        scale.from = double(floorTo(localFrom, scale.step) - utcOffsetMs);
-        scale.to = double(ceilTo(localTo, scale.step) - utcOffsetMs);
-    }
+    while (intervalsFor(step) > maxIntervals)
+        step += timeSteps.back();
+
+    TimeScale scale;
+    const qint64 first = firstTick(localFrom, step);
+    scale.step = step;
+    scale.from = double(first - utcOffsetMs);
+    scale.to = double(first + intervalsFor(step) * step - utcOffsetMs);
     scale.tickCount = int(std::llround((scale.to - scale.from) / double(scale.step))) + 1;
     const bool withinOneDay
         = floorTo(scale.from + double(utcOffsetMs), day) == floorTo(scale.to + double(utcOffsetMs) - 1, day);
@@ -93,7 +131,9 @@ ValueScale valueScale(double low, double high, int intervals, double minSpan)
 
     const double raw = (high - low) / intervals;
     int exponent = int(std::floor(std::log10(raw))) - 1;
-    constexpr std::array<double, 4> mantissas { 1.0, 2.0, 2.5, 5.0 };
+    // Finer than the classic 1-2-5 so that the range hugs the curve; every
+    // step still gives labels a reader can add in his head.
+    constexpr std::array<double, 8> mantissas { 1.0, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0 };
     for (;; ++exponent) {
         const double power = std::pow(10.0, exponent);
         for (const double mantissa : mantissas) {

@@ -4,8 +4,8 @@
 #include <QtGlobal>
 
 // Axis ranges of the Charts screen whose ticks fall on round values: whole
-// minutes, hours or days on the time axis, 1, 2, 2.5 or 5 times a power of
-// ten on the value axes.
+// minutes, hours or days on the time axis, 1, 2, 2.5, 3, 4, 5, 6 or 8 times
+// a power of ten on the value axes.
 namespace ChartScale {
 
 struct TimeScale {

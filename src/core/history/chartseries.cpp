@@ -3,20 +3,41 @@
 #include "sensor/homepagestate.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
 
 namespace ChartSeries {
 
-ChartLine buildLine(const ReadingList& readings, qint64 stride, double (*valueOf)(const WifiData&))
+namespace {
+
+using ValueOf = double (*)(const WifiData&);
+
+double co2Of(const WifiData& r)
+{
+    return double(r.co2);
+}
+double humidityOf(const WifiData& r)
+{
+    return r.humi;
+}
+double temperatureOf(const WifiData& r)
+{
+    return r.temp;
+}
+
+// Every curve takes the same readings, so the keys are found once and each
+// curve gets its own values.
+template <std::size_t N>
+std::array<ChartLine, N> buildLines(const ReadingList& readings, qint64 stride, const std::array<ValueOf, N>& valuesOf)
 {
     const std::size_t step = std::size_t(std::max<qint64>(stride, 1));
     const std::size_t count = readings.size();
-    ChartLine line;
-    line.keys.reserve(count / step + 1);
-    line.values.reserve(count / step + 1);
+    std::array<ChartLine, N> lines;
+    std::vector<LocalTime>& keys = lines[0].keys;
+    keys.reserve(count / step + 1);
+    for (ChartLine& line : lines)
+        line.values.reserve(count / step + 1);
     // Readings come in time order almost always, so a later time than every
     // earlier one cannot repeat one: only a time at or before the newest so
     // far needs the lookup, built the first time it is needed.
@@ -25,72 +46,64 @@ ChartLine buildLine(const ReadingList& readings, qint64 stride, double (*valueOf
     for (std::size_t i = 0; i < count; i += step) {
         const WifiData& reading = readings[i];
         const qint64 time = reading.czas.microsecondsSinceEpoch();
-        const double value = valueOf(reading);
-        if (line.keys.empty() || time > newest) {
-            if (placeOf)
-                placeOf->emplace(time, line.keys.size());
-            line.keys.push_back(reading.czas);
-            line.values.push_back(value);
-            newest = time;
-        } else {
+        std::optional<std::size_t> place;
+        if (!keys.empty() && time <= newest) {
             if (!placeOf) {
                 placeOf.emplace();
-                placeOf->reserve(line.keys.capacity());
-                for (std::size_t k = 0; k < line.keys.size(); ++k)
-                    placeOf->emplace(line.keys[k].microsecondsSinceEpoch(), k);
+                placeOf->reserve(keys.capacity());
+                for (std::size_t k = 0; k < keys.size(); ++k)
+                    placeOf->emplace(keys[k].microsecondsSinceEpoch(), k);
             }
-            const auto [place, isNew] = placeOf->try_emplace(time, line.keys.size());
-            if (isNew) {
-                line.keys.push_back(reading.czas);
-                line.values.push_back(value);
-            } else {
-                line.values[place->second] = value;
-            }
+            const auto found = placeOf->find(time);
+            if (found != placeOf->end())
+                place = found->second;
+        }
+        if (place) {
+            // The same instant again: the later value, in the earlier place.
+            for (std::size_t q = 0; q < N; ++q)
+                lines[q].values[*place] = valuesOf[q](reading);
+        } else {
+            if (placeOf)
+                placeOf->emplace(time, keys.size());
+            keys.push_back(reading.czas);
+            for (std::size_t q = 0; q < N; ++q)
+                lines[q].values.push_back(valuesOf[q](reading));
+            newest = std::max(newest, time);
         }
         if (count - i <= step)
             break;
     }
-    return line;
+    for (std::size_t q = 1; q < N; ++q)
+        lines[q].keys = keys;
+    return lines;
 }
 
-ChartLine createLineC(const ReadingList& readings, qint64 stride)
+ChartLine buildOne(const ReadingList& readings, qint64 stride, ValueOf valueOf)
 {
-    return buildLine(readings, stride, [](const WifiData& r) { return double(r.co2); });
+    return std::move(buildLines<1>(readings, stride, { valueOf })[0]);
 }
 
-ChartLine createLineH(const ReadingList& readings, qint64 stride)
-{
-    return buildLine(readings, stride, [](const WifiData& r) { return r.humi; });
-}
-
-ChartLine createLineT(const ReadingList& readings, qint64 stride)
-{
-    return buildLine(readings, stride, [](const WifiData& r) { return r.temp; });
-}
-
-ChartLine createLineC() { return createLineC(HomePageState::wwifidata, HomePageState::sekundyCharts); }
-ChartLine createLineH() { return createLineH(HomePageState::wwifidata, HomePageState::sekundyCharts); }
-ChartLine createLineT() { return createLineT(HomePageState::wwifidata, HomePageState::sekundyCharts); }
-
-std::vector<Piece> splitAtGaps(std::span<const qint64> times, qint64 maxGap)
+// The pieces of a curve: index ranges between neighbours more than maxGap
+// apart.
+template <typename TimeAt> std::vector<Piece> split(qsizetype count, TimeAt timeAt, qint64 maxGap)
 {
     std::vector<Piece> pieces;
-    if (times.empty())
+    if (count == 0)
         return pieces;
     qsizetype begin = 0;
-    for (qsizetype i = 1; i < qsizetype(times.size()); ++i) {
-        const qint64 step = times[i] - times[i - 1];
+    for (qsizetype i = 1; i < count; ++i) {
+        const qint64 step = timeAt(i) - timeAt(i - 1);
         if (step > maxGap || -step > maxGap) {
             pieces.push_back({ begin, i });
             begin = i;
         }
     }
-    pieces.push_back({ begin, qsizetype(times.size()) });
+    pieces.push_back({ begin, count });
     return pieces;
 }
 
-std::vector<qsizetype> m4Indices(std::span<const double> xs, std::span<const double> ys, Piece piece, double x0,
-                                 double x1, int columns)
+template <typename XAt, typename YAt>
+std::vector<qsizetype> m4(XAt xAt, YAt yAt, Piece piece, double x0, double x1, int columns)
 {
     std::vector<qsizetype> kept;
     if (piece.end <= piece.begin)
@@ -111,7 +124,7 @@ std::vector<qsizetype> m4Indices(std::span<const double> xs, std::span<const dou
     qsizetype lowest = first;
     qsizetype highest = first;
     qsizetype last = first;
-    qint64 column = columnOf(xs[first]);
+    qint64 column = columnOf(xAt(first));
     const auto keepColumn = [&] {
         const std::array<qsizetype, 4> picks { first, std::min(lowest, highest), std::max(lowest, highest), last };
         for (const qsizetype pick : picks) {
@@ -120,16 +133,17 @@ std::vector<qsizetype> m4Indices(std::span<const double> xs, std::span<const dou
         }
     };
     for (qsizetype i = piece.begin + 1; i < piece.end; ++i) {
-        const qint64 c = columnOf(xs[i]);
+        const qint64 c = columnOf(xAt(i));
         if (c != column) {
             keepColumn();
             first = lowest = highest = last = i;
             column = c;
             continue;
         }
-        if (ys[i] < ys[lowest])
+        const double y = yAt(i);
+        if (y < yAt(lowest))
             lowest = i;
-        if (ys[i] > ys[highest])
+        if (y > yAt(highest))
             highest = i;
         last = i;
     }
@@ -137,24 +151,28 @@ std::vector<qsizetype> m4Indices(std::span<const double> xs, std::span<const dou
     return kept;
 }
 
-namespace {
-
-bool overlaps(std::span<const double> xs, Piece piece, double x0, double x1)
+template <typename XAt> bool overlaps(XAt xAt, Piece piece, double x0, double x1)
 {
-    const auto [lowest, highest] = std::minmax_element(xs.begin() + piece.begin, xs.begin() + piece.end);
-    return *highest >= x0 && *lowest <= x1;
+    double lowest = xAt(piece.begin);
+    double highest = lowest;
+    for (qsizetype i = piece.begin + 1; i < piece.end; ++i) {
+        lowest = std::min(lowest, xAt(i));
+        highest = std::max(highest, xAt(i));
+    }
+    return highest >= x0 && lowest <= x1;
 }
 
 // Joins the shortest gaps between neighbouring pieces until at most `limit`
 // remain. Only pieces that follow each other in the curve can be joined.
-std::vector<Piece> joinShortestGaps(std::vector<Piece> pieces, std::span<const qint64> times, std::size_t limit)
+template <typename TimeAt>
+std::vector<Piece> joinShortestGaps(std::vector<Piece> pieces, TimeAt timeAt, std::size_t limit)
 {
     if (pieces.size() <= limit)
         return pieces;
     const auto gapBefore = [&](std::size_t p) -> std::optional<qint64> {
         if (pieces[p - 1].end != pieces[p].begin)
             return std::nullopt;
-        return std::abs(times[pieces[p].begin] - times[pieces[p].begin - 1]);
+        return std::abs(timeAt(pieces[p].begin) - timeAt(pieces[p].begin - 1));
     };
     std::vector<qint64> gaps;
     for (std::size_t p = 1; p < pieces.size(); ++p) {
@@ -166,10 +184,17 @@ std::vector<Piece> joinShortestGaps(std::vector<Piece> pieces, std::span<const q
         return pieces;
     std::nth_element(gaps.begin(), gaps.begin() + (toJoin - 1), gaps.end());
     const qint64 widestJoined = gaps[toJoin - 1];
+    // Gaps as wide as the widest one joined are joined from the left until
+    // enough are, so that equal gaps do not all go at once.
+    std::size_t equalToJoin
+        = toJoin - std::size_t(std::count_if(gaps.begin(), gaps.end(), [&](qint64 g) { return g < widestJoined; }));
     std::vector<Piece> joined { pieces.front() };
     for (std::size_t p = 1; p < pieces.size(); ++p) {
         const auto gap = gapBefore(p);
-        if (gap && *gap <= widestJoined)
+        const bool join = gap && (*gap < widestJoined || (*gap == widestJoined && equalToJoin > 0));
+        if (join && *gap == widestJoined)
+            --equalToJoin;
+        if (join)
             joined.back().end = pieces[p].end;
         else
             joined.push_back(pieces[p]);
@@ -179,35 +204,85 @@ std::vector<Piece> joinShortestGaps(std::vector<Piece> pieces, std::span<const q
 
 } // namespace
 
+ChartLine buildLine(const ReadingList& readings, qint64 stride, double (*valueOf)(const WifiData&))
+{
+    return buildOne(readings, stride, valueOf);
+}
+
+ChartLine createLineC(const ReadingList& readings, qint64 stride)
+{
+    return buildOne(readings, stride, co2Of);
+}
+ChartLine createLineH(const ReadingList& readings, qint64 stride)
+{
+    return buildOne(readings, stride, humidityOf);
+}
+ChartLine createLineT(const ReadingList& readings, qint64 stride)
+{
+    return buildOne(readings, stride, temperatureOf);
+}
+
+ChartLine createLineC()
+{
+    return createLineC(HomePageState::wwifidata, HomePageState::sekundyCharts);
+}
+ChartLine createLineH()
+{
+    return createLineH(HomePageState::wwifidata, HomePageState::sekundyCharts);
+}
+ChartLine createLineT()
+{
+    return createLineT(HomePageState::wwifidata, HomePageState::sekundyCharts);
+}
+
+ChartLines createLines(const ReadingList& readings, qint64 stride)
+{
+    return buildLines<3>(readings, stride, { co2Of, humidityOf, temperatureOf });
+}
+
+ChartLines createLines()
+{
+    return createLines(HomePageState::wwifidata, HomePageState::sekundyCharts);
+}
+
+std::vector<Piece> splitAtGaps(std::span<const qint64> times, qint64 maxGap)
+{
+    return split(
+        qsizetype(times.size()), [&](qsizetype i) { return times[i]; }, maxGap);
+}
+
+std::vector<qsizetype> m4Indices(
+    std::span<const double> xs, std::span<const double> ys, Piece piece, double x0, double x1, int columns)
+{
+    return m4([&](qsizetype i) { return xs[i]; }, [&](qsizetype i) { return ys[i]; }, piece, x0, x1, columns);
+}
+
 std::vector<QList<QPointF>> reducedPieces(const ChartLine& line, qint64 stride, double x0, double x1, int columns)
 {
     columns = std::max(columns, 1);
-    const std::size_t count = line.keys.size();
-    std::vector<qint64> times(count);
-    std::vector<double> xs(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        times[i] = line.keys[i].microsecondsSinceEpoch();
-        xs[i] = double(times[i]) / 1000.0;
-    }
+    const auto timeAt = [&](qsizetype i) { return line.keys[i].microsecondsSinceEpoch(); };
+    const auto xAt = [&](qsizetype i) { return double(line.keys[i].microsecondsSinceEpoch()) / 1000.0; };
+    const auto yAt = [&](qsizetype i) { return line.values[i]; };
+
     // A gap narrower than two columns would not show as one.
     const double columnMicroseconds = (x1 - x0) * 1000.0 / columns;
     const qint64 maxGap = std::max(gapLimitMicroseconds(stride), qint64(std::ceil(2 * columnMicroseconds)));
 
     std::vector<Piece> shown;
-    for (const Piece& piece : splitAtGaps(times, maxGap)) {
-        if (overlaps(xs, piece, x0, x1))
+    for (const Piece& piece : split(line.size(), timeAt, maxGap)) {
+        if (overlaps(xAt, piece, x0, x1))
             shown.push_back(piece);
     }
-    shown = joinShortestGaps(std::move(shown), times, maxPieces);
+    shown = joinShortestGaps(std::move(shown), timeAt, maxPieces);
 
     std::vector<QList<QPointF>> result;
     result.reserve(shown.size());
     for (const Piece& piece : shown) {
-        const std::vector<qsizetype> kept = m4Indices(xs, line.values, piece, x0, x1, columns);
+        const std::vector<qsizetype> kept = m4(xAt, yAt, piece, x0, x1, columns);
         QList<QPointF> points;
         points.reserve(qsizetype(kept.size()));
         for (const qsizetype i : kept)
-            points.append(QPointF(xs[i], line.values[i]));
+            points.append(QPointF(xAt(i), yAt(i)));
         result.push_back(std::move(points));
     }
     return result;

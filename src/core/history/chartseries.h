@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointF>
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct ChartLine {
 
     qsizetype size() const { return qsizetype(keys.size()); }
     bool isEmpty() const { return keys.empty(); }
+    friend bool operator==(const ChartLine&, const ChartLine&) = default;
 };
 
 // Where a curve lands on the screen.
@@ -36,10 +38,20 @@ ChartLine createLineC();
 ChartLine createLineH();
 ChartLine createLineT();
 
+// The three curves in the order CO2, humidity, temperature, equal to the
+// three above, in one pass over the readings: a month of them is 2.6
+// million, and each pass costs a cache miss per point.
+using ChartLines = std::array<ChartLine, 3>;
+ChartLines createLines(const ReadingList& readings, qint64 stride);
+ChartLines createLines();
+
 // Neighbouring points further apart than this have no reading between them
 // worth joining: the sensor sent nothing for a while. At stride s a point
 // stands for s readings, one a second.
-constexpr qint64 gapLimitMicroseconds(qint64 stride) { return 5'000'000 * (stride < 1 ? 1 : stride); }
+constexpr qint64 gapLimitMicroseconds(qint64 stride)
+{
+    return 5'000'000 * (stride < 1 ? 1 : stride);
+}
 
 // Index ranges [begin, end) of the pieces a curve breaks into: neighbours
 // more than maxGap apart (either way) start a new piece.
@@ -55,8 +67,8 @@ std::vector<Piece> splitAtGaps(std::span<const qint64> times, qint64 maxGap);
 // last point of each column, in their order. A line through them covers the
 // same pixels as one through all points. Points left of x0 share one column,
 // those right of x1 another, so the line still runs to the plot's edges.
-std::vector<qsizetype> m4Indices(std::span<const double> xs, std::span<const double> ys, Piece piece, double x0,
-                                 double x1, int columns);
+std::vector<qsizetype> m4Indices(
+    std::span<const double> xs, std::span<const double> ys, Piece piece, double x0, double x1, int columns);
 
 // At most this many pieces of one curve are drawn; beyond it the shortest
 // gaps are joined.

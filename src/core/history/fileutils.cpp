@@ -7,9 +7,16 @@
 #include <QObject>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringEncoder>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -47,7 +54,10 @@ QHash<QString, quint64>& newestReady()
 }
 
 // A later turn of the event loop, so that queued paint events run in between.
-QCoro::Task<> nextTurn() { co_await QCoro::sleepFor(std::chrono::milliseconds(0)); }
+QCoro::Task<> nextTurn()
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+}
 
 bool isUsableDirectory(const QString& path)
 {
@@ -61,7 +71,126 @@ bool isUsableDirectory(const QString& path)
     return true;
 }
 
-QCoro::Task<> writeInChunks(const QString& path, const QString& text)
+// The file's bytes, handed out a piece at a time so that no turn converts
+// or writes more than FileUtils::writeChunk.
+class Content {
+public:
+    virtual ~Content() = default;
+    // Replaces `piece` with the next piece; false once all has been given.
+    virtual bool next(QByteArray& piece) = 0;
+};
+
+// Appends text as UTF-8 into the piece's own buffer: a piece is reused from
+// turn to turn, so no turn waits for fresh memory. The encoder carries a
+// surrogate pair split between two calls over.
+void appendUtf8(QByteArray& piece, QStringEncoder& encoder, QStringView text)
+{
+    const qsizetype used = piece.size();
+    piece.resize(used + encoder.requiredSpace(text.size()));
+    char* end = encoder.appendToBuffer(piece.data() + used, text);
+    piece.resize(end - piece.constData());
+}
+
+class TextContent final : public Content {
+public:
+    explicit TextContent(QString text)
+        : m_text(std::move(text))
+    {
+    }
+
+    bool next(QByteArray& piece) override
+    {
+        if (m_at >= m_text.size())
+            return false;
+        const qsizetype length = std::min(FileUtils::writeChunk, m_text.size() - m_at);
+        piece.resize(0);
+        appendUtf8(piece, m_encoder, QStringView(m_text).sliced(m_at, length));
+        m_at += length;
+        return true;
+    }
+
+private:
+    QString m_text;
+    qsizetype m_at = 0;
+    QStringEncoder m_encoder { QStringConverter::Utf8 };
+};
+
+class LogContent;
+std::vector<LogContent*>& logReaders()
+{
+    static std::vector<LogContent*> readers;
+    return readers;
+}
+
+// fileContent() of the entries a log held when the save was pressed, built
+// as it is written.
+class LogContent final : public Content {
+public:
+    explicit LogContent(const std::deque<QString>& log)
+        : m_log(&log)
+        , m_count(log.size())
+    {
+        logReaders().push_back(this);
+    }
+    ~LogContent() override { std::erase(logReaders(), this); }
+    Q_DISABLE_COPY_MOVE(LogContent)
+
+    bool reads(const std::deque<QString>& log) const { return m_log == &log; }
+    void readFrom(std::shared_ptr<const std::deque<QString>> list)
+    {
+        m_owned = std::move(list);
+        m_log = m_owned.get();
+    }
+
+    bool next(QByteArray& piece) override
+    {
+        if (m_closed)
+            return false;
+        piece.resize(0);
+        if (!m_opened) {
+            piece += '[';
+            m_opened = true;
+        }
+        while (m_next < m_count && piece.size() < FileUtils::writeChunk) {
+            if (m_next > 0)
+                piece += ", ";
+            appendUtf8(piece, m_encoder, (*m_log)[m_next]);
+            ++m_next;
+        }
+        if (m_next == m_count) {
+            piece += ']';
+            m_closed = true;
+        }
+        return true;
+    }
+
+private:
+    const std::deque<QString>* m_log;
+    std::shared_ptr<const std::deque<QString>> m_owned; // set once the list was handed over
+    std::size_t m_count;
+    std::size_t m_next = 0;
+    bool m_opened = false;
+    bool m_closed = false;
+    QStringEncoder m_encoder { QStringConverter::Utf8 };
+};
+
+// The commit flushes the file to the disk, and waiting for all of a month's
+// log there at once holds the window for a noticeable time (about 30 ms for
+// 15 MB on a fast disk, far more on a slow one). Flushing each piece as it
+// is written leaves the commit little to wait for. A failure here shows
+// again at the commit, which reports it.
+void syncWritten(QSaveFile& file)
+{
+#if defined(Q_OS_LINUX)
+    ::fdatasync(file.handle());
+#elif defined(Q_OS_UNIX)
+    ::fsync(file.handle());
+#else
+    Q_UNUSED(file);
+#endif
+}
+
+QCoro::Task<> writeInChunks(const QString& path, Content& content)
 {
     // A temporary file beside the day file, renamed over it only once all of
     // it is written: a crash or a full disk never leaves a cut-off log where
@@ -69,20 +198,42 @@ QCoro::Task<> writeInChunks(const QString& path, const QString& text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileWriteError(QStringLiteral("Unable to write %1: %2").arg(path, file.errorString()));
-    for (qsizetype at = 0; at < text.size();) {
-        qsizetype length = std::min(FileUtils::writeChunk, text.size() - at);
-        // A chunk never ends between the two halves of a surrogate pair, so
-        // each piece converts to UTF-8 on its own.
-        if (at + length < text.size() && text.at(at + length - 1).isHighSurrogate())
-            --length;
-        const QByteArray bytes = QStringView(text).sliced(at, length).toUtf8();
-        if (file.write(bytes) != bytes.size())
+    QByteArray piece;
+    piece.reserve(FileUtils::writeChunk * 2);
+    while (content.next(piece)) {
+        if (file.write(piece) != piece.size() || !file.flush())
             throw FileWriteError(QStringLiteral("Unable to write %1: %2").arg(path, file.errorString()));
-        at += length;
+        syncWritten(file);
         co_await nextTurn();
     }
     if (!file.commit())
         throw FileWriteError(QStringLiteral("Unable to write %1: %2").arg(path, file.errorString()));
+}
+
+QCoro::Task<QString> save(std::unique_ptr<Content> content)
+{
+    const quint64 press = ++lastPress;
+    const QString path = co_await FileUtils::getFile();
+
+    quint64& newest = newestReady()[path];
+    newest = std::max(newest, press);
+    WriterSlot& slot = writerSlot();
+    while (slot.busy)
+        co_await qCoro(&slot, &WriterSlot::released);
+    // A later press for this file is ready with a newer log: writing this
+    // older one first would only delay it.
+    if (newestReady().value(path) != press)
+        co_return path;
+
+    slot.busy = true;
+    try {
+        co_await writeInChunks(path, *content);
+    } catch (...) {
+        slot.release();
+        throw;
+    }
+    slot.release();
+    co_return path;
 }
 
 } // namespace
@@ -106,28 +257,31 @@ QCoro::Task<QString> FileUtils::getFile()
 
 QCoro::Task<QString> FileUtils::saveToFile(QString text)
 {
-    const quint64 press = ++lastPress;
-    const QString path = co_await getFile();
+    return save(std::make_unique<TextContent>(std::move(text)));
+}
 
-    quint64& newest = newestReady()[path];
-    newest = std::max(newest, press);
-    WriterSlot& slot = writerSlot();
-    while (slot.busy)
-        co_await qCoro(&slot, &WriterSlot::released);
-    // A later press for this file is ready with a newer log: writing this
-    // older text first would only delay it.
-    if (newestReady().value(path) != press)
-        co_return path;
+QCoro::Task<QString> FileUtils::saveLog(const std::deque<QString>& log)
+{
+    return save(std::make_unique<LogContent>(log));
+}
 
-    slot.busy = true;
-    try {
-        co_await writeInChunks(path, text);
-    } catch (...) {
-        slot.release();
-        throw;
+bool FileUtils::isWriting()
+{
+    return writerSlot().busy;
+}
+
+void FileUtils::handOverLog(std::deque<QString>& log)
+{
+    std::shared_ptr<std::deque<QString>> taken;
+    for (LogContent* reader : logReaders()) {
+        if (!reader->reads(log))
+            continue;
+        if (!taken) {
+            taken = std::make_shared<std::deque<QString>>(std::move(log));
+            log.clear();
+        }
+        reader->readFrom(taken);
     }
-    slot.release();
-    co_return path;
 }
 
 QString FileUtils::fileContent(const std::deque<QString>& entries)
@@ -155,7 +309,10 @@ QString FileUtils::dayFileName(const LocalTime& day)
     return QStringLiteral("%1-%2-%3-co2.json").arg(date.day()).arg(date.month()).arg(date.year());
 }
 
-QString FileUtils::directoryOf(const QString& dayFile) { return dayFile.left(dayFile.lastIndexOf(QLatin1Char('/'))); }
+QString FileUtils::directoryOf(const QString& dayFile)
+{
+    return dayFile.left(dayFile.lastIndexOf(QLatin1Char('/')));
+}
 
 void FileUtils::resetForTesting()
 {

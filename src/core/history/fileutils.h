@@ -32,10 +32,10 @@ public:
     static inline std::optional<QString> dataaa;
     static inline std::optional<LocalTime> dataa;
 
-    // How much text one event-loop turn converts and writes. A month's log
-    // is about 15 MB; in pieces this size the window keeps painting while it
-    // is written.
-    static constexpr qsizetype writeChunk = 1 << 20; // characters
+    // How much one event-loop turn converts and writes. A month's log is
+    // about 15 MB; in pieces this size the window keeps painting while it is
+    // written.
+    static constexpr qsizetype writeChunk = 256 * 1024; // characters of text, bytes of a log
 
     // The documents directory as the platform gives it. Completes on a later
     // event-loop turn; fails with a text containing "Unable to get
@@ -55,6 +55,21 @@ public:
     // gives way to it (the later text always holds the newer log), so the
     // file ends up with the text of the last press.
     static QCoro::Task<QString> saveToFile(QString text);
+
+    // The same for fileContent(log) as the log stands now, built piece by
+    // piece while it is written rather than all at once: a month's log is
+    // 30 MB of text, and building it in one go would freeze the window.
+    // Entries appended meanwhile are not part of this save. The list must
+    // only grow at its end while the save runs; whoever replaces it calls
+    // handOverLog() first.
+    static QCoro::Task<QString> saveLog(const std::deque<QString>& log);
+
+    // Whether a save is writing its file at this moment.
+    static bool isWriting();
+
+    // Saves still reading `log` take the list over, leaving it empty, so
+    // that it can be replaced without cutting their files short.
+    static void handOverLog(std::deque<QString>& log);
 
     // "[" + the entries joined by ", " + "]": a JSON array of log entries,
     // with no line break anywhere.

@@ -22,7 +22,8 @@ constexpr QRgb lineColor = 0x9937474F;
 
 } // namespace
 
-ChartReadout::ChartReadout(QGraphicsItem* parent) : QGraphicsItem(parent)
+ChartReadout::ChartReadout(QGraphicsItem* parent)
+    : QGraphicsItem(parent)
 {
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);

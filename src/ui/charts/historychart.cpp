@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QFontMetrics>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -25,9 +26,8 @@ constexpr QRgb axisLineColor = 0xFFB0BEC5;
 constexpr QRgb labelColor = 0xFF546E7A;
 constexpr QRgb legendColor = 0xFF37474F;
 constexpr qreal curveWidth = 2.0;
-constexpr qreal markerSize = 7.0;
 constexpr int valueIntervals = 5; // the same on every value axis, so their ticks meet the same grid lines
-constexpr int timeLabelPixels = 100; // room a time label needs, gap included
+constexpr int timeLabelGap = 28; // free room between two time labels
 // Readings at least this far apart on screen get a dot each; closer ones
 // would only thicken the line.
 constexpr qreal pointsVisibleSpacing = 12.0;
@@ -40,7 +40,10 @@ QFont pixelFont(int pixelSize, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-QString printfFormat(int decimals) { return QStringLiteral("%.%1f").arg(decimals); }
+QString printfFormat(int decimals)
+{
+    return QStringLiteral("%.%1f").arg(decimals);
+}
 
 // The index of the key nearest to a time. Keys in time order allow a binary
 // search; a clock set back during the run leaves only a scan.
@@ -70,20 +73,24 @@ QString valueText(HistoryChart::Quantity quantity, double value)
 {
     const QString unit = QString::fromUtf8(HistoryChart::curves[quantity].unit);
     // CO2 comes from an integer reading; the others are shown as the sensor sent them.
-    const QString number
-        = quantity == HistoryChart::Co2 ? QString::number(qRound64(value)) : Numbers::realText(value);
+    const QString number = quantity == HistoryChart::Co2 ? QString::number(qRound64(value)) : Numbers::realText(value);
     return number + QLatin1Char(' ') + unit;
 }
 
 } // namespace
 
-HistoryChart::HistoryChart(QWidget* parent) : QChartView(new QChart, parent)
+HistoryChart::HistoryChart(QWidget* parent)
+    : QChartView(new QChart, parent)
 {
     setObjectName(QStringLiteral("historyChart"));
+    setAccessibleName(tr("History of CO2, humidity and temperature"));
+    setAccessibleDescription(tr("Drag across the plot to zoom into a time range, double-click to see the whole run"));
+    setAccessibleName(tr("History of CO2, humidity and temperature"));
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    setCursor(Qt::CrossCursor);
+    // The read-out follows the pointer without a button held.
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::CrossCursor);
     // The card is the chart's own background; around it the screen shows through.
     setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
     setRubberBand(QChartView::NoRubberBand);
@@ -99,7 +106,8 @@ HistoryChart::HistoryChart(QWidget* parent) : QChartView(new QChart, parent)
     c->legend()->setLabelColor(QColor::fromRgba(legendColor));
     c->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
 
-    m_timeAxis = new QDateTimeAxis(this);
+    // The chart takes the axes and series it is given as its own.
+    m_timeAxis = new QDateTimeAxis;
     m_timeAxis->setLabelsFont(pixelFont(12));
     m_timeAxis->setLabelsColor(QColor::fromRgba(labelColor));
     m_timeAxis->setGridLineColor(QColor::fromRgba(gridColor));
@@ -109,7 +117,7 @@ HistoryChart::HistoryChart(QWidget* parent) : QChartView(new QChart, parent)
 
     for (int q = 0; q < quantityCount; ++q) {
         const Curve& curve = curves[q];
-        auto* axis = new QValueAxis(this);
+        auto* axis = new QValueAxis;
         axis->setTitleText(QString::fromUtf8(curve.unit));
         axis->setTitleFont(pixelFont(13, QFont::DemiBold));
         axis->setTitleBrush(QColor::fromRgba(curve.color));
@@ -139,7 +147,7 @@ HistoryChart::HistoryChart(QWidget* parent) : QChartView(new QChart, parent)
     connect(
         c, &QChart::plotAreaChanged, this,
         [this] {
-            if (plotColumns() != m_columnsUsed || maxTimeIntervals() != m_intervalsUsed)
+            if (plotColumns() != m_columnsUsed)
                 updateCurves();
         },
         Qt::QueuedConnection);
@@ -152,14 +160,13 @@ QLineSeries* HistoryChart::pieceSeries(Quantity quantity, int index)
     QList<QLineSeries*>& pieces = m_pieces[quantity];
     while (pieces.size() <= index) {
         const Curve& curve = curves[quantity];
-        auto* series = new QLineSeries(this);
+        auto* series = new QLineSeries;
         series->setName(QString::fromUtf8(curve.name));
-        QPen pen(QColor::fromRgba(curve.color), curveWidth);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        series->setPen(pen);
+        // The pen's default bevel joins: round ones make the stroker trace a
+        // curve at every point, which costs more than the rest of a refresh.
+        series->setPen(QPen(QColor::fromRgba(curve.color), curveWidth));
         series->setColor(QColor::fromRgba(curve.color));
-        series->setMarkerSize(markerSize);
+        series->setMarkerSize(curve.markerSize);
         chart()->addSeries(series);
         series->attachAxis(m_timeAxis);
         series->attachAxis(m_valueAxes[quantity]);
@@ -175,10 +182,16 @@ QLineSeries* HistoryChart::pieceSeries(Quantity quantity, int index)
 
 void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine temperature, qint64 stride)
 {
+    stride = std::max<qint64>(stride, 1);
+    // At stride 60 a new point comes once a minute: the ticks between bring
+    // the same curves, and Qt Charts need not lay them out again.
+    if (stride == m_stride && co2 == m_lines[Co2] && humidity == m_lines[Humidity]
+        && temperature == m_lines[Temperature])
+        return;
     m_lines = { std::move(co2), std::move(humidity), std::move(temperature) };
     for (int q = 0; q < quantityCount; ++q)
         m_inTimeOrder[q] = std::is_sorted(m_lines[q].keys.begin(), m_lines[q].keys.end());
-    m_stride = std::max<qint64>(stride, 1);
+    m_stride = stride;
     updateCurves();
 }
 
@@ -203,16 +216,25 @@ void HistoryChart::showWholeRun()
     updateCurves();
 }
 
-int HistoryChart::maxTimeIntervals() const
+qreal HistoryChart::plotWidth() const
 {
-    const qreal width = chart()->plotArea().width() > 0 ? chart()->plotArea().width() : width() * 0.8;
-    return std::max(2, int(width / timeLabelPixels));
+    // Before its first layout the chart has no plot area yet; most of the
+    // view is a fair guess until the layout corrects it.
+    const qreal plot = chart()->plotArea().width();
+    return plot > 0 ? plot : width() * 0.8;
+}
+
+int HistoryChart::maxTimeIntervals(const QString& labelFormat) const
+{
+    // The widest a label of this form gets, as the axis draws it.
+    const QString widest = QDateTime(QDate(2024, 12, 28), QTime(23, 59, 59)).toString(labelFormat);
+    const int labelWidth = QFontMetrics(m_timeAxis->labelsFont()).horizontalAdvance(widest) + timeLabelGap;
+    return std::max(2, int(plotWidth() / labelWidth));
 }
 
 int HistoryChart::plotColumns() const
 {
-    const qreal width = chart()->plotArea().width() > 0 ? chart()->plotArea().width() : this->width();
-    return std::max(1, int(std::ceil(width * devicePixelRatioF())));
+    return std::max(1, int(std::ceil(plotWidth() * devicePixelRatioF())));
 }
 
 void HistoryChart::updateCurves()
@@ -234,20 +256,28 @@ void HistoryChart::updateCurves()
     if (m_zoom && (m_zoom->second < first || m_zoom->first > last))
         m_zoom.reset();
     const auto [from, to] = m_zoom.value_or(std::make_pair(first, last));
-    const qint64 utcOffset
-        = qint64(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(from))).offsetFromUtc()) * 1000;
-    m_intervalsUsed = maxTimeIntervals();
-    m_timeScale = ChartScale::timeScale(from, to, m_intervalsUsed, utcOffset);
+    const qint64 utcOffset = qint64(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(from))).offsetFromUtc()) * 1000;
+    // As many ticks as their labels leave room for: the labels' form
+    // depends on the ticks chosen, so the room is measured again for the
+    // form they get until it fits (labels only ever get fewer this way).
+    int maxIntervals = maxTimeIntervals(QStringLiteral("HH:mm"));
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        m_timeScale = ChartScale::timeScale(from, to, maxIntervals, utcOffset);
+        const int fitting = maxTimeIntervals(m_timeScale.labelFormat);
+        if (fitting >= maxIntervals)
+            break;
+        maxIntervals = fitting;
+    }
 
     // Axes first, so the curves are laid out once, against their new scales.
     m_timeAxis->setFormat(m_timeScale.labelFormat);
     m_timeAxis->setTickCount(m_timeScale.tickCount);
     m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.from))),
-                         QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.to))));
+        QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.to))));
 
     const int columns = plotColumns();
     m_columnsUsed = columns;
-    const qreal plotWidth = chart()->plotArea().width() > 0 ? chart()->plotArea().width() : width();
+    const qreal shownWidth = plotWidth();
     for (int q = 0; q < quantityCount; ++q) {
         const ChartLine& line = m_lines[q];
         const std::vector<QList<QPointF>> reduced
@@ -277,7 +307,7 @@ void HistoryChart::updateCurves()
             m_valueAxes[q]->setRange(scale.from, scale.to);
         }
 
-        const bool sparse = shownPoints <= 1 || plotWidth / qreal(shownPoints) >= pointsVisibleSpacing;
+        const bool sparse = shownPoints <= 1 || shownWidth / qreal(shownPoints) >= pointsVisibleSpacing;
         for (int i = 0; i < int(reduced.size()); ++i) {
             QLineSeries* series = pieceSeries(Quantity(q), i);
             // A piece of one reading has no line to draw: its dot shows it.
@@ -366,7 +396,10 @@ void HistoryChart::hideReadout()
     m_readout->hide();
 }
 
-bool HistoryChart::isReadoutVisible() const { return m_readout->isVisible(); }
+bool HistoryChart::isReadoutVisible() const
+{
+    return m_readout->isVisible();
+}
 
 QString HistoryChart::readoutText() const
 {
@@ -440,4 +473,3 @@ void HistoryChart::leaveEvent(QEvent* event)
     hideReadout();
     QChartView::leaveEvent(event);
 }
-

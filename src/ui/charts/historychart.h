@@ -38,11 +38,15 @@ public:
         const char* label; // read-out row
         const char* unit; // value axis title
         double minimumSpan; // a flat curve still gets a readable scale
+        // Dots of the curves drawn first are larger, so that where readings
+        // of different curves meet (a single reading after a reset often
+        // does) each still shows as a ring around the next.
+        qreal markerSize;
     };
     static constexpr std::array<Curve, quantityCount> curves { {
-        { 0xFF4CAF50, "CO2 (ppm)", "CO2", "ppm", 50.0 },
-        { 0xFF2196F3, "Humidity (%)", "Humidity", "%", 5.0 },
-        { 0xFFF44336, "Temperature (°C)", "Temperature", "°C", 2.0 },
+        { 0xFF4CAF50, "CO2 (ppm)", "CO2", "ppm", 50.0, 13.0 },
+        { 0xFF2196F3, "Humidity (%)", "Humidity", "%", 5.0, 9.0 },
+        { 0xFFF44336, "Temperature (°C)", "Temperature", "°C", 2.0, 5.5 },
     } };
 
     // Shorter drags than this are clicks; shorter ranges are widened to it.
@@ -54,7 +58,7 @@ public:
 
     // The curves as built, in the order CO2, humidity, temperature, and the
     // stride they were built with (the gap rule scales with it). The zoom is
-    // kept.
+    // kept. Curves equal to the shown ones change nothing.
     void setLines(ChartLine co2, ChartLine humidity, ChartLine temperature, qint64 stride);
     const ChartLine& line(Quantity quantity) const { return m_lines[quantity]; }
 
@@ -94,7 +98,8 @@ protected:
 private:
     void updateCurves();
     QLineSeries* pieceSeries(Quantity quantity, int index);
-    int maxTimeIntervals() const;
+    qreal plotWidth() const;
+    int maxTimeIntervals(const QString& labelFormat) const;
     int plotColumns() const;
     QRectF plotAreaInView() const;
     QString readoutTime(double ms) const;
@@ -110,7 +115,6 @@ private:
     std::array<QList<QLineSeries*>, quantityCount> m_pieces;
     std::array<int, quantityCount> m_pieceCounts {};
     int m_columnsUsed = 0;
-    int m_intervalsUsed = 0;
 
     QRubberBand* m_rubberBand = nullptr;
     std::optional<qreal> m_dragStart; // view x where a drag began

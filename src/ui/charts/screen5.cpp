@@ -19,12 +19,13 @@ constexpr int sideMargin = 12;
 
 } // namespace
 
-Screen5::Screen5(QWidget* parent) : Screen(QStringLiteral("Charts"), parent)
+Screen5::Screen5(QWidget* parent)
+    : Screen(QStringLiteral("Charts"), parent)
 {
     setObjectName(QStringLiteral("charts"));
     m_state = new Screen5State(this);
-    m_reset = titleBar()->addAction(QStringLiteral(":/images/chart_reset.svg"), tr("Reset history"),
-                                    QStringLiteral("chartReset"));
+    m_reset = titleBar()->addAction(
+        QStringLiteral(":/images/chart_reset.svg"), tr("Reset history"), QStringLiteral("chartReset"));
     m_save = titleBar()->addAction(QStringLiteral(":/images/save.svg"), tr("Save log"), QStringLiteral("save"));
     connect(m_reset, &QToolButton::clicked, m_state, &Screen5State::chartReset);
     connect(m_save, &QToolButton::clicked, m_state, &Screen5State::save);
@@ -66,8 +67,8 @@ void Screen5::redraw()
 {
     ++m_redraws;
     titleBar()->setColor(SettingsState::toolbarcolor);
-    m_chart->setLines(m_state->createLineC(), m_state->createLineH(), m_state->createLineT(),
-                      HomePageState::sekundyCharts);
+    ChartSeries::ChartLines lines = m_state->createLines();
+    m_chart->setLines(std::move(lines[0]), std::move(lines[1]), std::move(lines[2]), HomePageState::sekundyCharts);
     showStatus();
 }
 

@@ -7,7 +7,10 @@
 #include <QPointer>
 #include <QTimer>
 
-Screen5State::Screen5State(QObject* parent) : QObject(parent) { }
+Screen5State::Screen5State(QObject* parent)
+    : QObject(parent)
+{
+}
 
 void Screen5State::start()
 {
@@ -46,8 +49,10 @@ WifiData Screen5State::placeholderReading(const LocalTime& time)
 void Screen5State::chartReset()
 {
     // New lists rather than cleared ones: a fetch in flight appends its
-    // readings to whichever list is current when it completes.
+    // readings to whichever list is current when it completes. A save still
+    // writing the old log keeps it until it is done.
     HomePageState::wwifidata = ReadingList { placeholderReading(LocalTime::now()) };
+    FileUtils::handOverLog(HomePageState::dzejson);
     HomePageState::dzejson = std::deque<QString> {};
     HomePageState::sekundyCharts = 1;
 }
@@ -56,10 +61,9 @@ void Screen5State::save()
 {
     // The log as it stands at the press; entries logged while the file is
     // written belong to the next save.
-    const QString content = FileUtils::fileContent(HomePageState::dzejson);
     const quint64 press = ++m_press;
     settle(press, DocumentsLookup::Pending, {});
-    Async::spawn(followSave(FileUtils::saveToFile(content), press), QStringLiteral("saving the log"));
+    Async::spawn(followSave(FileUtils::saveLog(HomePageState::dzejson), press), QStringLiteral("saving the log"));
 }
 
 QCoro::Task<> Screen5State::followSave(QCoro::Task<QString> save, quint64 press)
@@ -101,6 +105,19 @@ QString Screen5State::statusText() const
     return {};
 }
 
-ChartLine Screen5State::createLineC() const { return ChartSeries::createLineC(); }
-ChartLine Screen5State::createLineH() const { return ChartSeries::createLineH(); }
-ChartLine Screen5State::createLineT() const { return ChartSeries::createLineT(); }
+ChartLine Screen5State::createLineC() const
+{
+    return ChartSeries::createLineC();
+}
+ChartLine Screen5State::createLineH() const
+{
+    return ChartSeries::createLineH();
+}
+ChartLine Screen5State::createLineT() const
+{
+    return ChartSeries::createLineT();
+}
+ChartSeries::ChartLines Screen5State::createLines() const
+{
+    return ChartSeries::createLines();
+}

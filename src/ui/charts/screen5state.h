@@ -51,6 +51,8 @@ public:
     ChartLine createLineC() const;
     ChartLine createLineH() const;
     ChartLine createLineT() const;
+    // All three at once, as a redraw needs them: one pass over the readings.
+    ChartSeries::ChartLines createLines() const;
 
     const DocumentsLookup& documentsLookup() const { return m_lookup; }
     // Empty while no save has been pressed or the latest one runs; then

@@ -1,0 +1,1006 @@
+#include "testmain.h"
+
+#include "charts/historychart.h"
+#include "charts/screen5.h"
+#include "charts/screen5state.h"
+#include "history/chartscale.h"
+#include "history/chartseries.h"
+#include "history/fileutils.h"
+#include "sensor/homepagestate.h"
+#include "sensor/logentry.h"
+#include "settings/settingsstate.h"
+#include "shared/scaledtext.h"
+#include "shared/titlebar.h"
+
+#include <QDateTimeAxis>
+#include <QDir>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
+
+using ChartSeries::Piece;
+
+Q_DECLARE_METATYPE(std::vector<qint64>)
+Q_DECLARE_METATYPE(std::vector<ChartSeries::Piece>)
+
+namespace {
+
+constexpr qint64 second = 1'000'000; // µs
+
+qint64 fixedNow = 0;
+
+const LocalTime runStart = LocalTime::fromLocal(2024, 3, 5, 14, 0, 0, 0);
+
+WifiData reading(qint64 microsecondsAfterStart, qint64 co2, double humi = 45.0, double temp = 22.0)
+{
+    WifiData r;
+    r.co2 = co2;
+    r.humi = humi;
+    r.temp = temp;
+    r.far = temp * 9 / 5 + 32;
+    r.czas = LocalTime(runStart.microsecondsSinceEpoch() + microsecondsAfterStart);
+    return r;
+}
+
+// One reading a second, as the poll timer gets them, with values that drift
+// as in a room where people work: CO2 rising between 420 and 1600 ppm,
+// humidity 30 to 60 %, temperature 19 to 25 °C. The same seed gives the
+// same run every time.
+ReadingList plausibleRun(int seconds, qint64 offset = 0, unsigned seed = 7)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    ReadingList run;
+    double co2 = 640;
+    double humi = 41;
+    double temp = 21.6;
+    for (int i = 0; i < seconds; ++i) {
+        co2 = std::clamp(co2 + 1.1 + 3.0 * noise(random), 420.0, 1600.0);
+        humi = std::clamp(humi + 0.004 + 0.05 * noise(random), 30.0, 60.0);
+        temp = std::clamp(temp + 0.002 + 0.01 * noise(random), 19.0, 25.0);
+        run.push_back(reading(offset + qint64(i) * second, qint64(std::lround(co2)), std::round(humi * 10) / 10,
+            std::round(temp * 10) / 10));
+    }
+    return run;
+}
+
+// Weeks of a room used by day: CO2 climbing while people are in and falling
+// back towards fresh air at night, humidity and temperature following the
+// day's rhythm. One reading a second.
+ReadingList roomOverDays(int days)
+{
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    ReadingList run;
+    double co2 = 520;
+    for (qint64 s = 0; s < qint64(days) * 86'400; ++s) {
+        const double hour = std::fmod(14.0 + double(s) / 3600.0, 24.0);
+        const int weekday = int((double(s) / 3600.0 + 14.0) / 24.0) % 7;
+        const bool occupied = weekday < 5 && hour >= 8.5 && hour < 17.5;
+        const double target = occupied ? 1150 + 250 * std::sin(hour) : 430;
+        co2 = std::clamp(co2 + (target - co2) * 0.0006 + 1.5 * noise(random), 420.0, 1600.0);
+        const double humi = 45 + 7 * std::sin((hour - 4) / 24 * 2 * M_PI) + 0.3 * noise(random);
+        const double temp = 21.5 + 1.6 * std::sin((hour - 10) / 24 * 2 * M_PI) + 0.05 * noise(random);
+        run.push_back(
+            reading(s * second, qint64(std::lround(co2)), std::round(humi * 10) / 10, std::round(temp * 10) / 10));
+    }
+    return run;
+}
+
+std::vector<qint64> microsecondsOf(const ChartLine& line)
+{
+    std::vector<qint64> times;
+    for (const LocalTime& key : line.keys)
+        times.push_back(key.microsecondsSinceEpoch() - runStart.microsecondsSinceEpoch());
+    return times;
+}
+
+ChartLine lineOf(const std::vector<std::pair<qint64, double>>& points)
+{
+    ChartLine line;
+    for (const auto& [us, value] : points) {
+        line.keys.push_back(LocalTime(runStart.microsecondsSinceEpoch() + us));
+        line.values.push_back(value);
+    }
+    return line;
+}
+
+void setDocumentsEntry(const QString& value)
+{
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QDir().mkpath(config);
+    QFile file(config + QStringLiteral("/user-dirs.dirs"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArrayLiteral("XDG_DOCUMENTS_DIR=\"") + value.toUtf8() + QByteArrayLiteral("\"\n"));
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QRectF plotAreaIn(HistoryChart* view)
+{
+    return view->mapFromScene(view->chart()->mapRectToScene(view->chart()->plotArea())).boundingRect();
+}
+
+QPoint plotPoint(HistoryChart* view, double share)
+{
+    const QRectF plot = plotAreaIn(view);
+    return QPointF(plot.left() + share * plot.width(), plot.center().y()).toPoint();
+}
+
+double msOf(const QDateTime& time)
+{
+    return double(time.toMSecsSinceEpoch());
+}
+
+// A directory nobody may write to; for root, who writes where permissions
+// forbid it, an immutable one.
+class WriteProtection {
+public:
+    explicit WriteProtection(QString directory)
+        : m_directory(std::move(directory))
+    {
+        QFile::setPermissions(m_directory, QFile::ReadOwner | QFile::ExeOwner);
+#ifdef Q_OS_LINUX
+        if (canWrite())
+            m_immutable = setImmutable(true);
+#endif
+    }
+    ~WriteProtection()
+    {
+#ifdef Q_OS_LINUX
+        if (m_immutable)
+            setImmutable(false);
+#endif
+        QFile::setPermissions(m_directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool canWrite() const
+    {
+        QFile probe(m_directory + QStringLiteral("/probe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return false;
+        probe.remove();
+        return true;
+    }
+
+private:
+#ifdef Q_OS_LINUX
+    bool setImmutable(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(m_directory).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+#endif
+    QString m_directory;
+    bool m_immutable = false;
+};
+
+} // namespace
+
+class TestCharts final : public QObject {
+    Q_OBJECT
+
+private:
+    std::optional<QTemporaryDir> m_place;
+    QString m_documents;
+
+    std::unique_ptr<Screen5> shownScreen()
+    {
+        auto screen = std::make_unique<Screen5>();
+        screen->resize(1280, 800);
+        screen->show();
+        if (!QTest::qWaitForWindowExposed(screen.get()))
+            qWarning("the screen was not exposed");
+        // Let the chart lay itself out and reduce the curves for its real width.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        LocalTime::setClockForTesting([] { return fixedNow; });
+    }
+
+    void init()
+    {
+        HomePageState::resetSharedValuesForTesting();
+        SettingsState::resetForTesting();
+        FileUtils::resetForTesting();
+        fixedNow = LocalTime::fromLocal(2024, 3, 5, 14, 30, 0, 0).microsecondsSinceEpoch();
+        HomePageState::wwifidata.push_back(reading(0, 400, 0.0, 0.0)); // the seed reading
+        m_place.emplace();
+        m_documents = m_place->path() + QStringLiteral("/Documents");
+        QDir().mkpath(m_documents);
+        setDocumentsEntry(m_documents);
+    }
+
+    void cleanupTestCase() { LocalTime::setClockForTesting({}); }
+
+    // ---- the curves as built -------------------------------------------
+
+    void seriesTakeEveryStrideThReading_data()
+    {
+        QTest::addColumn<int>("readings");
+        QTest::addColumn<qint64>("stride");
+        QTest::addColumn<std::vector<qint64>>("positions");
+        QTest::newRow("stride 10, 25 readings") << 25 << qint64(10) << std::vector<qint64> { 0, 10, 20 };
+        QTest::newRow("stride 1") << 3 << qint64(1) << std::vector<qint64> { 0, 1, 2 };
+        QTest::newRow("newest left out") << 20 << qint64(10) << std::vector<qint64> { 0, 10 };
+        QTest::newRow("stride 60") << 121 << qint64(60) << std::vector<qint64> { 0, 60, 120 };
+        QTest::newRow("one reading") << 1 << qint64(60) << std::vector<qint64> { 0 };
+        QTest::newRow("stride 0 counts as 1") << 2 << qint64(0) << std::vector<qint64> { 0, 1 };
+    }
+
+    void seriesTakeEveryStrideThReading()
+    {
+        QFETCH(int, readings);
+        QFETCH(qint64, stride);
+        QFETCH(std::vector<qint64>, positions);
+        ReadingList list;
+        for (int i = 0; i < readings; ++i)
+            list.push_back(reading(qint64(i) * second, 500 + i, 40.0 + i, 20.0 + i));
+
+        const ChartLine co2 = ChartSeries::createLineC(list, stride);
+        const ChartLine humidity = ChartSeries::createLineH(list, stride);
+        const ChartLine temperature = ChartSeries::createLineT(list, stride);
+
+        std::vector<qint64> expectedTimes;
+        std::vector<double> expectedCo2;
+        for (const qint64 p : positions) {
+            expectedTimes.push_back(p * second);
+            expectedCo2.push_back(500.0 + double(p));
+        }
+        QCOMPARE(microsecondsOf(co2), expectedTimes);
+        QCOMPARE(co2.values, expectedCo2);
+        QCOMPARE(microsecondsOf(humidity), expectedTimes);
+        QCOMPARE(humidity.values.back(), 40.0 + double(positions.back()));
+        QCOMPARE(temperature.values.back(), 20.0 + double(positions.back()));
+    }
+
+    void repeatedInstantReplacesTheValueInPlace()
+    {
+        const ReadingList list { reading(0, 600), reading(second, 700), reading(0, 650), reading(2 * second, 800) };
+        const ChartLine line = ChartSeries::createLineC(list, 1);
+        QCOMPARE(microsecondsOf(line), (std::vector<qint64> { 0, second, 2 * second }));
+        QCOMPARE(line.values, (std::vector<double> { 650, 700, 800 }));
+    }
+
+    void equalTimeStampsGiveOnePointWithTheLaterValue()
+    {
+        const ReadingList list { reading(second, 612), reading(second, 615) };
+        const ChartLine line = ChartSeries::createLineC(list, 1);
+        QCOMPARE(line.size(), 1);
+        QCOMPARE(line.values.front(), 615.0);
+    }
+
+    void temperatureCurveIsCelsiusWhenFahrenheitIsShown()
+    {
+        SettingsState::enabletemperature = true;
+        HomePageState::wwifidata = ReadingList { reading(0, 500, 45.0, 22.5) };
+        Screen5State state;
+        QCOMPARE(state.createLineT().values, std::vector<double> { 22.5 });
+        QCOMPARE(QString::fromUtf8(HistoryChart::curves[HistoryChart::Temperature].unit), QStringLiteral("°C"));
+    }
+
+    void stateBuildsFromTheRunsReadingsAndStride()
+    {
+        HomePageState::wwifidata = plausibleRun(25);
+        HomePageState::sekundyCharts = 10;
+        Screen5State state;
+        QCOMPARE(microsecondsOf(state.createLineC()), (std::vector<qint64> { 0, 10 * second, 20 * second }));
+        QCOMPARE(state.createLineH().size(), 3);
+        QCOMPARE(state.createLineT().size(), 3);
+    }
+
+    // ---- gaps and the per-column reduction -----------------------------
+
+    void splitAtGaps_data()
+    {
+        QTest::addColumn<std::vector<qint64>>("times");
+        QTest::addColumn<qint64>("stride");
+        QTest::addColumn<std::vector<Piece>>("pieces");
+        QTest::newRow("no gap") << std::vector<qint64> { 0, second, 2 * second } << qint64(1)
+                                << std::vector<Piece> { { 0, 3 } };
+        QTest::newRow("exactly 5 s joins")
+            << std::vector<qint64> { 0, 5 * second } << qint64(1) << std::vector<Piece> { { 0, 2 } };
+        QTest::newRow("5 s and a microsecond breaks") << std::vector<qint64> { 0, 5 * second + 1, 6 * second }
+                                                      << qint64(1) << std::vector<Piece> { { 0, 1 }, { 1, 3 } };
+        QTest::newRow("stride 10 allows 50 s") << std::vector<qint64> { 0, 50 * second, 101 * second } << qint64(10)
+                                               << std::vector<Piece> { { 0, 2 }, { 2, 3 } };
+        QTest::newRow("clock set back breaks") << std::vector<qint64> { 60 * second, 61 * second, 0 } << qint64(1)
+                                               << std::vector<Piece> { { 0, 2 }, { 2, 3 } };
+        QTest::newRow("single point") << std::vector<qint64> { 0 } << qint64(1) << std::vector<Piece> { { 0, 1 } };
+        QTest::newRow("empty") << std::vector<qint64> {} << qint64(1) << std::vector<Piece> {};
+    }
+
+    void splitAtGaps()
+    {
+        QFETCH(std::vector<qint64>, times);
+        QFETCH(qint64, stride);
+        QFETCH(std::vector<Piece>, pieces);
+        QCOMPARE(ChartSeries::splitAtGaps(times, ChartSeries::gapLimitMicroseconds(stride)), pieces);
+    }
+
+    void m4KeepsFirstLowestHighestAndLastOfEachColumn()
+    {
+        std::mt19937 random(3);
+        std::normal_distribution<double> noise(0.0, 5.0);
+        constexpr int count = 20'000;
+        constexpr int columns = 97;
+        std::vector<double> xs(count);
+        std::vector<double> ys(count);
+        double y = 800;
+        for (int i = 0; i < count; ++i) {
+            xs[i] = i * 60'000.0;
+            y += noise(random);
+            ys[i] = y;
+        }
+        const double x0 = xs.front();
+        const double x1 = xs.back();
+        const std::vector<qsizetype> kept = ChartSeries::m4Indices(xs, ys, { 0, count }, x0, x1, columns);
+
+        QVERIFY(std::is_sorted(kept.begin(), kept.end()));
+        QCOMPARE(kept.front(), 0);
+        QCOMPARE(kept.back(), count - 1);
+        QVERIFY(kept.size() <= std::size_t(4 * columns));
+        const auto columnOf = [&](double x) { return std::min(columns - 1, int((x - x0) / (x1 - x0) * columns)); };
+        for (int c = 0; c < columns; ++c) {
+            double low = INFINITY, high = -INFINITY, keptLow = INFINITY, keptHigh = -INFINITY;
+            int first = -1, last = -1, keptFirst = -1, keptLast = -1;
+            for (int i = 0; i < count; ++i) {
+                if (columnOf(xs[i]) != c)
+                    continue;
+                low = std::min(low, ys[i]);
+                high = std::max(high, ys[i]);
+                first = first < 0 ? i : first;
+                last = i;
+            }
+            for (const qsizetype i : kept) {
+                if (columnOf(xs[i]) != c)
+                    continue;
+                keptLow = std::min(keptLow, ys[i]);
+                keptHigh = std::max(keptHigh, ys[i]);
+                keptFirst = keptFirst < 0 ? int(i) : keptFirst;
+                keptLast = int(i);
+            }
+            QCOMPARE(keptLow, low);
+            QCOMPARE(keptHigh, high);
+            QCOMPARE(keptFirst, first);
+            QCOMPARE(keptLast, last);
+        }
+    }
+
+    void m4GathersPointsOutsideTheViewInOneColumnEachSide()
+    {
+        std::vector<double> xs;
+        std::vector<double> ys;
+        for (int i = 0; i < 1000; ++i) {
+            xs.push_back(i);
+            ys.push_back(i % 7);
+        }
+        // Only 500..509 are in view, across 10 columns.
+        const std::vector<qsizetype> kept = ChartSeries::m4Indices(xs, ys, { 0, 1000 }, 500, 509, 10);
+        const auto left = std::count_if(kept.begin(), kept.end(), [&](qsizetype i) { return xs[i] < 500; });
+        const auto right = std::count_if(kept.begin(), kept.end(), [&](qsizetype i) { return xs[i] > 509; });
+        QVERIFY(left <= 4);
+        QVERIFY(right <= 4);
+        // The line still runs in from the left edge and out at the right.
+        QVERIFY(std::find(kept.begin(), kept.end(), 499) != kept.end());
+        QVERIFY(std::find(kept.begin(), kept.end(), 510) != kept.end());
+    }
+
+    void reducedPiecesBreakAtGapsAndLeaveOutHiddenOnes()
+    {
+        std::vector<std::pair<qint64, double>> points;
+        for (int i = 0; i < 60; ++i)
+            points.push_back({ i * second, 500.0 + i });
+        for (int i = 180; i < 240; ++i)
+            points.push_back({ i * second, 700.0 + i });
+        const ChartLine line = lineOf(points);
+        const double start = double(runStart.microsecondsSinceEpoch()) / 1000.0;
+
+        const auto whole = ChartSeries::reducedPieces(line, 1, start, start + 240'000, 1000);
+        QCOMPARE(whole.size(), std::size_t(2));
+        QCOMPARE(whole[0].size(), 60);
+        QCOMPARE(whole[0].back(), QPointF(start + 59'000, 559));
+        QCOMPARE(whole[1].front(), QPointF(start + 180'000, 880));
+
+        const auto secondOnly = ChartSeries::reducedPieces(line, 1, start + 200'000, start + 230'000, 1000);
+        QCOMPARE(secondOnly.size(), std::size_t(1));
+        QCOMPARE(secondOnly[0].front().y(), 880.0);
+    }
+
+    void reducedPiecesJoinGapsTooNarrowToSee()
+    {
+        // A month at stride 60 with a six-minute outage: across a thousand
+        // columns one column is 43 minutes, and the gap cannot show.
+        std::vector<std::pair<qint64, double>> points;
+        const qint64 minute = 60 * second;
+        for (qint64 m = 0; m < 30 * 24 * 60; ++m) {
+            if (m >= 20'000 && m < 20'006)
+                continue;
+            points.push_back({ m * minute, 800.0 + double(m % 100) });
+        }
+        const ChartLine line = lineOf(points);
+        const double start = double(runStart.microsecondsSinceEpoch()) / 1000.0;
+        const double month = 30.0 * 24 * 60 * 60'000;
+
+        const auto month1000 = ChartSeries::reducedPieces(line, 60, start, start + month, 1000);
+        QCOMPARE(month1000.size(), std::size_t(1));
+        qsizetype total = 0;
+        for (const auto& piece : month1000)
+            total += piece.size();
+        QVERIFY2(total <= 4 * 1000 + 8, qPrintable(QString::number(total)));
+
+        // Zoomed into two hours around it, the outage shows.
+        const double outage = start + 20'000.0 * 60'000;
+        const auto zoomed = ChartSeries::reducedPieces(line, 60, outage - 3'600'000, outage + 3'600'000, 1000);
+        QCOMPARE(zoomed.size(), std::size_t(2));
+    }
+
+    void reducedPiecesStayWithinTheCap()
+    {
+        // A sensor that drops out for a minute every ten minutes, for a day.
+        std::vector<std::pair<qint64, double>> points;
+        for (qint64 s = 0; s < 24 * 3600; ++s) {
+            if (s % 600 < 60)
+                continue;
+            points.push_back({ s * second, 500.0 });
+        }
+        const ChartLine line = lineOf(points);
+        const double start = double(runStart.microsecondsSinceEpoch()) / 1000.0;
+        const auto pieces = ChartSeries::reducedPieces(line, 1, start, start + 24 * 3'600'000.0, 4000);
+        QCOMPARE(pieces.size(), std::size_t(ChartSeries::maxPieces));
+    }
+
+    // ---- axis scales ---------------------------------------------------
+
+    void timeScaleHasRoundTicks_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("maxIntervals");
+        QTest::addColumn<qint64>("step");
+        QTest::addColumn<double>("scaleFrom");
+        QTest::addColumn<double>("scaleTo");
+        QTest::addColumn<QString>("format");
+        constexpr double min = 60'000;
+        constexpr double hour = 60 * min;
+        constexpr double day = 24 * hour;
+        // UTC offset 0: the epoch starts a day.
+        QTest::newRow("five minutes") << 14 * hour + 2 * min + 13'000 << 14 * hour + 7 * min + 13'000 << 10
+                                      << qint64(60'000) << 14 * hour + 2 * min << 14 * hour + 8 * min
+                                      << QStringLiteral("HH:mm");
+        QTest::newRow("one reading") << 14 * hour + 5'000 << 14 * hour + 5'000 << 10 << qint64(10'000)
+                                     << 14 * hour - 30'000 << 14 * hour + 40'000 << QStringLiteral("HH:mm:ss");
+        QTest::newRow("three days") << 0.0 << 3 * day - 1 << 10 << qint64(12 * hour) << 0.0 << 3 * day
+                                    << QStringLiteral("d MMM HH:mm");
+        QTest::newRow("a month") << 0.0 << 30 * day << 10 << qint64(3 * day) << 0.0 << 30 * day
+                                 << QStringLiteral("d MMM");
+        QTest::newRow("a month from midday")
+            << 12 * hour << 31 * day - 1 << 8 << qint64(4 * day) << 0.0 << 32 * day << QStringLiteral("d MMM");
+    }
+
+    void timeScaleHasRoundTicks()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, maxIntervals);
+        QFETCH(qint64, step);
+        QFETCH(double, scaleFrom);
+        QFETCH(double, scaleTo);
+        QFETCH(QString, format);
+        const ChartScale::TimeScale scale = ChartScale::timeScale(from, to, maxIntervals, 0);
+        QCOMPARE(scale.step, step);
+        QCOMPARE(scale.from, scaleFrom);
+        QCOMPARE(scale.to, scaleTo);
+        QCOMPARE(scale.labelFormat, format);
+        QCOMPARE(scale.tickCount, int((scaleTo - scaleFrom) / double(step)) + 1);
+        QVERIFY(scale.tickCount - 1 <= maxIntervals);
+    }
+
+    void timeScaleRoundsOnTheLocalClock()
+    {
+        // At UTC+5:30, 09:30 UTC is 15:00 local: ticks fall on local hours.
+        constexpr qint64 offset = 5 * 3'600'000 + 30 * 60'000;
+        const ChartScale::TimeScale scale
+            = ChartScale::timeScale(9.5 * 3'600'000 + 60'000, 13.5 * 3'600'000 - 60'000, 4, offset);
+        QCOMPARE(scale.step, qint64(3'600'000));
+        QCOMPARE(scale.from, 9.5 * 3'600'000);
+    }
+
+    void valueScaleHasRoundSteps_data()
+    {
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<double>("minSpan");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("CO2 of a working day") << 420.0 << 1600.0 << 50.0 << 300.0 << 1800.0 << 0;
+        QTest::newRow("flat CO2") << 400.0 << 400.0 << 50.0 << 360.0 << 460.0 << 0;
+        QTest::newRow("humidity") << 41.2 << 47.9 << 5.0 << 40.0 << 50.0 << 0;
+        QTest::newRow("temperature") << 21.6 << 22.3 << 2.0 << 20.4 << 23.4 << 1;
+        QTest::newRow("near zero stays positive") << 0.0 << 0.0 << 2.0 << 0.0 << 2.5 << 1;
+    }
+
+    void valueScaleHasRoundSteps()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(double, minSpan);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, decimals);
+        const ChartScale::ValueScale scale = ChartScale::valueScale(low, high, 5, minSpan);
+        QCOMPARE(scale.from, from);
+        QCOMPARE(scale.to, to);
+        QCOMPARE(scale.decimals, decimals);
+        QVERIFY(scale.from <= low && scale.to >= high);
+    }
+
+    // ---- the screen ----------------------------------------------------
+
+    void titleBarHasResetThenSave()
+    {
+        SettingsState::toolbarcolor = 0x1FF3F51B5;
+        const auto screen = shownScreen();
+        QCOMPARE(screen->title(), QStringLiteral("Charts"));
+        QVERIFY(screen->titleBar()->backButton());
+        QToolButton* reset = screen->titleBar()->findChild<QToolButton*>(QStringLiteral("chartReset"));
+        QToolButton* save = screen->titleBar()->findChild<QToolButton*>(QStringLiteral("save"));
+        QVERIFY(reset && save);
+        QCOMPARE(reset->toolTip(), QStringLiteral("Reset history"));
+        QCOMPARE(save->toolTip(), QStringLiteral("Save log"));
+        QVERIFY(reset->x() < save->x());
+        QCOMPARE(reset->iconSize(), QSize(24, 24));
+        QCOMPARE(screen->titleBar()->color(), QColor::fromRgba(0xFF3F51B5));
+    }
+
+    void bodyRowsShareTwoTwentyFiveTwo()
+    {
+        const auto screen = shownScreen();
+        const QWidget* strip = screen->body()->findChild<QWidget*>(QStringLiteral("strip"));
+        QVERIFY(strip);
+        const int total = screen->body()->height();
+        QVERIFY(std::abs(strip->height() - total * 2 / 29) <= 2);
+        QVERIFY(std::abs(screen->chart()->height() - total * 25 / 29) <= 2);
+        QVERIFY(std::abs(screen->statusLine()->height() - total * 2 / 29) <= 2);
+        QCOMPARE(screen->body()->palette().color(QPalette::Window), QColor::fromRgba(Screen5::background));
+    }
+
+    void curvesHaveTheirColoursNamesAndUnitAxes()
+    {
+        HomePageState::wwifidata = plausibleRun(120);
+        const auto screen = shownScreen();
+        HistoryChart* chart = screen->chart();
+        const QStringList names { QStringLiteral("CO2 (ppm)"), QStringLiteral("Humidity (%)"),
+            QStringLiteral("Temperature (°C)") };
+        const QList<QRgb> colours { 0xFF4CAF50, 0xFF2196F3, 0xFFF44336 };
+        const QStringList units { QStringLiteral("ppm"), QStringLiteral("%"), QStringLiteral("°C") };
+        const QList<Qt::Alignment> sides { Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight };
+        QStringList legend;
+        for (QLegendMarker* marker : chart->chart()->legend()->markers()) {
+            if (marker->isVisible())
+                legend.append(marker->label());
+        }
+        QCOMPARE(legend, names);
+        for (int q = 0; q < HistoryChart::quantityCount; ++q) {
+            const auto quantity = HistoryChart::Quantity(q);
+            QLineSeries* series = chart->pieces(quantity).first();
+            QCOMPARE(series->name(), names[q]);
+            QCOMPARE(series->pen().color(), QColor::fromRgba(colours[q]));
+            QCOMPARE(chart->valueAxis(quantity)->titleText(), units[q]);
+            QCOMPARE(chart->valueAxis(quantity)->alignment(), sides[q]);
+            QVERIFY(series->attachedAxes().contains(chart->timeAxis()));
+        }
+        QCOMPARE(chart->chart()->animationOptions(), QChart::NoAnimation);
+        QVERIFY(chart->renderHints().testFlag(QPainter::Antialiasing));
+    }
+
+    void resetLeavesOnePlaceholderReadingAndStrideOne()
+    {
+        HomePageState::wwifidata = plausibleRun(2000);
+        HomePageState::dzejson = { QStringLiteral("{\"a\": 1}") };
+        HomePageState::sekundyCharts = 10;
+        const auto screen = shownScreen();
+        const int redraws = screen->redrawCount();
+
+        screen->resetButton()->click();
+
+        QCOMPARE(HomePageState::wwifidata.size(), std::size_t(1));
+        const WifiData& placeholder = HomePageState::wwifidata.front();
+        QCOMPARE(placeholder.co2, qint64(400));
+        QCOMPARE(placeholder.humi, 50.0);
+        QCOMPARE(placeholder.temp, 20.0);
+        QCOMPARE(placeholder.far, 70.0);
+        QCOMPARE(placeholder.czas.microsecondsSinceEpoch(), fixedNow);
+        QVERIFY(HomePageState::dzejson.empty());
+        QCOMPARE(HomePageState::sekundyCharts, qint64(1));
+        // No redraw of its own: the next tick shows it.
+        QCOMPARE(screen->redrawCount(), redraws);
+
+        screen->state()->getWykres();
+        for (int q = 0; q < HistoryChart::quantityCount; ++q) {
+            const auto quantity = HistoryChart::Quantity(q);
+            QCOMPARE(screen->chart()->pieceCount(quantity), 1);
+            QLineSeries* series = screen->chart()->pieces(quantity).first();
+            QCOMPARE(series->count(), 1);
+            // A lone point has no line: it is drawn as a dot.
+            QVERIFY(series->pointsVisible());
+        }
+        QCOMPARE(screen->chart()->pieces(HistoryChart::Co2).first()->at(0).y(), 400.0);
+        QCOMPARE(screen->chart()->pieces(HistoryChart::Humidity).first()->at(0).y(), 50.0);
+        QCOMPARE(screen->chart()->pieces(HistoryChart::Temperature).first()->at(0).y(), 20.0);
+    }
+
+    void refreshRedrawsOnlyWhileShown()
+    {
+        const auto screen = shownScreen();
+        QCOMPARE(screen->state()->refreshTimer()->interval(), 1000);
+        QVERIFY(screen->state()->refreshTimer()->isActive());
+        QSignalSpy redraws(screen->state(), &Screen5State::redrawRequested);
+
+        HomePageState::wwifidata.push_back(reading(second, 777));
+        screen->state()->getWykres();
+        QCOMPARE(redraws.count(), 1);
+        QCOMPARE(screen->chart()->line(HistoryChart::Co2).values.back(), 777.0);
+
+        emit screen->closed();
+        screen->state()->getWykres();
+        QCOMPARE(redraws.count(), 1);
+        QVERIFY(!screen->state()->refreshTimer()->isActive());
+    }
+
+    void unchangedCurvesAreNotHandedOverAgain()
+    {
+        HomePageState::wwifidata = plausibleRun(601); // points at positions 0, 60 ... 600
+        HomePageState::sekundyCharts = 60;
+        const auto screen = shownScreen();
+        QSignalSpy replaced(screen->chart()->pieces(HistoryChart::Co2).first(), &QXYSeries::pointsReplaced);
+
+        // Readings short of the next multiple of the stride add no point.
+        const ReadingList more = plausibleRun(59, 601 * second);
+        HomePageState::wwifidata.insert(HomePageState::wwifidata.end(), more.begin(), more.end());
+        screen->state()->getWykres();
+        QCOMPARE(replaced.count(), 0);
+
+        HomePageState::wwifidata.push_back(reading(660 * second, 900));
+        screen->state()->getWykres();
+        QCOMPARE(replaced.count(), 1);
+        QCOMPARE(screen->chart()->line(HistoryChart::Co2).size(), 12);
+    }
+
+    void statusLineFollowsTheSave()
+    {
+        HomePageState::dzejson = { logEntry(reading(0, 612)) };
+        const auto screen = shownScreen();
+        QCOMPARE(screen->statusLine()->text(), QString());
+
+        screen->saveButton()->click();
+        QCOMPARE(screen->statusLine()->text(), QString()); // running
+        QTRY_COMPARE(screen->statusLine()->text(), QStringLiteral("Path: ") + m_documents);
+        QCOMPARE(contentOf(m_documents + QStringLiteral("/5-3-2024-co2.json")),
+            (QStringLiteral("[") + HomePageState::dzejson.front() + QStringLiteral("]")).toUtf8());
+
+        // A second save: empty again until it is written.
+        HomePageState::dzejson.push_back(logEntry(reading(10 * second, 615)));
+        screen->saveButton()->click();
+        screen->state()->getWykres();
+        QCOMPARE(screen->statusLine()->text(), QString());
+        QTRY_COMPARE(screen->statusLine()->text(), QStringLiteral("Path: ") + m_documents);
+        QVERIFY(contentOf(m_documents + QStringLiteral("/5-3-2024-co2.json")).contains("615"));
+    }
+
+    void saveWithoutDocumentsDirectoryShowsTheError()
+    {
+        setDocumentsEntry(QStringLiteral("Documents")); // relative: no usable directory
+        const auto screen = shownScreen();
+        screen->saveButton()->click();
+        QTRY_COMPARE(
+            screen->statusLine()->text(), QStringLiteral("Error: Unable to get application documents directory"));
+        QCOMPARE(screen->state()->documentsLookup().state, Screen5State::DocumentsLookup::Failed);
+        QCOMPARE(QDir(m_documents).entryList(QDir::Files), QStringList());
+        QVERIFY(!FileUtils::dataa);
+    }
+
+    void saveAfterResetWritesAnEmptyArray()
+    {
+        HomePageState::dzejson = { logEntry(reading(0, 612)), logEntry(reading(10 * second, 615)) };
+        const auto screen = shownScreen();
+        screen->resetButton()->click();
+        screen->saveButton()->click();
+        QTRY_VERIFY(!screen->statusLine()->text().isEmpty());
+        QCOMPARE(contentOf(m_documents + QStringLiteral("/5-3-2024-co2.json")), QByteArray("[]"));
+    }
+
+    void failedWriteShowsTheErrorAndKeepsTheFile()
+    {
+        HomePageState::dzejson = { logEntry(reading(0, 612)) };
+        const auto screen = shownScreen();
+        screen->saveButton()->click();
+        QTRY_VERIFY(screen->statusLine()->text().startsWith(QStringLiteral("Path: ")));
+        const QByteArray saved = contentOf(m_documents + QStringLiteral("/5-3-2024-co2.json"));
+
+        WriteProtection protection(m_documents);
+        if (protection.canWrite())
+            QSKIP("this user may write to any directory here");
+        HomePageState::dzejson.push_back(logEntry(reading(10 * second, 615)));
+        screen->saveButton()->click();
+        QTRY_VERIFY(screen->statusLine()->text().startsWith(QStringLiteral("Error: ")));
+        QVERIFY(screen->statusLine()->text().contains(QStringLiteral("5-3-2024-co2.json")));
+        QCOMPARE(contentOf(m_documents + QStringLiteral("/5-3-2024-co2.json")), saved);
+    }
+
+    void saveGoesOnAfterTheScreenIsClosed()
+    {
+        HomePageState::dzejson = { logEntry(reading(0, 612)) };
+        auto screen = shownScreen();
+        screen->saveButton()->click();
+        emit screen->closed();
+        screen.reset();
+        QTRY_COMPARE(contentOf(m_documents + QStringLiteral("/5-3-2024-co2.json")),
+            (QStringLiteral("[") + HomePageState::dzejson.front() + QStringLiteral("]")).toUtf8());
+    }
+
+    void reopenedScreenStartsWithAnEmptyStatus()
+    {
+        HomePageState::wwifidata = plausibleRun(60);
+        {
+            const auto first = shownScreen();
+            first->saveButton()->click();
+            QTRY_VERIFY(!first->statusLine()->text().isEmpty());
+            emit first->closed();
+        }
+        const auto second = shownScreen();
+        QCOMPARE(second->statusLine()->text(), QString());
+        QCOMPARE(second->state()->documentsLookup().state, Screen5State::DocumentsLookup::None);
+        QCOMPARE(second->chart()->line(HistoryChart::Co2).size(), 60);
+    }
+
+    // ---- reading the chart ---------------------------------------------
+
+    void dragAcrossThePlotZoomsIntoThatTimeRange()
+    {
+        HomePageState::wwifidata = plausibleRun(600);
+        const auto screen = shownScreen();
+        HistoryChart* chart = screen->chart();
+        const QPoint from = plotPoint(chart, 0.25);
+        const QPoint to = plotPoint(chart, 0.5);
+        const double fromMs = chart->timeAt(from);
+        const double toMs = chart->timeAt(to);
+
+        QTest::mousePress(chart->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(chart->viewport(), (from + to) / 2);
+        QTest::mouseMove(chart->viewport(), to);
+        QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, to);
+
+        QVERIFY(chart->zoomRange());
+        QVERIFY(std::abs(chart->zoomRange()->first - fromMs) < 1000);
+        QVERIFY(std::abs(chart->zoomRange()->second - toMs) < 1000);
+        // The axis widens the range to round ticks, no further than one tick.
+        const double axisFrom = msOf(chart->timeAxis()->min());
+        const double axisTo = msOf(chart->timeAxis()->max());
+        QVERIFY(axisFrom <= fromMs && axisFrom > fromMs - double(chart->timeScale().step));
+        QVERIFY(axisTo >= toMs && axisTo < toMs + double(chart->timeScale().step));
+    }
+
+    void aClickDoesNotZoom()
+    {
+        HomePageState::wwifidata = plausibleRun(600);
+        const auto screen = shownScreen();
+        const QPoint at = plotPoint(screen->chart(), 0.5);
+        QTest::mouseClick(screen->chart()->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(!screen->chart()->zoomRange());
+    }
+
+    void refreshKeepsTheZoom()
+    {
+        HomePageState::wwifidata = plausibleRun(600);
+        const auto screen = shownScreen();
+        HistoryChart* chart = screen->chart();
+        const double start = double(runStart.microsecondsSinceEpoch()) / 1000;
+        chart->zoomTo(start + 60'000, start + 180'000);
+        const QDateTime min = chart->timeAxis()->min();
+        const QDateTime max = chart->timeAxis()->max();
+
+        const ReadingList more = plausibleRun(120, 600 * second);
+        HomePageState::wwifidata.insert(HomePageState::wwifidata.end(), more.begin(), more.end());
+        screen->state()->getWykres();
+
+        QCOMPARE(chart->line(HistoryChart::Co2).size(), 720);
+        QVERIFY(chart->zoomRange() == std::make_pair(start + 60'000, start + 180'000));
+        QCOMPARE(chart->timeAxis()->min(), min);
+        QCOMPARE(chart->timeAxis()->max(), max);
+    }
+
+    void doubleClickShowsTheWholeRunAgain()
+    {
+        HomePageState::wwifidata = plausibleRun(600);
+        const auto screen = shownScreen();
+        HistoryChart* chart = screen->chart();
+        const QDateTime wholeMin = chart->timeAxis()->min();
+        const QDateTime wholeMax = chart->timeAxis()->max();
+        const double start = double(runStart.microsecondsSinceEpoch()) / 1000;
+        chart->zoomTo(start + 60'000, start + 180'000);
+        QVERIFY(chart->timeAxis()->max() < wholeMax);
+
+        QTest::mouseDClick(chart->viewport(), Qt::LeftButton, {}, plotPoint(chart, 0.5));
+
+        QVERIFY(!chart->zoomRange());
+        QCOMPARE(chart->timeAxis()->min(), wholeMin);
+        QCOMPARE(chart->timeAxis()->max(), wholeMax);
+    }
+
+    void zoomOutsideTheRunAfterResetShowsTheWholeRun()
+    {
+        HomePageState::wwifidata = plausibleRun(600);
+        const auto screen = shownScreen();
+        const double start = double(runStart.microsecondsSinceEpoch()) / 1000;
+        screen->chart()->zoomTo(start + 60'000, start + 180'000);
+        screen->state()->chartReset(); // the placeholder is at fixedNow, half an hour later
+        screen->state()->getWykres();
+        QVERIFY(!screen->chart()->zoomRange());
+        QCOMPARE(screen->chart()->pieces(HistoryChart::Co2).first()->count(), 1);
+    }
+
+    void hoverShowsTheTimeAndValuesOfTheNearestReading()
+    {
+        HomePageState::wwifidata = ReadingList { reading(0, 612, 45.0, 22.5), reading(60 * second, 700, 46.5, 23.0) };
+        const auto screen = shownScreen();
+        HistoryChart* chart = screen->chart();
+        const double start = double(runStart.microsecondsSinceEpoch()) / 1000;
+        const auto xOf = [&](double ms) {
+            const QRectF plot = plotAreaIn(chart);
+            const ChartScale::TimeScale& scale = chart->timeScale();
+            return plot.left() + (ms - scale.from) / (scale.to - scale.from) * plot.width();
+        };
+        const qreal y = plotAreaIn(chart).center().y();
+
+        // The pointer moving over the plot with no button held.
+        QVERIFY(chart->viewport()->hasMouseTracking());
+        const QPointF over(xOf(start + 20'000), y);
+        QMouseEvent move(
+            QEvent::MouseMove, over, chart->viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(chart->viewport(), &move);
+        QVERIFY(chart->isReadoutVisible());
+        QCOMPARE(chart->readoutText(), QStringLiteral("14:00:00\nCO2 612 ppm\nHumidity 45.0 %\nTemperature 22.5 °C"));
+
+        chart->showReadout(QPointF(xOf(start + 45'000), y));
+        QCOMPARE(chart->readoutText(), QStringLiteral("14:01:00\nCO2 700 ppm\nHumidity 46.5 %\nTemperature 23.0 °C"));
+
+        // Outside the plot there is nothing to read.
+        chart->showReadout(QPointF(2, 2));
+        QVERIFY(!chart->isReadoutVisible());
+    }
+
+    void gapBreaksTheCurveButNotTheLegend()
+    {
+        ReadingList run = plausibleRun(60);
+        const ReadingList after = plausibleRun(60, 180 * second);
+        run.insert(run.end(), after.begin(), after.end());
+        HomePageState::wwifidata = run;
+        const auto screen = shownScreen();
+        for (int q = 0; q < HistoryChart::quantityCount; ++q)
+            QCOMPARE(screen->chart()->pieceCount(HistoryChart::Quantity(q)), 2);
+        int shownMarkers = 0;
+        for (QLegendMarker* marker : screen->chart()->chart()->legend()->markers())
+            shownMarkers += marker->isVisible() ? 1 : 0;
+        QCOMPARE(shownMarkers, 3);
+
+        // Back to one piece once the sensor answers without a pause.
+        HomePageState::wwifidata = plausibleRun(240);
+        screen->state()->getWykres();
+        QCOMPARE(screen->chart()->pieceCount(HistoryChart::Co2), 1);
+        QCOMPARE(screen->chart()->pieces(HistoryChart::Co2).at(1)->count(), 0);
+    }
+
+    void monthOfPointsReachesQtChartsReducedPerColumn()
+    {
+        // 30 days at stride 60: 43,200 points a curve.
+        ChartLine line;
+        std::mt19937 random(11);
+        std::normal_distribution<double> noise(0.0, 4.0);
+        double value = 800;
+        for (qint64 m = 0; m < 43'200; ++m) {
+            line.keys.push_back(LocalTime(runStart.microsecondsSinceEpoch() + m * 60 * second));
+            value = std::clamp(value + noise(random), 420.0, 1600.0);
+            line.values.push_back(value);
+        }
+        const auto [low, high] = std::minmax_element(line.values.begin(), line.values.end());
+        HistoryChart chart;
+        chart.resize(1256, 640);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        chart.setLines(line, line, line, 60);
+        QCoreApplication::processEvents();
+
+        const int columns = int(std::ceil(chart.chart()->plotArea().width()));
+        qsizetype handedOver = 0;
+        double drawnLow = INFINITY;
+        double drawnHigh = -INFINITY;
+        for (int i = 0; i < chart.pieceCount(HistoryChart::Co2); ++i) {
+            const QList<QPointF> points = chart.pieces(HistoryChart::Co2)[i]->points();
+            handedOver += points.size();
+            for (const QPointF& p : points) {
+                drawnLow = std::min(drawnLow, p.y());
+                drawnHigh = std::max(drawnHigh, p.y());
+            }
+        }
+        QVERIFY2(handedOver <= 4 * columns + 8, qPrintable(QStringLiteral("%1 points").arg(handedOver)));
+        QCOMPARE(drawnLow, *low);
+        QCOMPARE(drawnHigh, *high);
+        // The built curve stays whole for the read-out.
+        QCOMPARE(chart.line(HistoryChart::Co2).size(), 43'200);
+    }
+
+    // Not a check: renders the screen for a person to look at. Set
+    // CO2_CHARTS_SCREENSHOT to the PNG's path; CO2_CHARTS_SCENE picks the
+    // data: "minutes" (the default: nine minutes with an outage), "reset" (one
+    // placeholder reading) or "month" (30 days at stride 60); CO2_CHARTS_HOVER
+    // shows the read-out as well; CO2_CHARTS_SIZE ("600x900") changes the
+    // window's size from 1280 x 800.
+    void renderScreenshot()
+    {
+        const QString path = qEnvironmentVariable("CO2_CHARTS_SCREENSHOT");
+        if (path.isEmpty())
+            QSKIP("CO2_CHARTS_SCREENSHOT is not set");
+        const QString scene = qEnvironmentVariable("CO2_CHARTS_SCENE", QStringLiteral("minutes"));
+        if (scene == QLatin1String("month")) {
+            HomePageState::wwifidata = roomOverDays(30);
+            HomePageState::sekundyCharts = 60;
+        } else if (scene == QLatin1String("reset")) {
+            Screen5State().chartReset();
+        } else {
+            ReadingList run = plausibleRun(300);
+            const ReadingList after = plausibleRun(200, 340 * second, 8);
+            run.insert(run.end(), after.begin(), after.end());
+            HomePageState::wwifidata = run;
+        }
+        const auto screen = shownScreen();
+        const QStringList size = qEnvironmentVariable("CO2_CHARTS_SIZE").split(QLatin1Char('x'));
+        if (size.size() == 2) {
+            screen->resize(size[0].toInt(), size[1].toInt());
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
+        if (qEnvironmentVariableIsSet("CO2_CHARTS_HOVER"))
+            screen->chart()->showReadout(plotPoint(screen->chart(), 0.62));
+        screen->saveButton()->click();
+        QTRY_VERIFY(!screen->statusLine()->text().isEmpty());
+        QVERIFY(screen->grab().save(path));
+    }
+};
+
+CO2_TEST_MAIN(TestCharts)
+#include "tst_charts.moc"
