@@ -3,19 +3,26 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace SparklineGeometry {
 
 namespace {
 
-    double left(const Capsule& capsule) { return std::min(capsule.a.x(), capsule.b.x()) - capsule.radius; }
-    double right(const Capsule& capsule) { return std::max(capsule.a.x(), capsule.b.x()) + capsule.radius; }
+double left(const Capsule& capsule)
+{
+    return std::min(capsule.a.x(), capsule.b.x()) - capsule.radius;
+}
+double right(const Capsule& capsule)
+{
+    return std::max(capsule.a.x(), capsule.b.x()) + capsule.radius;
+}
 
-    bool isUsable(const Capsule& capsule)
-    {
-        return std::isfinite(capsule.a.x()) && std::isfinite(capsule.a.y()) && std::isfinite(capsule.b.x())
-            && std::isfinite(capsule.b.y()) && std::isfinite(capsule.radius) && capsule.radius > 0.0;
-    }
+bool isUsable(const Capsule& capsule)
+{
+    return std::isfinite(capsule.a.x()) && std::isfinite(capsule.a.y()) && std::isfinite(capsule.b.x())
+        && std::isfinite(capsule.b.y()) && std::isfinite(capsule.radius) && capsule.radius > 0.0;
+}
 
 } // namespace
 
@@ -26,10 +33,15 @@ CoverageSweep::CoverageSweep(std::vector<Capsule> capsules, int height, int subC
     , m_subColumns(std::max(subColumns, 1))
 {
     std::erase_if(m_capsules, [](const Capsule& capsule) { return !isUsable(capsule); });
-    // A trace's strokes come in order already.
-    const auto byLeft = [](const Capsule& s, const Capsule& t) { return left(s) < left(t); };
-    if (!std::is_sorted(m_capsules.begin(), m_capsules.end(), byLeft))
-        std::sort(m_capsules.begin(), m_capsules.end(), byLeft);
+    // A trace's strokes come nearly in order, at worst a few places off
+    // within a column, which an insertion sort puts right in one pass.
+    for (auto it = m_capsules.begin(); it != m_capsules.end(); ++it) {
+        const Capsule capsule = *it;
+        auto to = it;
+        for (; to != m_capsules.begin() && left(*(to - 1)) > left(capsule); --to)
+            *to = *(to - 1);
+        *to = capsule;
+    }
 }
 
 CoverageSweep::Reached::Reached(const Capsule& capsule)

@@ -25,7 +25,7 @@ struct Capsule {
 // pixel column is sampled along a few vertical lines instead; a capsule cuts
 // one interval from each line, which gives the covered height exactly. The
 // capsules are swept from left to right, so each line only looks at the few
-// that reach it and no buffer grows with the canvas.
+// that reach it, and the only buffers are one pixel column high.
 class CoverageSweep {
 public:
     struct Rows {

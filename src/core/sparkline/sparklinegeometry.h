@@ -50,36 +50,61 @@ bool isFinite(const QPointF& point);
 // One position per value, in order, finite or not.
 std::vector<QPointF> points(const RealList& values, const Frame& frame);
 
-// The values whose positions fall into one column of device pixels: enough
-// to draw what that column can show of the line and of the dots.
-struct Column {
-    std::size_t first = 0;
-    std::size_t last = 0;
-    std::size_t lowest = 0;
-    std::size_t highest = 0;
-    double firstValue = 0.0;
-    double lastValue = 0.0;
-    double low = 0.0;
-    double high = 0.0;
-};
-
-// How many device pixels one unit of the canvas is wide, for a canvas of the
-// given width: the number of columns that the values can fall into.
+// How many columns of device pixels a canvas of this width spans.
 std::size_t columnCount(double canvasWidth, double devicePixelsPerUnit);
 
-// Splits the summarised list into runs of values that share a column of device
-// pixels, with the extremes of each. Needs an increasing x, that is dx > 0.
-std::vector<Column> reduceToColumns(const BlockSummary& values, const Frame& frame, double devicePixelsPerUnit);
+// A run of values: where it starts and ends in the list, and its extremes.
+// The values of a column follow one another; a dot stretch may skip those of
+// another stretch of its column.
+struct Stretch {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    double firstValue = 0.0;
+    double lastValue = 0.0;
+    Extremes extremes;
+    // For the dots: the value before `first`, in the column before, lies
+    // within half a dot of the first value, so their dots overlap.
+    bool joinsPrevious = false;
+    double previousValue = 0.0;
+};
+
+// What columns of device pixels can show of many values. For the line, the
+// values of each column. For the dots, the stretches whose dots overlap:
+// neighbouring values lie less than a pixel apart sideways, so as long as each
+// value is within half a dot of the one before, their dots run together like a
+// line as wide as a dot. A jump by more than that leaves a gap that only the
+// line crosses, so a stretch ends there; a later value of the same column that
+// lands on one of its stretches joins that one again. A column has one stretch
+// or a few.
+struct Reduction {
+    std::vector<Stretch> columns;
+    std::vector<Stretch> dotStretches;
+    // The dot stretches of column i are those from columnStretches[i] up to
+    // columnStretches[i + 1].
+    std::vector<std::size_t> columnStretches;
+};
+
+// Reduces the summarised list column by column, reading one entry per block
+// where the block's values run together and each value elsewhere. Needs an
+// increasing x, that is dx > 0.
+Reduction reduceToColumns(const BlockSummary& values, const Frame& frame, double devicePixelsPerUnit, double pointSize);
 
 // The line through the first, lowest, highest and last value of every column,
-// in their order in the list. Within a column it covers the same pixels as the
-// line through all the column's values, and between columns it is the same.
-std::vector<QPointF> columnPolyline(const std::vector<Column>& columns, const Frame& frame);
+// in their order in the list. Within a column it covers the pixels that the
+// line through all the column's values covers, and between columns it is the
+// same line.
+std::vector<QPointF> columnPolyline(const std::vector<Stretch>& columns, const Frame& frame);
 
-// Per column, the stroke from its highest to its lowest value. Drawn with the
-// dots' round pen it covers what the column's dots cover, as the dots of a
-// column lie less than a pixel apart and overlap into one capsule. A column
-// with a single value, or equal values, gives a line of length zero.
-std::vector<QLineF> columnDotSpans(const std::vector<Column>& columns, const Frame& frame);
+// The segments of that line, less those that the dots' segments cover: in a
+// column whose values make one stretch that joins the column before, the dots
+// run along the same points, only wider.
+std::vector<QLineF> lineSegmentsBesideDots(const Reduction& reduction, const Frame& frame);
+
+// The same for the dots: per stretch, the segments through its first, lowest,
+// highest and last value in list order, and the one from the value before
+// where the stretch joins it. Stroked with the dots' round pen they cover what
+// the stretches' dots cover. A stretch of one value gives a segment of length
+// zero, its dot.
+std::vector<QLineF> dotSegments(const std::vector<Stretch>& stretches, const Frame& frame);
 
 } // namespace SparklineGeometry

@@ -18,10 +18,10 @@
 
 namespace {
 
-// Below this many values per column of device pixels, drawing every value is
-// cheap enough, and the dots may still stand apart where the per-column
-// capsules would join them.
-constexpr double kValuesPerColumnToReduce = 2.0;
+// Below one value per column of device pixels, drawing every value is cheap
+// and exact, and neighbouring dots may stand apart sideways, which the drawing
+// per column takes as never happening.
+constexpr double kValuesPerColumnToReduce = 1.0;
 
 QPen linePen(const QColor& color, double width)
 {
@@ -66,46 +66,77 @@ QRgb over(QRgb top, QRgb bottom)
         blend(qAlpha(top), qAlpha(bottom)));
 }
 
+// Drawn one by one, the many anti-aliased dots of a dense trace each cover a
+// partly covered edge pixel again, so that the edge comes out darker than one
+// anti-aliased outline makes it. The exponent stands for how many dots pile
+// up on such a pixel; it was fitted against the drawing of every dot, for
+// traces of 3 to 2000 values per column.
+double dotPileUp(double valuesPerColumn)
+{
+    return std::clamp(1.5 + 0.55 * std::log2(valuesPerColumn / 3.0), 1.5, 6.5);
+}
+
+std::array<QRgb, 256> pileUpLevels(const std::array<QRgb, 256>& levels, double pileUp)
+{
+    std::array<QRgb, 256> result {};
+    for (std::size_t coverage = 0; coverage < levels.size(); ++coverage) {
+        const double piled = 1.0 - std::pow(1.0 - static_cast<double>(coverage) / 255.0, pileUp);
+        result[coverage] = levels[static_cast<std::size_t>(piled * 255.0 + 0.5)];
+    }
+    return result;
+}
+
+// Coverage from 0 to 1 as a level from 0 to 255.
 unsigned level(double coverage)
 {
     return static_cast<unsigned>(std::clamp(coverage, 0.0, 1.0) * 255.0 + 0.5);
 }
 
-// Draws the line's strokes and over them the dots' strokes, in the colours
-// blended as QPainter blends a dot over the line, onto a grid of device
-// pixels whose top left corner is the canvas's. The strips keep the buffer
-// small whatever the canvas's width.
+// Draws the line's strokes and over them the dots' strokes onto a grid of
+// device pixels whose top left corner is the canvas's, blended as QPainter
+// blends a dot over the line. Strips of the grid go to the painter one after
+// the other, so the buffer stays small whatever the canvas's width.
 void drawStrokes(QPainter& painter, std::vector<SparklineGeometry::Capsule> lineStrokes, QRgb lineColor,
-    std::vector<SparklineGeometry::Capsule> dotStrokes, QRgb pointColor, const QSize& grid, double scale)
+    std::vector<SparklineGeometry::Capsule> dotStrokes, QRgb pointColor, double dotPileUp, const QSize& grid,
+    double scale)
 {
     constexpr int kStripWidth = 64;
     SparklineGeometry::CoverageSweep line(std::move(lineStrokes), grid.height());
     SparklineGeometry::CoverageSweep dots(std::move(dotStrokes), grid.height());
     const auto lineLevels = coverageLevels(lineColor);
-    const auto dotLevels = coverageLevels(pointColor);
+    const auto dotLevels = pileUpLevels(coverageLevels(pointColor), dotPileUp);
     QImage strip(kStripWidth, grid.height(), QImage::Format_ARGB32_Premultiplied);
     strip.setDevicePixelRatio(scale);
-    auto* const pixels = reinterpret_cast<QRgb*>(strip.bits());
     const auto stride = static_cast<std::size_t>(strip.bytesPerLine()) / sizeof(QRgb);
+    const auto span
+        = [](const SparklineGeometry::CoverageSweep::Rows& a, const SparklineGeometry::CoverageSweep::Rows& b) {
+              if (a.top >= a.bottom)
+                  return b;
+              if (b.top >= b.bottom)
+                  return a;
+              return SparklineGeometry::CoverageSweep::Rows { std::min(a.top, b.top), std::max(a.bottom, b.bottom) };
+          };
 
     for (int left = 0; left < grid.width(); left += kStripWidth) {
         strip.fill(Qt::transparent);
+        auto* const pixels = reinterpret_cast<QRgb*>(strip.bits());
         int top = grid.height();
         int bottom = 0;
         const int width = std::min(kStripWidth, grid.width() - left);
         for (int x = 0; x < width; ++x) {
-            const auto lineRows = line.next();
-            const auto dotRows = dots.next();
-            const int from = std::min(lineRows.top, dotRows.top);
-            const int to = std::max(lineRows.bottom, dotRows.bottom);
+            const auto rows = span(line.next(), dots.next());
+            const int from = rows.top;
+            const int to = rows.bottom;
             if (from >= to)
                 continue;
             top = std::min(top, from);
             bottom = std::max(bottom, to);
             for (int y = from; y < to; ++y) {
                 const auto row = static_cast<std::size_t>(y);
+                const QRgb dot = dotLevels[level(dots.column()[row])];
+                const unsigned lineLevel = level(line.column()[row]);
                 pixels[row * stride + static_cast<std::size_t>(x)]
-                    = over(dotLevels[level(dots.column()[row])], lineLevels[level(line.column()[row])]);
+                    = lineLevel == 0 ? dot : over(dot, lineLevels[lineLevel]);
             }
         }
         if (top < bottom)
@@ -121,8 +152,8 @@ SparklinePainter::SparklinePainter(RealListPtr data, QColor lineColor, QColor po
 {
 }
 
-SparklinePainter::SparklinePainter(RealListPtr data, QColor lineColor, QColor pointColor,
-    std::shared_ptr<SparklineGeometry::BlockSummary> summary)
+SparklinePainter::SparklinePainter(
+    RealListPtr data, QColor lineColor, QColor pointColor, std::shared_ptr<SparklineGeometry::BlockSummary> summary)
     : m_data(std::move(data))
     , m_lineColor(std::move(lineColor))
     , m_pointColor(std::move(pointColor))
@@ -155,22 +186,33 @@ void SparklinePainter::paint(QPainter& painter, const QSizeF& size) const
         return;
     }
 
+    // A no-op unless the list grew since this painter was made.
     m_summary->update(m_data);
-    const auto reduced = reduceToColumns(*m_summary, frame, scale);
+    const Reduction reduced = reduceToColumns(*m_summary, frame, scale, m_pointSize);
     const auto toDevice = [scale](const QPointF& point) { return point * scale; };
 
     std::vector<Capsule> lineStrokes;
-    const auto line = columnPolyline(reduced, frame);
-    lineStrokes.reserve(line.size());
-    for (std::size_t i = 1; i < line.size(); ++i)
-        lineStrokes.push_back({ toDevice(line[i - 1]), toDevice(line[i]), m_lineWidth / 2.0 * scale });
+    // The dots are wider than the line, so where opaque dots run along the
+    // line it cannot show; it only needs drawing across their gaps.
+    if (m_pointColor.alpha() == 255) {
+        for (const QLineF& segment : lineSegmentsBesideDots(reduced, frame))
+            lineStrokes.push_back({ toDevice(segment.p1()), toDevice(segment.p2()), m_lineWidth / 2.0 * scale });
+    } else {
+        const auto line = columnPolyline(reduced.columns, frame);
+        lineStrokes.reserve(line.size());
+        for (std::size_t i = 1; i < line.size(); ++i)
+            lineStrokes.push_back({ toDevice(line[i - 1]), toDevice(line[i]), m_lineWidth / 2.0 * scale });
+    }
     std::vector<Capsule> dotStrokes;
-    dotStrokes.reserve(reduced.size());
-    for (const QLineF& span : columnDotSpans(reduced, frame))
-        dotStrokes.push_back({ toDevice(span.p1()), toDevice(span.p2()), m_pointSize / 2.0 * scale });
+    const auto segments = dotSegments(reduced.dotStretches, frame);
+    dotStrokes.reserve(segments.size());
+    for (const QLineF& segment : segments)
+        dotStrokes.push_back({ toDevice(segment.p1()), toDevice(segment.p2()), m_pointSize / 2.0 * scale });
 
-    const QSize grid(static_cast<int>(std::ceil(size.width() * scale)), static_cast<int>(std::ceil(size.height() * scale)));
-    drawStrokes(painter, std::move(lineStrokes), m_lineColor.rgba(), std::move(dotStrokes), m_pointColor.rgba(), grid, scale);
+    const QSize grid(
+        static_cast<int>(std::ceil(size.width() * scale)), static_cast<int>(std::ceil(size.height() * scale)));
+    drawStrokes(painter, std::move(lineStrokes), m_lineColor.rgba(), std::move(dotStrokes), m_pointColor.rgba(),
+        dotPileUp(static_cast<double>(m_data->size()) / columns), grid, scale);
 }
 
 void SparklinePainter::paintEveryValue(QPainter& painter, const QSizeF& size) const
@@ -223,8 +265,8 @@ Sparkline::~Sparkline() = default;
 
 void Sparkline::setData(RealListPtr data, QColor lineColor, QColor pointColor)
 {
-    auto next = std::make_unique<SparklinePainter>(
-        std::move(data), std::move(lineColor), std::move(pointColor), m_summary);
+    auto next
+        = std::make_unique<SparklinePainter>(std::move(data), std::move(lineColor), std::move(pointColor), m_summary);
     const bool repaint = !m_painter || next->shouldRepaint(*m_painter);
     m_painter = std::move(next);
     if (repaint)

@@ -37,9 +37,10 @@ public:
     SparklinePainter(RealListPtr data, QColor lineColor, QColor pointColor,
         std::shared_ptr<SparklineGeometry::BlockSummary> summary);
 
-    // Draws what the device's pixels can show of the line and the dots: for a
-    // trace far longer than the canvas is wide, per column of device pixels
-    // instead of per value, so a week of values costs about what an hour does.
+    // Draws the line, then the dots over it. A trace far longer than the
+    // canvas is wide is drawn per column of device pixels instead of per value,
+    // which looks the same and costs about as much for a month of values as
+    // for an hour.
     void paint(QPainter& painter, const QSizeF& size) const;
     // Puts every segment and every dot through QPainter: what paint() does for
     // short traces, and the reference its per-column drawing is checked against.

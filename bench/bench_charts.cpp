@@ -1,0 +1,257 @@
+#include "charts/historychart.h"
+#include "charts/screen5.h"
+#include "charts/screen5state.h"
+#include "history/chartseries.h"
+#include "sensor/homepagestate.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QImage>
+#include <QLineSeries>
+#include <QPainter>
+#include <QValueAxis>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+// The window size the screen is judged at.
+const QSize kWindow(1280, 800);
+
+constexpr std::int64_t kHour = 3600;
+constexpr std::int64_t kMonth = 30 * 24 * kHour;
+
+// An hour at stride 1 against 30 days at the stride the trace timer sets
+// for them.
+std::int64_t strideFor(std::int64_t readings)
+{
+    return readings >= kMonth ? 60 : 1;
+}
+
+// One reading a second from a room used by day: CO2 rising while people are
+// in and falling back at night, humidity and temperature with the day. The
+// same seed gives the same run every time.
+ReadingList roomOver(std::int64_t seconds)
+{
+    std::mt19937 random(5);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    const qint64 start = LocalTime::fromLocal(2024, 3, 5, 14, 0, 0, 0).microsecondsSinceEpoch();
+    ReadingList run;
+    double co2 = 520;
+    for (std::int64_t s = 0; s < seconds; ++s) {
+        const double hour = std::fmod(14.0 + double(s) / 3600.0, 24.0);
+        const bool occupied = hour >= 8.5 && hour < 17.5;
+        co2 = std::clamp(co2 + ((occupied ? 1200.0 : 430.0) - co2) * 0.0006 + 1.5 * noise(random), 420.0, 1600.0);
+        WifiData reading;
+        reading.co2 = std::llround(co2);
+        reading.humi = std::round((45 + 7 * std::sin((hour - 4) / 24 * 2 * M_PI) + 0.3 * noise(random)) * 10) / 10;
+        reading.temp
+            = std::round((21.5 + 1.6 * std::sin((hour - 10) / 24 * 2 * M_PI) + 0.05 * noise(random)) * 10) / 10;
+        reading.far = reading.temp * 9 / 5 + 32;
+        reading.czas = LocalTime(start + s * 1'000'000);
+        run.push_back(reading);
+    }
+    return run;
+}
+
+void useRun(std::int64_t seconds)
+{
+    static std::map<std::int64_t, ReadingList> runs;
+    auto& run = runs[seconds];
+    if (run.empty())
+        run = roomOver(seconds);
+    HomePageState::wwifidata = run;
+    HomePageState::sekundyCharts = strideFor(seconds);
+}
+
+QImage blankWindow()
+{
+    QImage image(kWindow, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Readings as the poll timer appends them, one a second after the newest.
+void appendReadings(std::int64_t count)
+{
+    for (std::int64_t i = 0; i < count; ++i) {
+        WifiData reading = HomePageState::wwifidata.back();
+        reading.czas = LocalTime(reading.czas.microsecondsSinceEpoch() + 1'000'000);
+        reading.co2 += (HomePageState::wwifidata.size() % 2) ? 3 : -2;
+        HomePageState::wwifidata.push_back(reading);
+    }
+}
+
+std::map<std::int64_t, std::int64_t> pointsHandedOver;
+
+// Ticks of the refresh timer while the Charts screen is shown, with
+// range(1) new readings before each: the three curves built from all
+// readings, handed to the chart (reduced per pixel column) and the screen
+// painted. One new reading is the one-second tick as it comes; at stride 60
+// only every sixtieth of those brings a new point, and 60 new readings make
+// every tick one of those.
+void refresh(benchmark::State& state)
+{
+    useRun(state.range(0));
+    Screen5 screen;
+    screen.resize(kWindow);
+    screen.show();
+    QCoreApplication::processEvents();
+    QImage image = blankWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        appendReadings(state.range(1));
+        state.ResumeTiming();
+        screen.state()->getWykres();
+        // Qt Charts lays out what changed through posted events.
+        QCoreApplication::sendPostedEvents();
+        QPainter painter(&image);
+        screen.render(&painter);
+    }
+    std::int64_t points = 0;
+    for (int q = 0; q < HistoryChart::quantityCount; ++q) {
+        for (QLineSeries* series : screen.chart()->pieces(HistoryChart::Quantity(q)))
+            points += series->count();
+    }
+    pointsHandedOver[state.range(0)] = points;
+    state.counters["points_per_curve"] = double(screen.chart()->line(HistoryChart::Co2).size());
+    state.counters["points_to_qt_charts"] = double(points);
+}
+
+// The same refresh with the built curves handed to Qt Charts whole, as a
+// plain chart would: what the reduction saves.
+void refreshWhole(benchmark::State& state)
+{
+    useRun(state.range(0));
+    QChart* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    auto* time = new QDateTimeAxis;
+    chart->addAxis(time, Qt::AlignBottom);
+    std::array<QLineSeries*, 3> series {};
+    for (int q = 0; q < 3; ++q) {
+        auto* axis = new QValueAxis;
+        chart->addAxis(axis, q == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        series[q] = new QLineSeries;
+        series[q]->setPen(QPen(QColor::fromRgba(HistoryChart::curves[q].color), 2));
+        chart->addSeries(series[q]);
+        series[q]->attachAxis(time);
+        series[q]->attachAxis(axis);
+    }
+    QChartView view(chart);
+    view.setRenderHint(QPainter::Antialiasing);
+    view.resize(kWindow);
+    view.show();
+    QCoreApplication::processEvents();
+    QImage image = blankWindow();
+    Screen5State builder;
+    for (auto _ : state) {
+        const ChartSeries::ChartLines lines = builder.createLines();
+        for (int q = 0; q < 3; ++q) {
+            QList<QPointF> points;
+            points.reserve(lines[q].size());
+            for (std::size_t i = 0; i < lines[q].keys.size(); ++i)
+                points.append(QPointF(double(lines[q].keys[i].microsecondsSinceEpoch()) / 1000, lines[q].values[i]));
+            const auto [low, high] = std::minmax_element(lines[q].values.begin(), lines[q].values.end());
+            series[q]->attachedAxes().back()->setRange(*low, *high);
+            series[q]->replace(points);
+        }
+        time->setRange(lines[0].keys.front().toDateTime(), lines[0].keys.back().toDateTime());
+        QCoreApplication::sendPostedEvents();
+        QPainter painter(&image);
+        view.render(&painter);
+    }
+}
+
+BENCHMARK(refresh)
+    ->Name("refresh/tick")
+    ->ArgNames({ "seconds", "new" })
+    ->Args({ kHour, 1 })
+    ->Args({ kMonth, 1 })
+    ->Args({ kMonth, 60 })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(refreshWhole)->Name("refresh/whole")->Arg(kHour)->Arg(kMonth)->Unit(benchmark::kMillisecond);
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    std::map<std::string, double> cpuSeconds;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Wall-clock time of one iteration; the CPU time with `cpu`, which a
+    // machine busy with other work disturbs less.
+    // The benchmark whose name starts with name + "/" + count; a count of 0
+    // takes the name as it is.
+    double of(const std::string& name, std::int64_t count, bool cpu = false) const
+    {
+        const std::string prefix = count == 0 ? name : name + "/" + std::to_string(count);
+        for (const auto& [key, value] : cpu ? cpuSeconds : seconds) {
+            if (key.rfind(prefix, 0) == 0)
+                return value;
+        }
+        return std::nan("");
+    }
+};
+
+void printSummary(const SummaryReporter& reporter)
+{
+    const auto tick = [&](std::int64_t seconds, std::int64_t fresh, bool cpu = false) {
+        return reporter.of("refresh/tick/seconds:" + std::to_string(seconds) + "/new:" + std::to_string(fresh), 0, cpu);
+    };
+    const double hour = tick(kHour, 1);
+    const double month = tick(kMonth, 1);
+    const double monthNewPoint = tick(kMonth, 60);
+    const double wholeHour = reporter.of("refresh/whole", kHour);
+    const double wholeMonth = reporter.of("refresh/whole", kMonth);
+    std::printf("\nSummary, Charts screen at %dx%d (ratios of wall-clock time in this run; CPU time in brackets)\n",
+        kWindow.width(), kWindow.height());
+    std::printf("  1 hour (3,600 readings, stride 1), a tick:                  %6.1f ms, %lld points to Qt Charts\n",
+        hour * 1e3, static_cast<long long>(pointsHandedOver[kHour]));
+    std::printf("  30 days (2,592,000 readings, stride 60), a tick:            %6.1f ms\n", month * 1e3);
+    std::printf("  30 days, a tick that brings a new point (one in 60):        %6.1f ms, %lld points to Qt Charts\n",
+        monthNewPoint * 1e3, static_cast<long long>(pointsHandedOver[kMonth]));
+    std::printf("  30 days / 1 hour, ticks as they come:      %5.2f  (%.2f)   goal: at most 1.5\n", month / hour,
+        tick(kMonth, 1, true) / tick(kHour, 1, true));
+    std::printf("  30 days / 1 hour, ticks with a new point:  %5.2f  (%.2f)\n", monthNewPoint / hour,
+        tick(kMonth, 60, true) / tick(kHour, 1, true));
+    std::printf("  curves handed to Qt Charts whole, 30 days / 1 hour: %5.2f   (%.1f ms against %.1f ms)\n",
+        wholeMonth / wholeHour, wholeMonth * 1e3, wholeHour * 1e3);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    printSummary(reporter);
+    return 0;
+}
