@@ -85,6 +85,8 @@ HistoryChart::HistoryChart(QWidget* parent)
     setObjectName(QStringLiteral("historyChart"));
     setAccessibleName(tr("History of CO2, humidity and temperature"));
     setAccessibleDescription(tr("Drag across the plot to zoom into a time range, double-click to see the whole run"));
+    // The plot area itself takes the keyboard focus, so it carries the name too.
+    viewport()->setAccessibleName(accessibleName());
     setAccessibleName(tr("History of CO2, humidity and temperature"));
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
