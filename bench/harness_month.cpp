@@ -13,6 +13,8 @@
 
 #include "common/localtime.h"
 #include "home/homepage.h"
+#include "sparkline/blocksummary.h"
+#include "sparkline/wykres.h"
 #include "sensor/homepagestate.h"
 #include "sensor/sensorresponse.h"
 #include "settings/settingsstate.h"
@@ -176,6 +178,8 @@ int main(int argc, char* argv[])
         const auto begin = Clock::now();
         run();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        if (HomePageState::wwifidata.empty() || HomePageState::traceDustt->empty())
+            broken(second, std::string(kTickNames[tick]) + " left a list empty");
         TickStats& s = stats[tick];
         s.totalMs += ms;
         ++s.count;
@@ -255,13 +259,19 @@ int main(int argc, char* argv[])
     const double bytesPerReading = double(rssAfterKiB - rssBeforeKiB) * 1024.0 / double(readingsAdded);
 
     // What the home screen's maximum line costs at the end of the month: it
-    // is rebuilt with every trace tick. The median of a few, as one alone
-    // may be cut short by whatever else the machine is running.
+    // is rebuilt with every trace tick, from the painter the sparkline makes
+    // then, whose summary of the trace persists between ticks and reads only
+    // new values. The median of a few, as one alone may be cut short by
+    // whatever else the machine is running.
     QString maximum;
+    auto summary = std::make_shared<SparklineGeometry::BlockSummary>();
+    summary->update(HomePageState::traceDustt); // what earlier ticks left behind
     std::array<double, 5> maximumRuns {};
     for (double& ms : maximumRuns) {
+        HomePageState::traceDustt->push_back(700.0); // one trace tick's value
         const auto begin = Clock::now();
-        maximum = HomePage::maximumText(*HomePageState::traceDustt);
+        const SparklinePainter painter(HomePageState::traceDustt, Qt::green, Qt::green, summary);
+        maximum = HomePage::maximumText(painter.max());
         ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     }
     std::sort(maximumRuns.begin(), maximumRuns.end());

@@ -168,9 +168,13 @@ void TstHome::maximumLineCutsTheFraction()
 {
     QFETCH(QList<double>, trace);
     QFETCH(QString, text);
-    QCOMPARE(HomePage::maximumText(std::deque<double>(trace.begin(), trace.end())), text);
+    // Shown on the screen after a redraw, from the trace itself.
+    startApp();
+    QVERIFY(waitForTraceTimer());
+    HomePageState::traceDustt = std::make_shared<RealList>(trace.begin(), trace.end());
+    m_app->window()->resize(m_app->window()->size() + QSize(1, 0)); // a resize redraws too
+    QTRY_COMPARE(m_app->home()->maximumLine()->text(), text);
 }
-
 void TstHome::pollUnitAndLogTicksDoNotRedraw()
 {
     startApp();

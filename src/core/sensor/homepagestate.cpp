@@ -105,10 +105,15 @@ void HomePageState::getTraceDust(QTimer*)
         RealList& trace = *traceDustt;
         trace.push_back(double(newest.co2));
         // The trace starts as a lone 400.0 placeholder: the first other value
-        // replaces it, and a value of exactly 400 never stays.
-        const auto placeholder = std::find(trace.begin(), trace.end(), 400.0);
-        if (placeholder != trace.end())
-            trace.erase(placeholder);
+        // replaces it, and a value of exactly 400 never stays. Only this tick
+        // adds to a trace, and it leaves no 400 in it but that placeholder at
+        // the front, so the first 400 is either the front or the value just
+        // added: looking only there spares each tick a scan of a month's
+        // values.
+        if (trace.front() == 400.0)
+            trace.pop_front();
+        else if (trace.back() == 400.0)
+            trace.pop_back();
         sparklineColor = colorForCo2(newest.co2);
         if (wwifidata.size() >= 1000)
             sekundyCharts = 10;

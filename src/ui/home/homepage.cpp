@@ -117,9 +117,8 @@ void HomePage::start()
     setFocus(Qt::OtherFocusReason);
 }
 
-QString HomePage::maximumText(const std::deque<double>& trace)
+QString HomePage::maximumText(double greatest)
 {
-    const double greatest = *std::max_element(trace.begin(), trace.end());
     return QStringLiteral("maximum %1 ppm").arg(qint64(std::trunc(greatest)));
 }
 
@@ -137,9 +136,12 @@ void HomePage::redraw()
     m_temperature->setValue(temperature + QLatin1Char(' ') + HomePageState::jednostka,
                             tr("temperature %1 %2").arg(temperature, HomePageState::jednostka));
 
-    m_maximum->setText(maximumText(*HomePageState::traceDustt));
     const QColor color = QColor::fromRgba(m_state->sparklineColor);
     m_sparkline->setData(HomePageState::traceDustt, color, color);
+    // The painter folds the trace's maximum when it is made, from a summary
+    // that only reads the values added since: no scan of a month's trace at
+    // every tick.
+    m_maximum->setText(maximumText(m_sparkline->sparklinePainter()->max()));
     // The home screen is rebuilt as a whole: a trace grown in place is new
     // content even when its painter would not ask for a repaint.
     m_sparkline->update();

@@ -3,8 +3,6 @@
 #include <QCoroTask>
 #include <QWidget>
 
-#include <deque>
-
 class HomePageState;
 class QLabel;
 class RatioGrid;
@@ -38,8 +36,9 @@ public:
     Sparkline* sparkline() const { return m_sparkline; }
     int redrawCount() const { return m_redraws; }
 
-    // The maximum line's text for a trace: "maximum 655 ppm".
-    static QString maximumText(const std::deque<double>& trace);
+    // The maximum line's text for the trace's greatest value: 655.9 gives
+    // "maximum 655 ppm".
+    static QString maximumText(double greatest);
 
     // The controls, as the title bar and the charts tile run them.
     void openSettings();
