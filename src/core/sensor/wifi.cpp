@@ -39,6 +39,11 @@ QCoro::Task<QList<WifiData>> wifi()
     request.setTransferTimeout(int(fetchTimeout.count()));
     std::unique_ptr<QNetworkReply> reply(network()->get(request));
     QNetworkReply* raw = reply.get();
+    // Qt reads HTTP on a thread of its own and, unbounded, takes in all a
+    // sensor sends and queues it for this thread faster than the checks below
+    // can stop it: a 100 MB answer was held whole before it was rejected. One
+    // byte over the largest acceptable body is enough for them to see it.
+    raw->setReadBufferSize(SensorResponse::maxBodySize + 1);
 
     // The whole answer within fetchTimeout. The transfer time-out above starts
     // again with every byte, so a sensor that trickles its answer would never
@@ -75,6 +80,17 @@ QCoro::Task<QList<WifiData>> wifi()
     if (raw->error() != QNetworkReply::NoError || !status.isValid())
         throw FetchError(QStringLiteral("%1: %2").arg(address, raw->errorString()));
 
+    const QByteArray body = raw->readAll();
+    // Qt can end a reply without an error when the connection is reset in
+    // the middle of the body; only the declared length shows that it was cut.
+    // (Compressed bodies arrive inflated, so their length cannot be compared.)
+    const QVariant declared = raw->header(QNetworkRequest::ContentLengthHeader);
+    if (declared.isValid() && !raw->hasRawHeader("Content-Encoding") && body.size() != declared.toLongLong())
+        throw FetchError(QStringLiteral("%1: the answer was cut off after %2 of %3 bytes")
+                             .arg(address)
+                             .arg(body.size())
+                             .arg(declared.toLongLong()));
+
     const QByteArray contentType = raw->rawHeader("Content-Type");
-    co_return SensorResponse::decode(raw->readAll(), contentType);
+    co_return SensorResponse::decode(body, contentType);
 }
