@@ -18,6 +18,10 @@
 
 namespace {
 
+// How far Qt's network thread may read ahead of this thread. Small against
+// the largest acceptable body, which is taken piece by piece.
+constexpr qint64 readBufferSize = 64 * 1024;
+
 QNetworkAccessManager* network()
 {
     static QPointer<QNetworkAccessManager> manager;
@@ -39,11 +43,12 @@ QCoro::Task<QList<WifiData>> wifi()
     request.setTransferTimeout(int(fetchTimeout.count()));
     std::unique_ptr<QNetworkReply> reply(network()->get(request));
     QNetworkReply* raw = reply.get();
-    // Qt reads HTTP on a thread of its own and, unbounded, takes in all a
-    // sensor sends and queues it for this thread faster than the checks below
-    // can stop it: a 100 MB answer was held whole before it was rejected. One
-    // byte over the largest acceptable body is enough for them to see it.
-    raw->setReadBufferSize(SensorResponse::maxBodySize + 1);
+    // Qt reads HTTP on a thread of its own. Unbounded, that thread takes in
+    // all a sensor sends and queues it for this one faster than the checks
+    // below can stop it: a 100 MB answer went through whole before it was
+    // rejected. With a bounded buffer it waits until the body taken below
+    // makes room.
+    raw->setReadBufferSize(readBufferSize);
 
     // The whole answer within fetchTimeout. The transfer time-out above starts
     // again with every byte, so a sensor that trickles its answer would never
@@ -54,17 +59,22 @@ QCoro::Task<QList<WifiData>> wifi()
     // faulty device cannot fill the memory. The declared length is known with
     // the headers and readyRead comes with every piece; downloadProgress is
     // held back to one per 100 ms, by which time megabytes may have arrived.
+    // Each piece is taken out at once: left in the reply, a full read buffer
+    // can stall a transfer whose last bytes have already arrived.
+    auto body = std::make_shared<QByteArray>();
     auto tooLarge = std::make_shared<bool>(false);
-    auto checkSize = [raw, tooLarge] {
+    auto takeBody = [raw, body, tooLarge] {
+        if (*tooLarge)
+            return;
+        body->append(raw->readAll());
         const qint64 declared = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (!*tooLarge
-            && (declared > SensorResponse::maxBodySize || raw->bytesAvailable() > SensorResponse::maxBodySize)) {
+        if (declared > SensorResponse::maxBodySize || body->size() > SensorResponse::maxBodySize) {
             *tooLarge = true;
             raw->abort();
         }
     };
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, checkSize);
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, checkSize);
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, takeBody);
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, takeBody);
 
     co_await qCoro(raw).waitForFinished();
 
@@ -73,6 +83,7 @@ QCoro::Task<QList<WifiData>> wifi()
         Console::line(QStringLiteral("Request failed with status: %1.").arg(status.toInt()));
         co_return {};
     }
+    takeBody(); // what came with the end of the answer
     if (*tooLarge)
         throw FormatError(QStringLiteral("%1 answered more than %2 bytes").arg(address).arg(SensorResponse::maxBodySize));
     if (raw->error() == QNetworkReply::OperationCanceledError)
@@ -80,17 +91,17 @@ QCoro::Task<QList<WifiData>> wifi()
     if (raw->error() != QNetworkReply::NoError || !status.isValid())
         throw FetchError(QStringLiteral("%1: %2").arg(address, raw->errorString()));
 
-    const QByteArray body = raw->readAll();
     // Qt can end a reply without an error when the connection is reset in
-    // the middle of the body; only the declared length shows that it was cut.
-    // (Compressed bodies arrive inflated, so their length cannot be compared.)
+    // the middle of the body while another request to the sensor is under
+    // way; only the declared length shows that it was cut. (Compressed
+    // bodies arrive inflated, so their length cannot be compared.)
     const QVariant declared = raw->header(QNetworkRequest::ContentLengthHeader);
-    if (declared.isValid() && !raw->hasRawHeader("Content-Encoding") && body.size() != declared.toLongLong())
+    if (declared.isValid() && !raw->hasRawHeader("Content-Encoding") && body->size() != declared.toLongLong())
         throw FetchError(QStringLiteral("%1: the answer was cut off after %2 of %3 bytes")
                              .arg(address)
-                             .arg(body.size())
+                             .arg(body->size())
                              .arg(declared.toLongLong()));
 
     const QByteArray contentType = raw->rawHeader("Content-Type");
-    co_return SensorResponse::decode(body, contentType);
+    co_return SensorResponse::decode(*body, contentType);
 }
