@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "documentsfixture.h"
 #include "writeprotection.h"
 
 #include "charts/historychart.h"
@@ -121,23 +122,6 @@ ChartLine lineOf(const std::vector<std::pair<qint64, double>>& points)
         line.values.push_back(value);
     }
     return line;
-}
-
-void setDocumentsEntry(const QString& value)
-{
-    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    QDir().mkpath(config);
-    QFile file(config + QStringLiteral("/user-dirs.dirs"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QByteArrayLiteral("XDG_DOCUMENTS_DIR=\"") + value.toUtf8() + QByteArrayLiteral("\"\n"));
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 QRectF plotAreaIn(HistoryChart* view)

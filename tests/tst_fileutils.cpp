@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "documentsfixture.h"
 #include "writeprotection.h"
 
 #include "history/fileutils.h"
@@ -67,24 +68,6 @@ qint64 fixedNow = 0;
 void setClock(const LocalTime& time)
 {
     fixedNow = time.microsecondsSinceEpoch();
-}
-
-// The platform's documents directory, as a desktop session sets it up.
-void setDocumentsEntry(const QString& value)
-{
-    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    QDir().mkpath(config);
-    QFile file(config + QStringLiteral("/user-dirs.dirs"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QByteArrayLiteral("XDG_DOCUMENTS_DIR=\"") + value.toUtf8() + QByteArrayLiteral("\"\n"));
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 WifiData reading(const LocalTime& time, qint64 co2)
