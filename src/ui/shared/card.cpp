@@ -1,15 +1,21 @@
 #include "card.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVariantAnimation>
 
 #include <cmath>
 
-Card::Card(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+Card::Card(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
 
 void Card::setColor(const QColor& color)
 {
@@ -24,21 +30,81 @@ void Card::setRadius(qreal radius)
     if (radius == m_radius)
         return;
     m_radius = radius;
+    if (!m_shadow.isNull())
+        m_shadow = CardShadow(m_shadow.color(), m_radius, m_shadow.elevation());
+    updateShadowArea(geometry());
     update();
 }
 
 void Card::setShadow(const QColor& color, qreal elevation)
 {
-    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect());
-    if (!shadow) {
-        shadow = new QGraphicsDropShadowEffect(this);
-        setGraphicsEffect(shadow);
-    }
     QColor soft = color;
     soft.setAlphaF(0.55);
-    shadow->setColor(soft);
-    shadow->setBlurRadius(elevation * 2.0);
-    shadow->setOffset(0, elevation * 0.4);
+    updateShadowArea(geometry());
+    m_shadow = CardShadow(soft, m_radius, elevation);
+    watchParent();
+    updateShadowArea(geometry());
+}
+
+void Card::watchParent()
+{
+    if (m_watchedParent == parentWidget())
+        return;
+    if (m_watchedParent)
+        m_watchedParent->removeEventFilter(this);
+    m_watchedParent = parentWidget();
+    if (m_watchedParent && !m_shadow.isNull())
+        m_watchedParent->installEventFilter(this);
+}
+
+void Card::updateShadowArea(const QRect& geometry)
+{
+    if (QWidget* parent = parentWidget(); parent && !m_shadow.isNull())
+        parent->update(geometry.marginsAdded(m_shadow.reach()));
+}
+
+bool Card::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ParentAboutToChange:
+        updateShadowArea(geometry());
+        break;
+    case QEvent::ParentChange:
+        watchParent();
+        updateShadowArea(geometry());
+        break;
+    case QEvent::Move:
+        updateShadowArea(QRect(static_cast<QMoveEvent*>(event)->oldPos(), size()));
+        updateShadowArea(geometry());
+        break;
+    case QEvent::Resize:
+        updateShadowArea(QRect(pos(), static_cast<QResizeEvent*>(event)->oldSize()));
+        updateShadowArea(geometry());
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+        updateShadowArea(geometry());
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool Card::eventFilter(QObject* watched, QEvent* event)
+{
+    // Runs just before the parent's own painting, which for the containers
+    // cards sit in draws nothing over it.
+    if (watched == m_watchedParent && event->type() == QEvent::Paint && !isHidden() && !m_shadow.isNull()) {
+        const QRect area = geometry().marginsAdded(m_shadow.reach());
+        const QRegion dirty = static_cast<QPaintEvent*>(event)->region();
+        if (dirty.intersects(area)) {
+            QPainter painter(m_watchedParent);
+            painter.setClipRegion(dirty);
+            m_shadow.paint(painter, geometry(), m_watchedParent->devicePixelRatioF());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Card::setBorder(const QColor& color, qreal width)
@@ -131,7 +197,8 @@ void Card::mouseReleaseEvent(QMouseEvent* event)
 
 void Card::keyPressEvent(QKeyEvent* event)
 {
-    if (m_clickable && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (m_clickable
+        && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         startRipple(QPointF(width() / 2.0, height() / 2.0));
         emit clicked();
         return;

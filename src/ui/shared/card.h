@@ -1,6 +1,9 @@
 #pragma once
 
+#include "cardshadow.h"
+
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -36,9 +39,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void startRipple(const QPointF& centre);
+    // The shadow lies outside the card, so its parent paints it, under
+    // every card: watching the parent's paint events does that.
+    void watchParent();
+    void updateShadowArea(const QRect& geometry);
+
+    CardShadow m_shadow;
+    QPointer<QWidget> m_watchedParent;
 
     QColor m_color = Qt::white;
     QColor m_borderColor;

@@ -1,0 +1,107 @@
+#include "cardshadow.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsPathItem>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <qdrawutil.h>
+
+#include <cmath>
+
+CardShadow::CardShadow(const QColor& color, qreal radius, qreal elevation)
+    : m_color(color)
+    , m_radius(radius)
+    , m_elevation(elevation)
+{
+}
+
+// A card floating `elevation` pixels high casts a shadow blurred over twice
+// that and dropped by four tenths of it.
+int CardShadow::blur() const
+{
+    return int(std::ceil(m_elevation * 2.0));
+}
+
+int CardShadow::offset() const
+{
+    return int(std::round(m_elevation * 0.4));
+}
+
+// The nine-patch's fixed border inside the card: past it the shadow is flat
+// along each edge, so the middle may be stretched freely.
+int CardShadow::border() const
+{
+    return int(std::ceil(m_radius)) + blur() + offset() + 1;
+}
+
+QMargins CardShadow::reach() const
+{
+    if (isNull())
+        return {};
+    const int spread = blur();
+    return { spread, spread - offset(), spread, spread + offset() };
+}
+
+QPixmap CardShadow::ninePatch(qreal devicePixelRatio) const
+{
+    const QString key = QStringLiteral("co2-card-shadow:%1:%2:%3:%4")
+                            .arg(m_color.rgba(), 8, 16, QLatin1Char('0'))
+                            .arg(m_radius)
+                            .arg(m_elevation)
+                            .arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+
+    // A card just big enough to have flat edges, with Qt's own drop shadow,
+    // laid out in device pixels. The effect paints the card over its shadow;
+    // cast one image width to the side, the shadow is taken alone.
+    const qreal scale = devicePixelRatio;
+    const int side = 2 * border() + 2;
+    const QMargins around = reach();
+    const QSize patch = QSize(side + around.left() + around.right(), side + around.top() + around.bottom()) * scale;
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(around.left() * scale, around.top() * scale, side * scale, side * scale),
+        m_radius * scale, m_radius * scale);
+    QGraphicsScene scene;
+    auto* card = scene.addPath(shape, Qt::NoPen, Qt::black);
+    auto* shadow = new QGraphicsDropShadowEffect;
+    shadow->setColor(m_color);
+    shadow->setBlurRadius(blur() * scale);
+    shadow->setOffset(patch.width(), offset() * scale);
+    card->setGraphicsEffect(shadow);
+    const QRect both(0, 0, 2 * patch.width(), patch.height());
+    scene.setSceneRect(both);
+    QImage rendered(both.size(), QImage::Format_ARGB32_Premultiplied);
+    rendered.fill(Qt::transparent);
+    {
+        QPainter painter(&rendered);
+        scene.render(&painter, QRectF(both), QRectF(both));
+    }
+    QImage image = rendered.copy(QRect(QPoint(patch.width(), 0), patch));
+    cached = QPixmap::fromImage(std::move(image));
+    QPixmapCache::insert(key, cached);
+    return cached;
+}
+
+void CardShadow::paint(QPainter& painter, const QRect& card, qreal devicePixelRatio) const
+{
+    if (isNull() || card.isEmpty())
+        return;
+    const QMargins around = reach();
+    const int inside = border();
+    const QMargins fixed(
+        around.left() + inside, around.top() + inside, around.right() + inside, around.bottom() + inside);
+    const QRect target = card.marginsAdded(around);
+    // The image is in device pixels, the target in logical ones.
+    const QPixmap patch = ninePatch(devicePixelRatio);
+    if (target.width() < fixed.left() + fixed.right() || target.height() < fixed.top() + fixed.bottom()) {
+        // Smaller than the patch's corners: shrink the whole image instead.
+        painter.drawPixmap(target, patch);
+        return;
+    }
+    qDrawBorderPixmap(&painter, target, fixed, patch, patch.rect(), fixed * devicePixelRatio);
+}
