@@ -101,7 +101,7 @@ bool Card::eventFilter(QObject* watched, QEvent* event)
         if (dirty.intersects(area)) {
             QPainter painter(m_watchedParent);
             painter.setClipRegion(dirty);
-            m_shadow.paint(painter, geometry(), m_watchedParent->devicePixelRatioF());
+            m_shadow.paint(painter, geometry());
         }
     }
     return QWidget::eventFilter(watched, event);

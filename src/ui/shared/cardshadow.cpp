@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QRegion>
 #include <qdrawutil.h>
 
 #include <cmath>
@@ -87,8 +88,9 @@ QPixmap CardShadow::ninePatch(qreal devicePixelRatio) const
     return cached;
 }
 
-void CardShadow::paint(QPainter& painter, const QRect& card, qreal devicePixelRatio) const
+void CardShadow::paint(QPainter& painter, const QRect& card) const
 {
+    const qreal devicePixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     if (isNull() || card.isEmpty())
         return;
     const QMargins around = reach();
@@ -96,12 +98,21 @@ void CardShadow::paint(QPainter& painter, const QRect& card, qreal devicePixelRa
     const QMargins fixed(
         around.left() + inside, around.top() + inside, around.right() + inside, around.bottom() + inside);
     const QRect target = card.marginsAdded(around);
+    // Only the ring around the card shows: the card covers the rest, all of
+    // it but its rounded corners, so the inside is never painted.
+    const int corner = int(std::ceil(m_radius)) + 1;
+    QRegion ring(target);
+    ring -= QRegion(card.adjusted(corner, 0, -corner, 0));
+    ring -= QRegion(card.adjusted(0, corner, 0, -corner));
+    painter.save();
+    painter.setClipRegion(ring, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     // The image is in device pixels, the target in logical ones.
     const QPixmap patch = ninePatch(devicePixelRatio);
     if (target.width() < fixed.left() + fixed.right() || target.height() < fixed.top() + fixed.bottom()) {
         // Smaller than the patch's corners: shrink the whole image instead.
         painter.drawPixmap(target, patch);
-        return;
+    } else {
+        qDrawBorderPixmap(&painter, target, fixed, patch, patch.rect(), fixed * devicePixelRatio);
     }
-    qDrawBorderPixmap(&painter, target, fixed, patch, patch.rect(), fixed * devicePixelRatio);
+    painter.restore();
 }

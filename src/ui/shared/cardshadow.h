@@ -23,8 +23,8 @@ public:
     // How far the shadow reaches beyond the card on each side.
     QMargins reach() const;
     // Paints the shadow of a card with the given geometry (in the painter's
-    // coordinates) for a device of the given pixel ratio.
-    void paint(QPainter& painter, const QRect& card, qreal devicePixelRatio) const;
+    // coordinates), at the resolution of the painter's device.
+    void paint(QPainter& painter, const QRect& card) const;
 
 private:
     QPixmap ninePatch(qreal devicePixelRatio) const;

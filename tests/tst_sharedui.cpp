@@ -1,0 +1,144 @@
+#include "testmain.h"
+
+#include "shared/card.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+constexpr QRgb background = 0xFFFFFFFF;
+constexpr QRgb shadowColour = 0xFF000000;
+constexpr qreal elevation = 10;
+
+// A white parent with one card on it, as the screens lay cards out.
+struct Scene {
+    QWidget parent;
+    Card* card = nullptr;
+
+    Scene()
+    {
+        parent.resize(300, 300);
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor::fromRgba(background));
+        parent.setPalette(palette);
+        parent.setAutoFillBackground(true);
+        card = new Card(&parent);
+        card->setColor(QColor(0xFF2196F3));
+        card->setRadius(7);
+        card->setShadow(QColor::fromRgba(shadowColour), elevation);
+        card->setGeometry(100, 100, 100, 80);
+        parent.show();
+    }
+
+    QImage render(qreal devicePixelRatio)
+    {
+        QImage image(parent.size() * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(devicePixelRatio);
+        image.fill(Qt::transparent);
+        parent.render(&image);
+        return image;
+    }
+};
+
+// Darkness of a pixel at a logical position: 0 for the background, up to 255.
+int darkness(const QImage& image, int x, int y)
+{
+    const qreal scale = image.devicePixelRatio();
+    return 255 - qGray(image.pixel(int(x * scale), int(y * scale)));
+}
+
+// How many logical pixels below the card's bottom edge the shadow still
+// shows, along the middle of the card.
+int reachBelow(const QImage& image, const QRect& card)
+{
+    int y = card.bottom() + 1;
+    while (y < image.deviceIndependentSize().height() && darkness(image, card.center().x(), y) > 2)
+        ++y;
+    return y - card.bottom() - 1;
+}
+
+} // namespace
+
+class TestSharedUi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void shadowFallsAroundTheCardAtAnyPixelRatio_data();
+    void shadowFallsAroundTheCardAtAnyPixelRatio();
+    void shadowFollowsTheCard();
+};
+
+void TestSharedUi::shadowFallsAroundTheCardAtAnyPixelRatio_data()
+{
+    QTest::addColumn<qreal>("devicePixelRatio");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("1.5x") << 1.5;
+    QTest::newRow("2x") << 2.0;
+}
+
+void TestSharedUi::shadowFallsAroundTheCardAtAnyPixelRatio()
+{
+    QFETCH(qreal, devicePixelRatio);
+    Scene scene;
+    const QRect card = scene.card->geometry();
+    const QImage image = scene.render(devicePixelRatio);
+    const QImage reference = scene.render(1.0);
+
+    // The card itself in its colour, the far background untouched.
+    QCOMPARE(
+        image.pixel(int(card.center().x() * devicePixelRatio), int(card.center().y() * devicePixelRatio)), 0xFF2196F3u);
+    QCOMPARE(darkness(image, 10, 10), 0);
+    QCOMPARE(darkness(image, card.center().x(), card.bottom() + 3 * int(elevation)), 0);
+    // Just outside the card the shadow shows on every side, most below it:
+    // the card is lit from above.
+    const int below = darkness(image, card.center().x(), card.bottom() + 2);
+    const int above = darkness(image, card.center().x(), card.top() - 2);
+    const int left = darkness(image, card.left() - 2, card.center().y());
+    QVERIFY2(below > 20, qPrintable(QString::number(below)));
+    QVERIFY(above > 0 && left > 0);
+    QVERIFY(below > above);
+    // The shadow is as wide in logical pixels whatever the pixel ratio.
+    QVERIFY(qAbs(reachBelow(image, card) - reachBelow(reference, card)) <= 1);
+    // (card.bottom() + 3 is an even logical row: a whole device row at 1.5x.)
+    QVERIFY(qAbs(darkness(image, card.center().x(), card.bottom() + 3)
+                - darkness(reference, card.center().x(), card.bottom() + 3))
+        <= 8);
+}
+
+void TestSharedUi::shadowFollowsTheCard()
+{
+    Scene scene;
+    const QRect before = scene.card->geometry();
+    const QPoint belowBefore(before.center().x(), before.bottom() + 3);
+    QVERIFY(darkness(scene.render(1.0), belowBefore.x(), belowBefore.y()) > 20);
+
+    // Moved away: the old place is clean, the new one shadowed.
+    scene.card->move(10, 10);
+    QImage image = scene.render(1.0);
+    QCOMPARE(darkness(image, belowBefore.x(), belowBefore.y()), 0);
+    const QRect after = scene.card->geometry();
+    QVERIFY(darkness(image, after.center().x(), after.bottom() + 3) > 20);
+
+    // Hidden: no shadow left behind; shown again: back.
+    scene.card->hide();
+    image = scene.render(1.0);
+    QCOMPARE(darkness(image, after.center().x(), after.bottom() + 3), 0);
+    scene.card->show();
+    QVERIFY(darkness(scene.render(1.0), after.center().x(), after.bottom() + 3) > 20);
+
+    // Taken to another parent: the shadow goes along.
+    QWidget other;
+    other.resize(300, 300);
+    scene.card->setParent(&other);
+    scene.card->move(150, 150);
+    scene.card->show();
+    QCOMPARE(darkness(scene.render(1.0), after.center().x(), after.bottom() + 3), 0);
+    QImage elsewhere(other.size(), QImage::Format_ARGB32_Premultiplied);
+    elsewhere.fill(Qt::white);
+    other.render(&elsewhere, QPoint(), QRegion(), QWidget::DrawChildren);
+    QVERIFY(darkness(elsewhere, 200, scene.card->geometry().bottom() + 3) > 20);
+}
+
+CO2_TEST_MAIN(TestSharedUi)
+#include "tst_sharedui.moc"
