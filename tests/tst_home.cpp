@@ -79,6 +79,8 @@ private slots:
     void aboutAndChartsOpenWithoutRedrawOnClose_data();
     void aboutAndChartsOpenWithoutRedrawOnClose();
     void homeScreenHasNoBackControl();
+    void openScreenCompletesWhenClosedOrLetGo_data();
+    void openScreenCompletesWhenClosedOrLetGo();
     void exitEndsWithStatusZeroAndKeepsSettings();
 
 private:
@@ -367,6 +369,42 @@ void TstHome::aboutAndChartsOpenWithoutRedrawOnClose()
     QTest::qWait(20);
     QCOMPARE(home->redrawCount(), redraws);
     QVERIFY(timer && timer->isActive());
+}
+
+void TstHome::openScreenCompletesWhenClosedOrLetGo_data()
+{
+    QTest::addColumn<bool>("closedInTheRun");
+    QTest::newRow("closed by back") << true;
+    QTest::newRow("window gone with the screen open") << false;
+}
+
+void TstHome::openScreenCompletesWhenClosedOrLetGo()
+{
+    QFETCH(bool, closedInTheRun);
+    auto* stack = new ScreenStack;
+    stack->setRoot(new QWidget);
+    QPointer<Screen> lower = new Screen(QStringLiteral("lower"));
+    QPointer<Screen> upper = new Screen(QStringLiteral("upper"));
+    QCoro::Task<bool> first = stack->open(lower);
+    QCoro::Task<bool> second = stack->open(upper);
+    QVERIFY(!first.isReady() && !second.isReady());
+
+    if (closedInTheRun) {
+        emit upper->backRequested();
+        QTRY_VERIFY(second.isReady());
+        QVERIFY(!first.isReady());
+        stack->closeTop();
+        QTRY_VERIFY(first.isReady());
+        delete stack;
+    } else {
+        // Whoever awaits a screen is resumed, told that it was not closed,
+        // and its flow ends: nothing is left suspended for ever.
+        delete stack;
+        QVERIFY(!lower && !upper);
+        QVERIFY(first.isReady() && second.isReady());
+    }
+    QCOMPARE(QCoro::waitFor(std::move(first)), closedInTheRun);
+    QCOMPARE(QCoro::waitFor(std::move(second)), closedInTheRun);
 }
 
 void TstHome::homeScreenHasNoBackControl()

@@ -2,10 +2,25 @@
 
 #include "screen.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
-#include <QPointer>
 
 ScreenStack::ScreenStack(QWidget* parent) : QStackedWidget(parent) { }
+
+ScreenStack::~ScreenStack()
+{
+    // Every open() of a screen still open is suspended on its closed()
+    // signal, which resumes it through a queued call that would be dropped
+    // with the screen. Delivering those calls here lets the flows finish, and
+    // frees them, before the screens go with the stack's children.
+    m_goingAway = true;
+    for (int index = count() - 1; index > 0; --index) {
+        if (auto* screen = qobject_cast<Screen*>(widget(index))) {
+            emit screen->closed();
+            QCoreApplication::sendPostedEvents(screen, QEvent::MetaCall);
+        }
+    }
+}
 
 void ScreenStack::setRoot(QWidget* root)
 {
@@ -14,9 +29,8 @@ void ScreenStack::setRoot(QWidget* root)
     setCurrentWidget(root);
 }
 
-QCoro::Task<> ScreenStack::open(Screen* screen)
+QCoro::Task<bool> ScreenStack::open(Screen* screen)
 {
-    QPointer<Screen> guard(screen);
     addWidget(screen);
     setCurrentWidget(screen);
     connect(screen, &Screen::backRequested, this, [this, screen] {
@@ -26,6 +40,7 @@ QCoro::Task<> ScreenStack::open(Screen* screen)
     screen->setFocus();
     emit screenOpened(screen);
     co_await qCoro(screen, &Screen::closed);
+    co_return !m_goingAway;
 }
 
 void ScreenStack::closeTop()

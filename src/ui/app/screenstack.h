@@ -14,11 +14,15 @@ class ScreenStack final : public QStackedWidget {
 
 public:
     explicit ScreenStack(QWidget* parent = nullptr);
+    // Screens still open are let go: whoever awaits them is told so.
+    ~ScreenStack() override;
 
     void setRoot(QWidget* root);
 
-    // Puts the screen on top and completes when it has been closed.
-    QCoro::Task<> open(Screen* screen);
+    // Puts the screen on top and completes when it has been closed: true
+    // when it was closed in the run, false when the stack itself went away
+    // with the screen still open (the window closed at exit).
+    QCoro::Task<bool> open(Screen* screen);
 
     // Takes the top screen off and discards it; the root is never closed.
     void closeTop();
@@ -27,4 +31,7 @@ public:
 
 signals:
     void screenOpened(Screen* screen);
+
+private:
+    bool m_goingAway = false;
 };

@@ -165,8 +165,11 @@ void HomePage::openSettings() { Async::spawn(settingsFlow(), QStringLiteral("set
 
 QCoro::Task<> HomePage::settingsFlow()
 {
-    co_await m_stack->open(new Settings);
-    m_state->settingsClosed();
+    // Nothing to reload when the window went away with the screen open.
+    // (Awaited outside the condition: g++ 12 miscompiles a co_await there.)
+    const bool closedInTheRun = co_await m_stack->open(new Settings);
+    if (closedInTheRun)
+        m_state->settingsClosed();
 }
 
 void HomePage::openAbout() { Async::spawn(m_stack->open(new About), QStringLiteral("about screen")); }
