@@ -121,7 +121,7 @@ void refresh(benchmark::State& state)
     }
     std::int64_t points = 0;
     for (int q = 0; q < HistoryChart::quantityCount; ++q) {
-        for (QLineSeries* series : screen.chart()->pieces(HistoryChart::Quantity(q)))
+        for (QLineSeries* series : screen.chart()->series(HistoryChart::Quantity(q)))
             points += series->count();
     }
     pointsHandedOver[state.range(0)] = points;

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 
 #ifdef Q_OS_LINUX
@@ -420,6 +421,28 @@ private slots:
         QCOMPARE(pieces.size(), std::size_t(ChartSeries::maxPieces));
     }
 
+    void curvesReducedTogetherMatchEachReducedAlone()
+    {
+        // Three curves built together (shared times, one gap), and three
+        // with times of their own: both give what each curve gives alone.
+        ReadingList run = plausibleRun(3000);
+        const ReadingList after = plausibleRun(2000, 3600 * second, 9);
+        run.insert(run.end(), after.begin(), after.end());
+        const ChartSeries::ChartLines together = ChartSeries::createLines(run, 1);
+        ChartSeries::ChartLines apart = together;
+        apart[1].keys.pop_back();
+        apart[1].values.pop_back();
+        const double start = double(runStart.microsecondsSinceEpoch()) / 1000.0;
+        for (const ChartSeries::ChartLines& lines : { together, apart }) {
+            for (const auto& [from, to] :
+                { std::pair(start, start + 5'600'000.0), std::pair(start + 1e6, start + 2e6) }) {
+                const auto reduced = ChartSeries::reducedPieces(lines, 1, from, to, 700);
+                for (std::size_t q = 0; q < lines.size(); ++q)
+                    QCOMPARE(reduced[q], ChartSeries::reducedPieces(lines[q], 1, from, to, 700));
+            }
+        }
+    }
+
     // ---- axis scales ---------------------------------------------------
 
     void timeScaleHasRoundTicks_data()
@@ -554,7 +577,7 @@ private slots:
         QCOMPARE(legend, names);
         for (int q = 0; q < HistoryChart::quantityCount; ++q) {
             const auto quantity = HistoryChart::Quantity(q);
-            QLineSeries* series = chart->pieces(quantity).first();
+            QLineSeries* series = chart->series(quantity).first();
             QCOMPARE(series->name(), names[q]);
             QCOMPARE(series->pen().color(), QColor::fromRgba(colours[q]));
             QCOMPARE(chart->valueAxis(quantity)->titleText(), units[q]);
@@ -591,14 +614,14 @@ private slots:
         for (int q = 0; q < HistoryChart::quantityCount; ++q) {
             const auto quantity = HistoryChart::Quantity(q);
             QCOMPARE(screen->chart()->pieceCount(quantity), 1);
-            QLineSeries* series = screen->chart()->pieces(quantity).first();
+            QLineSeries* series = screen->chart()->series(quantity).first();
             QCOMPARE(series->count(), 1);
             // A lone point has no line: it is drawn as a dot.
             QVERIFY(series->pointsVisible());
         }
-        QCOMPARE(screen->chart()->pieces(HistoryChart::Co2).first()->at(0).y(), 400.0);
-        QCOMPARE(screen->chart()->pieces(HistoryChart::Humidity).first()->at(0).y(), 50.0);
-        QCOMPARE(screen->chart()->pieces(HistoryChart::Temperature).first()->at(0).y(), 20.0);
+        QCOMPARE(screen->chart()->series(HistoryChart::Co2).first()->at(0).y(), 400.0);
+        QCOMPARE(screen->chart()->series(HistoryChart::Humidity).first()->at(0).y(), 50.0);
+        QCOMPARE(screen->chart()->series(HistoryChart::Temperature).first()->at(0).y(), 20.0);
     }
 
     void refreshRedrawsOnlyWhileShown()
@@ -621,21 +644,51 @@ private slots:
 
     void unchangedCurvesAreNotHandedOverAgain()
     {
-        HomePageState::wwifidata = plausibleRun(601); // points at positions 0, 60 ... 600
+        // 52 minutes at stride 60: points at 0, 60 ... 3120 s, the time axis
+        // running on to the next round tick.
+        HomePageState::wwifidata = plausibleRun(3121);
         HomePageState::sekundyCharts = 60;
         const auto screen = shownScreen();
-        QSignalSpy replaced(screen->chart()->pieces(HistoryChart::Co2).first(), &QXYSeries::pointsReplaced);
+        HistoryChart* chart = screen->chart();
+        const ChartScale::TimeScale scale = chart->timeScale();
+        const double newPointMs = double((runStart.microsecondsSinceEpoch() + 3180 * second) / 1000);
+        QVERIFY2(newPointMs < scale.to, "the new point must fall inside the axis, or every stretch moves");
+        QVERIFY(chart->seriesCount(HistoryChart::Co2) > 4);
+        std::vector<std::unique_ptr<QSignalSpy>> replaced;
+        for (QLineSeries* series : chart->series(HistoryChart::Co2))
+            replaced.push_back(std::make_unique<QSignalSpy>(series, &QXYSeries::pointsReplaced));
+        const auto replacedSeries = [&replaced] {
+            QList<int> which;
+            for (int i = 0; i < int(replaced.size()); ++i) {
+                if (replaced[i]->count() > 0)
+                    which.append(i);
+            }
+            return which;
+        };
 
         // Readings short of the next multiple of the stride add no point.
-        const ReadingList more = plausibleRun(59, 601 * second);
+        const ReadingList more = plausibleRun(59, 3121 * second);
         HomePageState::wwifidata.insert(HomePageState::wwifidata.end(), more.begin(), more.end());
         screen->state()->getWykres();
-        QCOMPARE(replaced.count(), 0);
+        QCOMPARE(replacedSeries(), QList<int>());
 
-        HomePageState::wwifidata.push_back(reading(660 * second, 900));
+        // A new point, inside the value range: only the stretch at the end
+        // changes (or a new one begins there), the rest stay as they were.
+        const int before = chart->seriesCount(HistoryChart::Co2);
+        const WifiData& newest = HomePageState::wwifidata[3120];
+        HomePageState::wwifidata.push_back(reading(3180 * second, newest.co2, newest.humi, newest.temp));
         screen->state()->getWykres();
-        QCOMPARE(replaced.count(), 1);
-        QCOMPARE(screen->chart()->line(HistoryChart::Co2).size(), 12);
+        QCOMPARE(chart->line(HistoryChart::Co2).size(), 54);
+        QCOMPARE(chart->timeScale(), scale);
+        const QList<int> changed = replacedSeries();
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2(changed.first() >= before - 1,
+            qPrintable(QStringLiteral("first replaced: %1 of %2").arg(changed.first()).arg(before)));
+        // The stretches still join up: each begins where the one before ends.
+        const QList<QLineSeries*> series = chart->series(HistoryChart::Co2);
+        for (int i = 1; i < chart->seriesCount(HistoryChart::Co2); ++i)
+            QCOMPARE(series[i]->at(0), series[i - 1]->at(series[i - 1]->count() - 1));
+        QCOMPARE(series[chart->seriesCount(HistoryChart::Co2) - 1]->points().constLast().x(), newPointMs);
     }
 
     void statusLineFollowsTheSave()
@@ -808,7 +861,7 @@ private slots:
         screen->state()->chartReset(); // the placeholder is at fixedNow, half an hour later
         screen->state()->getWykres();
         QVERIFY(!screen->chart()->zoomRange());
-        QCOMPARE(screen->chart()->pieces(HistoryChart::Co2).first()->count(), 1);
+        QCOMPARE(screen->chart()->series(HistoryChart::Co2).first()->count(), 1);
     }
 
     void hoverShowsTheTimeAndValuesOfTheNearestReading()
@@ -859,7 +912,9 @@ private slots:
         HomePageState::wwifidata = plausibleRun(240);
         screen->state()->getWykres();
         QCOMPARE(screen->chart()->pieceCount(HistoryChart::Co2), 1);
-        QCOMPARE(screen->chart()->pieces(HistoryChart::Co2).at(1)->count(), 0);
+        const QList<QLineSeries*> series = screen->chart()->series(HistoryChart::Co2);
+        for (int i = screen->chart()->seriesCount(HistoryChart::Co2); i < series.size(); ++i)
+            QCOMPARE(series[i]->count(), 0);
     }
 
     void monthOfPointsReachesQtChartsReducedPerColumn()
@@ -886,15 +941,18 @@ private slots:
         qsizetype handedOver = 0;
         double drawnLow = INFINITY;
         double drawnHigh = -INFINITY;
-        for (int i = 0; i < chart.pieceCount(HistoryChart::Co2); ++i) {
-            const QList<QPointF> points = chart.pieces(HistoryChart::Co2)[i]->points();
+        const int stretches = chart.seriesCount(HistoryChart::Co2);
+        for (int i = 0; i < stretches; ++i) {
+            const QList<QPointF> points = chart.series(HistoryChart::Co2)[i]->points();
             handedOver += points.size();
             for (const QPointF& p : points) {
                 drawnLow = std::min(drawnLow, p.y());
                 drawnHigh = std::max(drawnHigh, p.y());
             }
         }
-        QVERIFY2(handedOver <= 4 * columns + 8, qPrintable(QStringLiteral("%1 points").arg(handedOver)));
+        // Each stretch after the first repeats the last point of the one before.
+        QVERIFY2(handedOver <= 4 * columns + 8 + stretches,
+            qPrintable(QStringLiteral("%1 points in %2 stretches").arg(handedOver).arg(stretches)));
         QCOMPARE(drawnLow, *low);
         QCOMPARE(drawnHigh, *high);
         // The built curve stays whole for the read-out.

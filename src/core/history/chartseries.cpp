@@ -102,29 +102,36 @@ template <typename TimeAt> std::vector<Piece> split(qsizetype count, TimeAt time
     return pieces;
 }
 
-template <typename XAt, typename YAt>
-std::vector<qsizetype> m4(XAt xAt, YAt yAt, Piece piece, double x0, double x1, int columns)
-{
-    std::vector<qsizetype> kept;
-    if (piece.end <= piece.begin)
-        return kept;
-    columns = std::max(columns, 1);
-    const double span = x1 - x0;
-    const auto columnOf = [&](double x) -> qint64 {
+// The pixel column of an x across `columns` columns spanning x0..x1; points
+// left of x0 share column -1, those right of x1 column `columns`.
+struct ColumnOf {
+    double x0;
+    double x1;
+    int columns;
+
+    qint64 operator()(double x) const
+    {
         if (x < x0)
             return -1;
         if (x > x1)
             return columns;
+        const double span = x1 - x0;
         if (span <= 0)
             return 0;
         return std::min<qint64>(qint64((x - x0) / span * columns), columns - 1);
-    };
+    }
+};
 
+template <typename ColumnAt, typename YAt> std::vector<qsizetype> m4(ColumnAt columnAt, YAt yAt, Piece piece)
+{
+    std::vector<qsizetype> kept;
+    if (piece.end <= piece.begin)
+        return kept;
     qsizetype first = piece.begin;
     qsizetype lowest = first;
     qsizetype highest = first;
     qsizetype last = first;
-    qint64 column = columnOf(xAt(first));
+    qint64 column = columnAt(first);
     const auto keepColumn = [&] {
         const std::array<qsizetype, 4> picks { first, std::min(lowest, highest), std::max(lowest, highest), last };
         for (const qsizetype pick : picks) {
@@ -133,7 +140,7 @@ std::vector<qsizetype> m4(XAt xAt, YAt yAt, Piece piece, double x0, double x1, i
         }
     };
     for (qsizetype i = piece.begin + 1; i < piece.end; ++i) {
-        const qint64 c = columnOf(xAt(i));
+        const qint64 c = columnAt(i);
         if (c != column) {
             keepColumn();
             first = lowest = highest = last = i;
@@ -254,37 +261,82 @@ std::vector<Piece> splitAtGaps(std::span<const qint64> times, qint64 maxGap)
 std::vector<qsizetype> m4Indices(
     std::span<const double> xs, std::span<const double> ys, Piece piece, double x0, double x1, int columns)
 {
-    return m4([&](qsizetype i) { return xs[i]; }, [&](qsizetype i) { return ys[i]; }, piece, x0, x1, columns);
+    const ColumnOf columnOf { x0, x1, std::max(columns, 1) };
+    return m4([&](qsizetype i) { return columnOf(xs[i]); }, [&](qsizetype i) { return ys[i]; }, piece);
 }
 
-std::vector<QList<QPointF>> reducedPieces(const ChartLine& line, qint64 stride, double x0, double x1, int columns)
+namespace {
+
+// What the reduction of curves sharing their keys shares: the pieces shown
+// and the pixel column of every point.
+struct SharedLayout {
+    std::vector<Piece> shown;
+    std::vector<qint32> columns; // per point of the curve
+};
+
+SharedLayout layoutOf(const std::vector<LocalTime>& keys, qint64 stride, double x0, double x1, int columns)
 {
-    columns = std::max(columns, 1);
-    const auto timeAt = [&](qsizetype i) { return line.keys[i].microsecondsSinceEpoch(); };
-    const auto xAt = [&](qsizetype i) { return double(line.keys[i].microsecondsSinceEpoch()) / 1000.0; };
-    const auto yAt = [&](qsizetype i) { return line.values[i]; };
+    const auto timeAt = [&](qsizetype i) { return keys[std::size_t(i)].microsecondsSinceEpoch(); };
+    const auto xAt = [&](qsizetype i) { return double(keys[std::size_t(i)].microsecondsSinceEpoch()) / 1000.0; };
 
     // A gap narrower than two columns would not show as one.
     const double columnMicroseconds = (x1 - x0) * 1000.0 / columns;
     const qint64 maxGap = std::max(gapLimitMicroseconds(stride), qint64(std::ceil(2 * columnMicroseconds)));
 
-    std::vector<Piece> shown;
-    for (const Piece& piece : split(line.size(), timeAt, maxGap)) {
+    SharedLayout layout;
+    for (const Piece& piece : split(qsizetype(keys.size()), timeAt, maxGap)) {
         if (overlaps(xAt, piece, x0, x1))
-            shown.push_back(piece);
+            layout.shown.push_back(piece);
     }
-    shown = joinShortestGaps(std::move(shown), timeAt, maxPieces);
+    layout.shown = joinShortestGaps(std::move(layout.shown), timeAt, maxPieces);
+    const ColumnOf columnOf { x0, x1, columns };
+    layout.columns.resize(keys.size());
+    for (const Piece& piece : layout.shown) {
+        for (qsizetype i = piece.begin; i < piece.end; ++i)
+            layout.columns[std::size_t(i)] = qint32(columnOf(xAt(i)));
+    }
+    return layout;
+}
 
+std::vector<QList<QPointF>> reduceWith(const SharedLayout& layout, const ChartLine& line)
+{
+    const auto columnAt = [&](qsizetype i) { return qint64(layout.columns[std::size_t(i)]); };
+    const auto yAt = [&](qsizetype i) { return line.values[std::size_t(i)]; };
     std::vector<QList<QPointF>> result;
-    result.reserve(shown.size());
-    for (const Piece& piece : shown) {
-        const std::vector<qsizetype> kept = m4(xAt, yAt, piece, x0, x1, columns);
+    result.reserve(layout.shown.size());
+    for (const Piece& piece : layout.shown) {
+        const std::vector<qsizetype> kept = m4(columnAt, yAt, piece);
         QList<QPointF> points;
         points.reserve(qsizetype(kept.size()));
         for (const qsizetype i : kept)
-            points.append(QPointF(xAt(i), yAt(i)));
+            points.append(QPointF(double(line.keys[std::size_t(i)].microsecondsSinceEpoch()) / 1000.0, yAt(i)));
         result.push_back(std::move(points));
     }
+    return result;
+}
+
+} // namespace
+
+std::vector<QList<QPointF>> reducedPieces(const ChartLine& line, qint64 stride, double x0, double x1, int columns)
+{
+    columns = std::max(columns, 1);
+    return reduceWith(layoutOf(line.keys, stride, x0, x1, columns), line);
+}
+
+std::array<std::vector<QList<QPointF>>, 3> reducedPieces(
+    const ChartLines& lines, qint64 stride, double x0, double x1, int columns)
+{
+    columns = std::max(columns, 1);
+    std::array<std::vector<QList<QPointF>>, 3> result;
+    const bool sharedKeys = lines[1].keys == lines[0].keys && lines[2].keys == lines[0].keys;
+    if (!sharedKeys) {
+        for (std::size_t q = 0; q < lines.size(); ++q)
+            result[q] = reducedPieces(lines[q], stride, x0, x1, columns);
+        return result;
+    }
+    const SharedLayout layout = layoutOf(lines[0].keys, stride, x0, x1, columns);
+    for (std::size_t q = 0; q < lines.size(); ++q)
+        result[q] = reduceWith(layout, lines[q]);
     return result;
 }
 

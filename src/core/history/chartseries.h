@@ -81,4 +81,9 @@ constexpr int maxPieces = 96;
 // maxPieces.
 std::vector<QList<QPointF>> reducedPieces(const ChartLine& line, qint64 stride, double x0, double x1, int columns);
 
+// The same for the three curves at once. Curves built together share their
+// times, and then the pieces and every point's column are found once.
+std::array<std::vector<QList<QPointF>>, 3> reducedPieces(
+    const ChartLines& lines, qint64 stride, double x0, double x1, int columns);
+
 } // namespace ChartSeries

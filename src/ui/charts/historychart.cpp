@@ -31,6 +31,11 @@ constexpr int timeLabelGap = 28; // free room between two time labels
 // Readings at least this far apart on screen get a dot each; closer ones
 // would only thicken the line.
 constexpr qreal pointsVisibleSpacing = 12.0;
+// Qt Charts strokes a whole series again whenever any of its points change.
+// Each piece of a curve is handed over in stretches this many pixel columns
+// wide, one series each, so a new reading at the end of a month-long curve
+// costs the stroking of its last stretch only.
+constexpr int stretchColumns = 64;
 
 QFont pixelFont(int pixelSize, QFont::Weight weight = QFont::Normal)
 {
@@ -133,7 +138,7 @@ HistoryChart::HistoryChart(QWidget* parent)
         axis->setGridLineVisible(q == Co2);
         c->addAxis(axis, q == Co2 ? Qt::AlignLeft : Qt::AlignRight);
         m_valueAxes[q] = axis;
-        pieceSeries(Quantity(q), 0); // the legend entry exists from the start
+        curveSeries(Quantity(q), 0); // the legend entry exists from the start
     }
 
     m_readout = new ChartReadout;
@@ -157,9 +162,9 @@ HistoryChart::HistoryChart(QWidget* parent)
 
 HistoryChart::~HistoryChart() = default;
 
-QLineSeries* HistoryChart::pieceSeries(Quantity quantity, int index)
+QLineSeries* HistoryChart::curveSeries(Quantity quantity, int index)
 {
-    QList<QLineSeries*>& pieces = m_pieces[quantity];
+    QList<QLineSeries*>& pieces = m_series[quantity];
     while (pieces.size() <= index) {
         const Curve& curve = curves[quantity];
         auto* series = new QLineSeries;
@@ -243,12 +248,14 @@ void HistoryChart::updateCurves()
 {
     double first = std::numeric_limits<double>::infinity();
     double last = -std::numeric_limits<double>::infinity();
-    for (const ChartLine& line : m_lines) {
-        for (const LocalTime& key : line.keys) {
-            const double ms = double(key.microsecondsSinceEpoch()) / 1000.0;
-            first = std::min(first, ms);
-            last = std::max(last, ms);
-        }
+    for (int q = 0; q < quantityCount; ++q) {
+        const std::vector<LocalTime>& keys = m_lines[q].keys;
+        if (keys.empty())
+            continue;
+        const auto [earliest, latest] = m_inTimeOrder[q] ? std::make_pair(keys.begin(), std::prev(keys.end()))
+                                                         : std::minmax_element(keys.begin(), keys.end());
+        first = std::min(first, double(earliest->microsecondsSinceEpoch()) / 1000.0);
+        last = std::max(last, double(latest->microsecondsSinceEpoch()) / 1000.0);
     }
     if (first > last)
         return; // nothing to draw; the run always has a reading, so this is only a chart not yet given one
@@ -280,10 +287,11 @@ void HistoryChart::updateCurves()
     const int columns = plotColumns();
     m_columnsUsed = columns;
     const qreal shownWidth = plotWidth();
+    const std::array<std::vector<QList<QPointF>>, quantityCount> reducedCurves
+        = ChartSeries::reducedPieces(m_lines, m_stride, m_timeScale.from, m_timeScale.to, columns);
     for (int q = 0; q < quantityCount; ++q) {
         const ChartLine& line = m_lines[q];
-        const std::vector<QList<QPointF>> reduced
-            = ChartSeries::reducedPieces(line, m_stride, m_timeScale.from, m_timeScale.to, columns);
+        const std::vector<QList<QPointF>>& reduced = reducedCurves[q];
 
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
@@ -310,16 +318,36 @@ void HistoryChart::updateCurves()
         }
 
         const bool sparse = shownPoints <= 1 || shownWidth / qreal(shownPoints) >= pointsVisibleSpacing;
-        for (int i = 0; i < int(reduced.size()); ++i) {
-            QLineSeries* series = pieceSeries(Quantity(q), i);
+        const double columnWidth = (m_timeScale.to - m_timeScale.from) / double(columns);
+        const auto stretchOf = [&](double x) {
+            const double column = std::floor((x - m_timeScale.from) / columnWidth);
+            return int(std::clamp(column, -1.0, double(columns))) / stretchColumns;
+        };
+        int used = 0;
+        for (const QList<QPointF>& piece : reduced) {
             // A piece of one reading has no line to draw: its dot shows it.
-            series->setPointsVisible(sparse || reduced[i].size() == 1);
-            series->replace(reduced[i]);
+            const bool dots = sparse || piece.size() == 1;
+            for (qsizetype begin = 0; begin < piece.size();) {
+                const int stretch = stretchOf(piece[begin].x());
+                qsizetype end = begin + 1;
+                while (end < piece.size() && stretchOf(piece[end].x()) == stretch)
+                    ++end;
+                // Each stretch starts at the last point of the one before, so
+                // the line runs on without a break.
+                const qsizetype first = begin > 0 ? begin - 1 : 0;
+                const QList<QPointF> points = piece.mid(first, end - first);
+                QLineSeries* series = curveSeries(Quantity(q), used++);
+                series->setPointsVisible(dots);
+                if (series->points() != points)
+                    series->replace(points);
+                begin = end;
+            }
         }
-        for (int i = int(reduced.size()); i < m_pieces[q].size(); ++i) {
-            if (m_pieces[q][i]->count() > 0)
-                m_pieces[q][i]->clear();
+        for (int i = used; i < m_series[q].size(); ++i) {
+            if (m_series[q][i]->count() > 0)
+                m_series[q][i]->clear();
         }
+        m_seriesCounts[q] = used;
         m_pieceCounts[q] = int(reduced.size());
     }
 
@@ -377,7 +405,7 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
         row.color = QColor::fromRgba(curves[q].color);
         row.name = QString::fromUtf8(curves[q].label);
         row.value = valueText(Quantity(q), line.values[i]);
-        const QPointF inChart = chart()->mapToPosition(QPointF(ms, line.values[i]), m_pieces[q].first());
+        const QPointF inChart = chart()->mapToPosition(QPointF(ms, line.values[i]), m_series[q].first());
         if (chart()->plotArea().adjusted(-1, -1, 1, 1).contains(inChart))
             row.dot = inChart;
         rows.append(row);
@@ -387,7 +415,7 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
         return;
     }
     // The line snaps to the reading shown, not to the pointer.
-    const qreal x = chart()->mapToPosition(QPointF(*readingTime, 0), m_pieces[Co2].first()).x();
+    const qreal x = chart()->mapToPosition(QPointF(*readingTime, 0), m_series[Co2].first()).x();
     m_readout->setContent(chart()->plotArea(), x, readoutTime(*readingTime), rows);
     m_readout->show();
 }

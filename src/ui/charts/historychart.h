@@ -73,8 +73,11 @@ public:
     const ChartScale::TimeScale& timeScale() const { return m_timeScale; }
 
     // The series drawing one quantity, in the order they were made; the first
-    // holds the legend entry. Only the first pieceCount() of them hold points.
-    QList<QLineSeries*> pieces(Quantity quantity) const { return m_pieces[quantity]; }
+    // holds the legend entry. Only the first seriesCount() of them hold
+    // points: the curve's pieces, cut into stretches of the plot's width.
+    QList<QLineSeries*> series(Quantity quantity) const { return m_series[quantity]; }
+    int seriesCount(Quantity quantity) const { return m_seriesCounts[quantity]; }
+    // How many pieces the curve breaks into at gaps in the readings.
     int pieceCount(Quantity quantity) const { return m_pieceCounts[quantity]; }
 
     // The read-out for the reading nearest to a point of the view, as the
@@ -97,7 +100,7 @@ protected:
 
 private:
     void updateCurves();
-    QLineSeries* pieceSeries(Quantity quantity, int index);
+    QLineSeries* curveSeries(Quantity quantity, int index);
     qreal plotWidth() const;
     int maxTimeIntervals(const QString& labelFormat) const;
     int plotColumns() const;
@@ -112,7 +115,8 @@ private:
 
     QDateTimeAxis* m_timeAxis = nullptr;
     std::array<QValueAxis*, quantityCount> m_valueAxes {};
-    std::array<QList<QLineSeries*>, quantityCount> m_pieces;
+    std::array<QList<QLineSeries*>, quantityCount> m_series;
+    std::array<int, quantityCount> m_seriesCounts {};
     std::array<int, quantityCount> m_pieceCounts {};
     int m_columnsUsed = 0;
 
