@@ -48,15 +48,32 @@ QMargins CardShadow::reach() const
 
 QPixmap CardShadow::ninePatch(qreal devicePixelRatio) const
 {
-    const QString key = QStringLiteral("co2-card-shadow:%1:%2:%3:%4")
-                            .arg(m_color.rgba(), 8, 16, QLatin1Char('0'))
-                            .arg(m_radius)
-                            .arg(m_elevation)
-                            .arg(devicePixelRatio);
+    const QString shape
+        = QStringLiteral("co2-card-shadow:%1:%2:%3").arg(m_radius).arg(m_elevation).arg(devicePixelRatio);
+    const QString key = shape + QLatin1Char(':') + QString::number(m_color.rgba(), 16);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
 
+    // Cards of one shape in several colours share one blurred shadow, in
+    // black; each colour only tints a copy of it.
+    QPixmap black;
+    if (!QPixmapCache::find(shape, &black)) {
+        black = QPixmap::fromImage(blackNinePatch(devicePixelRatio));
+        QPixmapCache::insert(shape, black);
+    }
+    cached = black.copy();
+    {
+        QPainter painter(&cached);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(cached.rect(), m_color);
+    }
+    QPixmapCache::insert(key, cached);
+    return cached;
+}
+
+QImage CardShadow::blackNinePatch(qreal devicePixelRatio) const
+{
     // A card just big enough to have flat edges, with Qt's own drop shadow,
     // laid out in device pixels. The effect paints the card over its shadow;
     // cast one image width to the side, the shadow is taken alone.
@@ -70,7 +87,7 @@ QPixmap CardShadow::ninePatch(qreal devicePixelRatio) const
     QGraphicsScene scene;
     auto* card = scene.addPath(shape, Qt::NoPen, Qt::black);
     auto* shadow = new QGraphicsDropShadowEffect;
-    shadow->setColor(m_color);
+    shadow->setColor(Qt::black);
     shadow->setBlurRadius(blur() * scale);
     shadow->setOffset(patch.width(), offset() * scale);
     card->setGraphicsEffect(shadow);
@@ -82,10 +99,7 @@ QPixmap CardShadow::ninePatch(qreal devicePixelRatio) const
         QPainter painter(&rendered);
         scene.render(&painter, QRectF(both), QRectF(both));
     }
-    QImage image = rendered.copy(QRect(QPoint(patch.width(), 0), patch));
-    cached = QPixmap::fromImage(std::move(image));
-    QPixmapCache::insert(key, cached);
-    return cached;
+    return rendered.copy(QRect(QPoint(patch.width(), 0), patch));
 }
 
 void CardShadow::paint(QPainter& painter, const QRect& card) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QMargins>
 #include <QPixmap>
 #include <QRect>
@@ -28,6 +29,7 @@ public:
 
 private:
     QPixmap ninePatch(qreal devicePixelRatio) const;
+    QImage blackNinePatch(qreal devicePixelRatio) const;
     int blur() const;
     int offset() const;
     int border() const;
