@@ -23,6 +23,8 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -88,7 +90,9 @@ void appendReadings(std::int64_t count)
     for (std::int64_t i = 0; i < count; ++i) {
         WifiData reading = HomePageState::wwifidata.back();
         reading.czas = LocalTime(reading.czas.microsecondsSinceEpoch() + 1'000'000);
-        reading.co2 += (HomePageState::wwifidata.size() % 2) ? 3 : -2;
+        // Up and down again: a room holding steady, not one whose CO2 climbs
+        // to a new maximum (and so new axes) at every tick.
+        reading.co2 += (HomePageState::wwifidata.size() % 2) ? 3 : -3;
         HomePageState::wwifidata.push_back(reading);
     }
 }
@@ -182,32 +186,38 @@ BENCHMARK(refresh)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(refreshWhole)->Name("refresh/whole")->Arg(kHour)->Arg(kMonth)->Unit(benchmark::kMillisecond);
 
+// Keeps every repetition's time per iteration and answers the median, so
+// that a burst of other work on the machine moves no figure much.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> seconds;
-    std::map<std::string, double> cpuSeconds;
+    std::map<std::string, std::vector<double>> seconds;
+    std::map<std::string, std::vector<double>> cpuSeconds;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-                cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+                const double iterations = static_cast<double>(run.iterations);
+                seconds[run.run_name.str()].push_back(run.real_accumulated_time / iterations);
+                cpuSeconds[run.run_name.str()].push_back(run.cpu_accumulated_time / iterations);
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Wall-clock time of one iteration; the CPU time with `cpu`, which a
-    // machine busy with other work disturbs less.
+    // Median wall-clock time of one iteration; the CPU time with `cpu`.
     // The benchmark whose name starts with name + "/" + count; a count of 0
     // takes the name as it is.
     double of(const std::string& name, std::int64_t count, bool cpu = false) const
     {
         const std::string prefix = count == 0 ? name : name + "/" + std::to_string(count);
-        for (const auto& [key, value] : cpu ? cpuSeconds : seconds) {
-            if (key.rfind(prefix, 0) == 0)
-                return value;
+        for (const auto& [key, values] : cpu ? cpuSeconds : seconds) {
+            if (key.rfind(prefix, 0) == 0 && !values.empty()) {
+                std::vector<double> sorted = values;
+                std::sort(sorted.begin(), sorted.end());
+                const std::size_t n = sorted.size();
+                return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+            }
         }
         return std::nan("");
     }
@@ -223,7 +233,7 @@ void printSummary(const SummaryReporter& reporter)
     const double monthNewPoint = tick(kMonth, 60);
     const double wholeHour = reporter.of("refresh/whole", kHour);
     const double wholeMonth = reporter.of("refresh/whole", kMonth);
-    std::printf("\nSummary, Charts screen at %dx%d (ratios of wall-clock time in this run; CPU time in brackets)\n",
+    std::printf("\nSummary, Charts screen at %dx%d (ratios of median wall-clock times in this run; CPU time in brackets)\n",
         kWindow.width(), kWindow.height());
     std::printf("  1 hour (3,600 readings, stride 1), a tick:                  %6.1f ms, %lld points to Qt Charts\n",
         hour * 1e3, static_cast<long long>(pointsHandedOver[kHour]));
@@ -246,8 +256,21 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // Unless told otherwise: five runs of each benchmark in random order,
+    // the summary taking their medians. The ratios compare benchmarks run
+    // at different moments, which a busy machine otherwise tilts.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    const bool chosen = std::any_of(arguments.begin(), arguments.end(),
+        [](const char* argument) { return std::string_view(argument).starts_with("--benchmark_repetitions"); });
+    if (!chosen) {
+        arguments.push_back(repetitions.data());
+        arguments.push_back(interleaving.data());
+    }
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
