@@ -443,6 +443,94 @@ private slots:
         }
     }
 
+    // How a refresh's curves change: `steps` times, `add` new readings at
+    // `spacing` seconds (a gap of `gap` seconds before the first of them when
+    // it is set), or with `rewind` the first of them earlier than the newest.
+    void reducerFollowsGrowingCurves_data()
+    {
+        QTest::addColumn<qint64>("stride");
+        QTest::addColumn<int>("initial");
+        QTest::addColumn<int>("add");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<qint64>("gap");
+        QTest::addColumn<bool>("rewind");
+        QTest::addColumn<bool>("editOld");
+        QTest::addColumn<bool>("incremental");
+        QTest::newRow("a second at a time") << qint64(1) << 900 << 1 << 40 << qint64(0) << false << false << true;
+        QTest::newRow("a minute at a time, stride 60")
+            << qint64(60) << 6000 << 1 << 40 << qint64(0) << false << false << true;
+        QTest::newRow("a few at a time") << qint64(1) << 900 << 7 << 20 << qint64(0) << false << false << true;
+        QTest::newRow("after a gap, new pieces")
+            << qint64(1) << 900 << 5 << 10 << qint64(120) << false << false << true;
+        QTest::newRow("an old value changed") << qint64(1) << 900 << 3 << 10 << qint64(0) << false << true << false;
+        QTest::newRow("a time out of order") << qint64(1) << 900 << 3 << 10 << qint64(0) << true << false << false;
+    }
+
+    void reducerFollowsGrowingCurves()
+    {
+        QFETCH(qint64, stride);
+        QFETCH(int, initial);
+        QFETCH(int, add);
+        QFETCH(int, steps);
+        QFETCH(qint64, gap);
+        QFETCH(bool, rewind);
+        QFETCH(bool, editOld);
+        QFETCH(bool, incremental);
+
+        std::mt19937 random(3);
+        std::normal_distribution<double> noise(0.0, 5.0);
+        const qint64 spacing = stride; // seconds between the curves' points
+        ChartSeries::ChartLines lines;
+        qint64 newest = 0;
+        const auto append = [&](qint64 seconds) {
+            const LocalTime key(runStart.microsecondsSinceEpoch() + seconds * second);
+            for (std::size_t q = 0; q < lines.size(); ++q) {
+                lines[q].keys.push_back(key);
+                lines[q].values.push_back(
+                    lines[q].values.empty() ? 500.0 * double(q + 1) : lines[q].values.back() + noise(random));
+            }
+            newest = std::max(newest, seconds);
+        };
+        for (int i = 0; i < initial; ++i)
+            append(qint64(i) * spacing);
+        // The plot spans room for every step's readings, past the newest.
+        const double from = double(runStart.microsecondsSinceEpoch()) / 1000.0;
+        const double to = from + double((initial + add * steps) * spacing + steps * gap) * 1000.0 * 1.1;
+        const int columns = 240;
+
+        ChartSeries::CurveReducer reducer;
+        QCOMPARE(reducer.reduce(lines, 0, stride, from, to, columns),
+            ChartSeries::reducedPieces(lines, stride, from, to, columns));
+        for (int step = 0; step < steps; ++step) {
+            const qsizetype before = lines[0].size();
+            qsizetype unchanged = before;
+            for (int i = 0; i < add; ++i) {
+                qint64 at = newest + spacing + (i == 0 ? gap : 0);
+                if (rewind && i == 0)
+                    at = newest - spacing / 2 - 1;
+                append(at);
+            }
+            if (editOld) {
+                lines[1].values[std::size_t(before / 2)] += 40;
+                unchanged = before / 2;
+            }
+            const ChartSeries::ReducedCurves& got = reducer.reduce(lines, unchanged, stride, from, to, columns);
+            QCOMPARE(got, ChartSeries::reducedPieces(lines, stride, from, to, columns));
+            if (incremental)
+                QVERIFY2(reducer.lastReducedPoints() < before / 2,
+                    qPrintable(QStringLiteral("%1 of %2 reduced again")
+                                   .arg(reducer.lastReducedPoints())
+                                   .arg(lines[0].size())));
+            else
+                QCOMPARE(reducer.lastReducedPoints(), lines[0].size());
+        }
+
+        // A new frame (zoom, width) reduces the whole curves again.
+        QCOMPARE(reducer.reduce(lines, lines[0].size(), stride, from, to, columns + 1),
+            ChartSeries::reducedPieces(lines, stride, from, to, columns + 1));
+        QCOMPARE(reducer.lastReducedPoints(), lines[0].size());
+    }
+
     // ---- axis scales ---------------------------------------------------
 
     void timeScaleHasRoundTicks_data()

@@ -274,7 +274,7 @@ struct SharedLayout {
     std::vector<qint32> columns; // per point of the curve
 };
 
-SharedLayout layoutOf(const std::vector<LocalTime>& keys, qint64 stride, double x0, double x1, int columns)
+std::vector<Piece> shownPieces(const std::vector<LocalTime>& keys, qint64 stride, double x0, double x1, int columns)
 {
     const auto timeAt = [&](qsizetype i) { return keys[std::size_t(i)].microsecondsSinceEpoch(); };
     const auto xAt = [&](qsizetype i) { return double(keys[std::size_t(i)].microsecondsSinceEpoch()) / 1000.0; };
@@ -283,19 +283,36 @@ SharedLayout layoutOf(const std::vector<LocalTime>& keys, qint64 stride, double 
     const double columnMicroseconds = (x1 - x0) * 1000.0 / columns;
     const qint64 maxGap = std::max(gapLimitMicroseconds(stride), qint64(std::ceil(2 * columnMicroseconds)));
 
-    SharedLayout layout;
+    std::vector<Piece> shown;
     for (const Piece& piece : split(qsizetype(keys.size()), timeAt, maxGap)) {
         if (overlaps(xAt, piece, x0, x1))
-            layout.shown.push_back(piece);
+            shown.push_back(piece);
     }
-    layout.shown = joinShortestGaps(std::move(layout.shown), timeAt, maxPieces);
+    return joinShortestGaps(std::move(shown), timeAt, maxPieces);
+}
+
+SharedLayout layoutOf(const std::vector<LocalTime>& keys, qint64 stride, double x0, double x1, int columns)
+{
+    SharedLayout layout;
+    layout.shown = shownPieces(keys, stride, x0, x1, columns);
     const ColumnOf columnOf { x0, x1, columns };
     layout.columns.resize(keys.size());
     for (const Piece& piece : layout.shown) {
         for (qsizetype i = piece.begin; i < piece.end; ++i)
-            layout.columns[std::size_t(i)] = qint32(columnOf(xAt(i)));
+            layout.columns[std::size_t(i)]
+                = qint32(columnOf(double(keys[std::size_t(i)].microsecondsSinceEpoch()) / 1000.0));
     }
     return layout;
+}
+
+QList<QPointF> pointsAt(const ChartLine& line, const std::vector<qsizetype>& kept)
+{
+    QList<QPointF> points;
+    points.reserve(qsizetype(kept.size()));
+    for (const qsizetype i : kept)
+        points.append(
+            QPointF(double(line.keys[std::size_t(i)].microsecondsSinceEpoch()) / 1000.0, line.values[std::size_t(i)]));
+    return points;
 }
 
 std::vector<QList<QPointF>> reduceWith(const SharedLayout& layout, const ChartLine& line)
@@ -304,14 +321,8 @@ std::vector<QList<QPointF>> reduceWith(const SharedLayout& layout, const ChartLi
     const auto yAt = [&](qsizetype i) { return line.values[std::size_t(i)]; };
     std::vector<QList<QPointF>> result;
     result.reserve(layout.shown.size());
-    for (const Piece& piece : layout.shown) {
-        const std::vector<qsizetype> kept = m4(columnAt, yAt, piece);
-        QList<QPointF> points;
-        points.reserve(qsizetype(kept.size()));
-        for (const qsizetype i : kept)
-            points.append(QPointF(double(line.keys[std::size_t(i)].microsecondsSinceEpoch()) / 1000.0, yAt(i)));
-        result.push_back(std::move(points));
-    }
+    for (const Piece& piece : layout.shown)
+        result.push_back(pointsAt(line, m4(columnAt, yAt, piece)));
     return result;
 }
 
@@ -323,11 +334,10 @@ std::vector<QList<QPointF>> reducedPieces(const ChartLine& line, qint64 stride, 
     return reduceWith(layoutOf(line.keys, stride, x0, x1, columns), line);
 }
 
-std::array<std::vector<QList<QPointF>>, 3> reducedPieces(
-    const ChartLines& lines, qint64 stride, double x0, double x1, int columns)
+ReducedCurves reducedPieces(const ChartLines& lines, qint64 stride, double x0, double x1, int columns)
 {
     columns = std::max(columns, 1);
-    std::array<std::vector<QList<QPointF>>, 3> result;
+    ReducedCurves result;
     const bool sharedKeys = lines[1].keys == lines[0].keys && lines[2].keys == lines[0].keys;
     if (!sharedKeys) {
         for (std::size_t q = 0; q < lines.size(); ++q)
@@ -338,6 +348,74 @@ std::array<std::vector<QList<QPointF>>, 3> reducedPieces(
     for (std::size_t q = 0; q < lines.size(); ++q)
         result[q] = reduceWith(layout, lines[q]);
     return result;
+}
+
+const ReducedCurves& CurveReducer::reduce(
+    const ChartLines& lines, qsizetype unchangedPoints, qint64 stride, double x0, double x1, int columns)
+{
+    columns = std::max(columns, 1);
+    stride = std::max<qint64>(stride, 1);
+    const bool sameFrame = m_valid && stride == m_stride && x0 == m_x0 && x1 == m_x1 && columns == m_columns;
+    if (!(sameFrame && reduceGrown(lines, unchangedPoints))) {
+        m_result = reducedPieces(lines, stride, x0, x1, columns);
+        m_shown = shownPieces(lines[0].keys, stride, x0, x1, columns);
+        m_lastReducedPoints = lines[0].size();
+    }
+    m_size = lines[0].size();
+    m_stride = stride;
+    m_x0 = x0;
+    m_x1 = x1;
+    m_columns = columns;
+    m_valid = true;
+    return m_result;
+}
+
+bool CurveReducer::reduceGrown(const ChartLines& lines, qsizetype unchangedPoints)
+{
+    const std::vector<LocalTime>& keys = lines[0].keys;
+    const qsizetype size = qsizetype(keys.size());
+    // Only curves that grew at the end, with their times shared and in order.
+    if (unchangedPoints != m_size || size <= m_size || m_size == 0)
+        return false;
+    if (lines[1].keys != keys || lines[2].keys != keys || !std::is_sorted(keys.begin(), keys.end()))
+        return false;
+
+    // The pieces before the old last one must be the same, and that one may
+    // only have grown; new pieces may follow.
+    std::vector<Piece> shown = shownPieces(keys, m_stride, m_x0, m_x1, m_columns);
+    if (m_shown.empty() || shown.size() < m_shown.size())
+        return false;
+    const std::size_t grown = m_shown.size() - 1;
+    if (!std::equal(m_shown.begin(), m_shown.begin() + qsizetype(grown), shown.begin())
+        || shown[grown].begin != m_shown[grown].begin || shown[grown].end < m_shown[grown].end
+        || m_shown[grown].end != m_size)
+        return false;
+
+    const ColumnOf columnOf { m_x0, m_x1, m_columns };
+    const auto xAt = [&](qsizetype i) { return double(keys[std::size_t(i)].microsecondsSinceEpoch()) / 1000.0; };
+    const auto columnAt = [&](qsizetype i) { return columnOf(xAt(i)); };
+    // The old last column is reduced again from its first point on; the
+    // columns before it are final.
+    const qint64 lastColumn = columnAt(m_size - 1);
+    qsizetype from = m_size - 1;
+    while (from > shown[grown].begin && columnAt(from - 1) == lastColumn)
+        --from;
+    const Piece rest { from, shown[grown].end };
+    for (std::size_t q = 0; q < lines.size(); ++q) {
+        const ChartLine& line = lines[q];
+        const auto yAt = [&](qsizetype i) { return line.values[std::size_t(i)]; };
+        std::vector<QList<QPointF>>& pieces = m_result[q];
+        pieces.resize(grown + 1);
+        QList<QPointF>& points = pieces[grown];
+        while (!points.isEmpty() && columnOf(points.constLast().x()) >= lastColumn)
+            points.removeLast();
+        points.append(pointsAt(line, m4(columnAt, yAt, rest)));
+        for (std::size_t p = grown + 1; p < shown.size(); ++p)
+            pieces.push_back(pointsAt(line, m4(columnAt, yAt, shown[p])));
+    }
+    m_lastReducedPoints = size - from;
+    m_shown = std::move(shown);
+    return true;
 }
 
 } // namespace ChartSeries

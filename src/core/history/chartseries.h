@@ -86,4 +86,39 @@ std::vector<QList<QPointF>> reducedPieces(const ChartLine& line, qint64 stride, 
 std::array<std::vector<QList<QPointF>>, 3> reducedPieces(
     const ChartLines& lines, qint64 stride, double x0, double x1, int columns);
 
+using ReducedCurves = std::array<std::vector<QList<QPointF>>, 3>;
+
+// reducedPieces() of the three curves, kept from one refresh to the next. A
+// month of readings is 43,200 points a curve at stride 60, and a new one
+// comes once a minute at the end: when the curves have only grown since the
+// last reduction, for the same stride, times and columns, the columns before
+// the one the old curves ended in are taken over and only the rest is
+// reduced. Anything else is reduced whole. Either way the result is the one
+// reducedPieces() gives.
+class CurveReducer {
+public:
+    // `unchangedPoints`: how many leading points of every curve (times and
+    // values) are the same as in the curves of the last call; 0 when not
+    // known.
+    const ReducedCurves& reduce(
+        const ChartLines& lines, qsizetype unchangedPoints, qint64 stride, double x0, double x1, int columns);
+
+    // How many points the last call reduced afresh (all of them, or those
+    // from the last old column on).
+    qsizetype lastReducedPoints() const { return m_lastReducedPoints; }
+
+private:
+    bool reduceGrown(const ChartLines& lines, qsizetype unchangedPoints);
+
+    ReducedCurves m_result;
+    std::vector<Piece> m_shown;
+    qsizetype m_size = 0;
+    qint64 m_stride = 0;
+    double m_x0 = 0;
+    double m_x1 = 0;
+    int m_columns = 0;
+    bool m_valid = false;
+    qsizetype m_lastReducedPoints = 0;
+};
+
 } // namespace ChartSeries

@@ -195,11 +195,28 @@ void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine tempera
     if (stride == m_stride && co2 == m_lines[Co2] && humidity == m_lines[Humidity]
         && temperature == m_lines[Temperature])
         return;
-    m_lines = { std::move(co2), std::move(humidity), std::move(temperature) };
+    ChartSeries::ChartLines lines { std::move(co2), std::move(humidity), std::move(temperature) };
+    // Curves that only grew at the end (a new reading each stride) let the
+    // reduction take over what it did for the old ones.
+    qsizetype unchanged = 0;
+    if (stride == m_stride) {
+        const qsizetype old = m_lines[Co2].size();
+        const auto startsWithOld = [old](const ChartLine& now, const ChartLine& before) {
+            return before.size() == old && now.size() >= old
+                && std::equal(before.keys.begin(), before.keys.end(), now.keys.begin())
+                && std::equal(before.values.begin(), before.values.end(), now.values.begin());
+        };
+        bool grown = true;
+        for (int q = 0; q < quantityCount && grown; ++q)
+            grown = startsWithOld(lines[q], m_lines[q]);
+        if (grown)
+            unchanged = old;
+    }
+    m_lines = std::move(lines);
     for (int q = 0; q < quantityCount; ++q)
         m_inTimeOrder[q] = std::is_sorted(m_lines[q].keys.begin(), m_lines[q].keys.end());
     m_stride = stride;
-    updateCurves();
+    updateCurves(unchanged);
 }
 
 void HistoryChart::zoomTo(double from, double to)
@@ -244,7 +261,7 @@ int HistoryChart::plotColumns() const
     return std::max(1, int(std::ceil(plotWidth() * devicePixelRatioF())));
 }
 
-void HistoryChart::updateCurves()
+void HistoryChart::updateCurves(qsizetype unchangedPoints)
 {
     double first = std::numeric_limits<double>::infinity();
     double last = -std::numeric_limits<double>::infinity();
@@ -287,8 +304,8 @@ void HistoryChart::updateCurves()
     const int columns = plotColumns();
     m_columnsUsed = columns;
     const qreal shownWidth = plotWidth();
-    const std::array<std::vector<QList<QPointF>>, quantityCount> reducedCurves
-        = ChartSeries::reducedPieces(m_lines, m_stride, m_timeScale.from, m_timeScale.to, columns);
+    const ChartSeries::ReducedCurves& reducedCurves
+        = m_reducer.reduce(m_lines, unchangedPoints, m_stride, m_timeScale.from, m_timeScale.to, columns);
     for (int q = 0; q < quantityCount; ++q) {
         const ChartLine& line = m_lines[q];
         const std::vector<QList<QPointF>>& reduced = reducedCurves[q];

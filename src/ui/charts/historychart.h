@@ -99,7 +99,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void updateCurves();
+    // `unchangedPoints`: how many leading points of every curve are the same
+    // as at the last update (0: not known).
+    void updateCurves(qsizetype unchangedPoints = 0);
     QLineSeries* curveSeries(Quantity quantity, int index);
     qreal plotWidth() const;
     int maxTimeIntervals(const QString& labelFormat) const;
@@ -108,6 +110,7 @@ private:
     QString readoutTime(double ms) const;
 
     std::array<ChartLine, quantityCount> m_lines;
+    ChartSeries::CurveReducer m_reducer;
     std::array<bool, quantityCount> m_inTimeOrder { true, true, true };
     qint64 m_stride = 1;
     std::optional<std::pair<double, double>> m_zoom;
