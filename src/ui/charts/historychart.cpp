@@ -296,10 +296,16 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
     }
 
     // Axes first, so the curves are laid out once, against their new scales.
-    m_timeAxis->setFormat(m_timeScale.labelFormat);
-    m_timeAxis->setTickCount(m_timeScale.tickCount);
-    m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.from))),
-        QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.to))));
+    // Only what changed is set: a label format set again, even the same,
+    // makes Qt Charts lay the whole chart out anew.
+    if (m_timeAxis->format() != m_timeScale.labelFormat)
+        m_timeAxis->setFormat(m_timeScale.labelFormat);
+    if (m_timeAxis->tickCount() != m_timeScale.tickCount)
+        m_timeAxis->setTickCount(m_timeScale.tickCount);
+    const QDateTime timeFrom = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.from)));
+    const QDateTime timeTo = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.to)));
+    if (m_timeAxis->min() != timeFrom || m_timeAxis->max() != timeTo)
+        m_timeAxis->setRange(timeFrom, timeTo);
 
     const int columns = plotColumns();
     m_columnsUsed = columns;
@@ -330,8 +336,11 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
         if (low <= high) {
             const ChartScale::ValueScale scale
                 = ChartScale::valueScale(low, high, valueIntervals, curves[q].minimumSpan);
-            m_valueAxes[q]->setLabelFormat(printfFormat(scale.decimals));
-            m_valueAxes[q]->setRange(scale.from, scale.to);
+            QValueAxis* axis = m_valueAxes[q];
+            if (const QString format = printfFormat(scale.decimals); axis->labelFormat() != format)
+                axis->setLabelFormat(format);
+            if (axis->min() != scale.from || axis->max() != scale.to)
+                axis->setRange(scale.from, scale.to);
         }
 
         const bool sparse = shownPoints <= 1 || shownWidth / qreal(shownPoints) >= pointsVisibleSpacing;
