@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 
 namespace {
 
@@ -56,6 +58,12 @@ int reachBelow(const QImage& image, const QRect& card)
     while (y < image.deviceIndependentSize().height() && darkness(image, card.center().x(), y) > 2)
         ++y;
     return y - card.bottom() - 1;
+}
+
+// The window's pixels as they are on the screen.
+QImage shown(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage();
 }
 
 } // namespace
@@ -126,6 +134,19 @@ void TestSharedUi::shadowFollowsTheCard()
     QCOMPARE(darkness(image, after.center().x(), after.bottom() + 3), 0);
     scene.card->show();
     QVERIFY(darkness(scene.render(1.0), after.center().x(), after.bottom() + 3) > 20);
+
+    // Gone: the window repaints where its shadow was. What the window shows
+    // is read from its backing store, which keeps whatever is not repainted.
+    {
+        auto* gone = new Card(&scene.parent);
+        gone->setShadow(QColor::fromRgba(shadowColour), elevation);
+        gone->setGeometry(150, 200, 60, 40);
+        gone->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.parent));
+        QTRY_VERIFY(darkness(shown(scene.parent), 180, 243) > 20);
+        delete gone;
+        QTRY_COMPARE(darkness(shown(scene.parent), 180, 243), 0);
+    }
 
     // Taken to another parent: the shadow goes along.
     QWidget other;

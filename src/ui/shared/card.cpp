@@ -17,6 +17,13 @@ Card::Card(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
+// The parent repaints where the shadow was: the base class only repaints
+// under the card itself.
+Card::~Card()
+{
+    updateShadowArea(geometry());
+}
+
 void Card::setColor(const QColor& color)
 {
     if (color == m_color)

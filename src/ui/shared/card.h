@@ -17,6 +17,7 @@ class Card : public QWidget {
 
 public:
     explicit Card(QWidget* parent = nullptr);
+    ~Card() override;
 
     void setColor(const QColor& color);
     void setRadius(qreal radius);
