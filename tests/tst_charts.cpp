@@ -21,6 +21,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -730,18 +731,62 @@ private slots:
         QVERIFY(!screen->state()->refreshTimer()->isActive());
     }
 
-    void unchangedCurvesAreNotHandedOverAgain()
+    void sparseCurvesStayWholeWithTheirDots()
     {
-        // 52 minutes at stride 60: points at 0, 60 ... 3120 s, the time axis
-        // running on to the next round tick.
+        // 53 points at stride 60 across the plot: far enough apart for dots,
+        // which Qt Charts would clip at the ends of stretches.
         HomePageState::wwifidata = plausibleRun(3121);
         HomePageState::sekundyCharts = 60;
         const auto screen = shownScreen();
+        for (int q = 0; q < HistoryChart::quantityCount; ++q) {
+            const auto quantity = HistoryChart::Quantity(q);
+            QCOMPARE(screen->chart()->seriesCount(quantity), 1);
+            QLineSeries* series = screen->chart()->series(quantity).first();
+            QCOMPARE(series->count(), 53);
+            QVERIFY(series->pointsVisible());
+        }
+    }
+
+    void windowShowsTheCurvesAsAFreshDrawingWould()
+    {
+        // Refreshes as the screen gets them, the window repainting what
+        // changed in between; what it then shows (its backing store) must be
+        // what drawing the screen afresh gives: no dots clipped or left
+        // behind where the curves were.
+        HomePageState::wwifidata = plausibleRun(8);
+        HomePageState::sekundyCharts = 1;
+        const auto screen = shownScreen();
+        for (int tick = 8; tick < 30; ++tick) {
+            HomePageState::wwifidata.push_back(plausibleRun(tick + 1).back());
+            screen->state()->getWykres();
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(50);
+        const QImage shown
+            = screen->screen()->grabWindow(screen->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = screen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), fresh.size());
+        int differing = 0;
+        for (int y = 0; y < fresh.height(); ++y) {
+            for (int x = 0; x < fresh.width(); ++x)
+                differing += shown.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+        }
+        QCOMPARE(differing, 0);
+    }
+
+    void unchangedCurvesAreNotHandedOverAgain()
+    {
+        // 52 minutes at stride 1, too dense for dots: drawn in stretches, the
+        // time axis running on to the next round tick.
+        HomePageState::wwifidata = plausibleRun(3120);
+        HomePageState::sekundyCharts = 1;
+        const auto screen = shownScreen();
         HistoryChart* chart = screen->chart();
         const ChartScale::TimeScale scale = chart->timeScale();
-        const double newPointMs = double((runStart.microsecondsSinceEpoch() + 3180 * second) / 1000);
+        const double newPointMs = double((runStart.microsecondsSinceEpoch() + 3120 * second) / 1000);
         QVERIFY2(newPointMs < scale.to, "the new point must fall inside the axis, or every stretch moves");
         QVERIFY(chart->seriesCount(HistoryChart::Co2) > 4);
+        QVERIFY(!chart->series(HistoryChart::Co2).first()->pointsVisible());
         std::vector<std::unique_ptr<QSignalSpy>> replaced;
         for (QLineSeries* series : chart->series(HistoryChart::Co2))
             replaced.push_back(std::make_unique<QSignalSpy>(series, &QXYSeries::pointsReplaced));
@@ -754,19 +799,17 @@ private slots:
             return which;
         };
 
-        // Readings short of the next multiple of the stride add no point.
-        const ReadingList more = plausibleRun(59, 3121 * second);
-        HomePageState::wwifidata.insert(HomePageState::wwifidata.end(), more.begin(), more.end());
+        // No new reading: nothing handed over.
         screen->state()->getWykres();
         QCOMPARE(replacedSeries(), QList<int>());
 
         // A new point, inside the value range: only the stretch at the end
         // changes (or a new one begins there), the rest stay as they were.
         const int before = chart->seriesCount(HistoryChart::Co2);
-        const WifiData& newest = HomePageState::wwifidata[3120];
-        HomePageState::wwifidata.push_back(reading(3180 * second, newest.co2, newest.humi, newest.temp));
+        const WifiData& newest = HomePageState::wwifidata.back();
+        HomePageState::wwifidata.push_back(reading(3120 * second, newest.co2, newest.humi, newest.temp));
         screen->state()->getWykres();
-        QCOMPARE(chart->line(HistoryChart::Co2).size(), 54);
+        QCOMPARE(chart->line(HistoryChart::Co2).size(), 3121);
         QCOMPARE(chart->timeScale(), scale);
         const QList<int> changed = replacedSeries();
         QVERIFY(!changed.isEmpty());

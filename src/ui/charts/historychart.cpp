@@ -94,6 +94,10 @@ HistoryChart::HistoryChart(QWidget* parent)
     viewport()->setAccessibleName(accessibleName());
     setAccessibleName(tr("History of CO2, humidity and temperature"));
     setRenderHint(QPainter::Antialiasing);
+    // Qt Charts leaves a series' dots out of the area it asks to repaint when
+    // the series changes: repainting only that area clipped dots and left
+    // old ones behind. A refresh that changes the chart repaints all of it.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setFrameShape(QFrame::NoFrame);
     // The read-out follows the pointer without a button held.
     viewport()->setMouseTracking(true);
@@ -356,7 +360,9 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
             for (qsizetype begin = 0; begin < piece.size();) {
                 const int stretch = stretchOf(piece[begin].x());
                 qsizetype end = begin + 1;
-                while (end < piece.size() && stretchOf(piece[end].x()) == stretch)
+                // A curve sparse enough for dots has too few points for
+                // stroking to cost anything: each piece stays one series.
+                while (end < piece.size() && (dots || stretchOf(piece[end].x()) == stretch))
                     ++end;
                 // Each stretch starts at the last point of the one before, so
                 // the line runs on without a break.
