@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QLineSeries>
 #include <QPainter>
@@ -104,7 +105,9 @@ std::map<std::int64_t, std::int64_t> pointsHandedOver;
 // readings, handed to the chart (reduced per pixel column) and the screen
 // painted. One new reading is the one-second tick as it comes; at stride 60
 // only every sixtieth of those brings a new point, and 60 new readings make
-// every tick one of those.
+// every tick one of those. With range(2) = 1 the screen is painted at every
+// tick; with 0 only when the chart changed, as the window repaints.
+// CO2_BENCH_CHARTS_IMAGE=PREFIX saves the last painting of each, to look at.
 void refresh(benchmark::State& state)
 {
     useRun(state.range(0));
@@ -112,23 +115,39 @@ void refresh(benchmark::State& state)
     screen.resize(kWindow);
     screen.show();
     QCoreApplication::processEvents();
+    // Laid out as shown, then hidden: the one drawing timed is the render
+    // into the image, which stands for the window's repaint, not that
+    // repaint as well.
+    screen.hide();
     QImage image = blankWindow();
+    const bool alwaysPaint = state.range(2) != 0;
+    bool changed = true;
+    QObject::connect(screen.chart()->scene(), &QGraphicsScene::changed, [&changed] { changed = true; });
+    std::int64_t paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         appendReadings(state.range(1));
         state.ResumeTiming();
         screen.state()->getWykres();
-        // Qt Charts lays out what changed through posted events.
+        // Qt Charts lays out what changed through posted events, and the
+        // scene reports changes through them too.
         QCoreApplication::sendPostedEvents();
-        QPainter painter(&image);
-        screen.render(&painter);
+        if (alwaysPaint || changed) {
+            QPainter painter(&image);
+            screen.render(&painter);
+            ++paints;
+        }
+        changed = false;
     }
+    state.counters["painted_share"] = double(paints) / double(std::max<std::int64_t>(state.iterations(), 1));
     std::int64_t points = 0;
     for (int q = 0; q < HistoryChart::quantityCount; ++q) {
         for (QLineSeries* series : screen.chart()->series(HistoryChart::Quantity(q)))
             points += series->count();
     }
     pointsHandedOver[state.range(0)] = points;
+    if (const QByteArray path = qgetenv("CO2_BENCH_CHARTS_IMAGE"); !path.isEmpty())
+        image.save(QString::fromLocal8Bit(path) + QStringLiteral("-%1-%2.png").arg(state.range(0)).arg(state.range(1)));
     state.counters["points_per_curve"] = double(screen.chart()->line(HistoryChart::Co2).size());
     state.counters["points_to_qt_charts"] = double(points);
 }
@@ -157,6 +176,7 @@ void refreshWhole(benchmark::State& state)
     view.resize(kWindow);
     view.show();
     QCoreApplication::processEvents();
+    view.hide();
     QImage image = blankWindow();
     Screen5State builder;
     for (auto _ : state) {
@@ -179,10 +199,12 @@ void refreshWhole(benchmark::State& state)
 
 BENCHMARK(refresh)
     ->Name("refresh/tick")
-    ->ArgNames({ "seconds", "new" })
-    ->Args({ kHour, 1 })
-    ->Args({ kMonth, 1 })
-    ->Args({ kMonth, 60 })
+    ->ArgNames({ "seconds", "new", "paint_always" })
+    ->Args({ kHour, 1, 1 })
+    ->Args({ kMonth, 1, 1 })
+    ->Args({ kMonth, 60, 1 })
+    ->Args({ kHour, 1, 0 })
+    ->Args({ kMonth, 1, 0 })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(refreshWhole)->Name("refresh/whole")->Arg(kHour)->Arg(kMonth)->Unit(benchmark::kMillisecond);
 
@@ -225,15 +247,18 @@ public:
 
 void printSummary(const SummaryReporter& reporter)
 {
-    const auto tick = [&](std::int64_t seconds, std::int64_t fresh, bool cpu = false) {
-        return reporter.of("refresh/tick/seconds:" + std::to_string(seconds) + "/new:" + std::to_string(fresh), 0, cpu);
+    const auto tick = [&](std::int64_t seconds, std::int64_t fresh, bool cpu = false, int paintAlways = 1) {
+        return reporter.of("refresh/tick/seconds:" + std::to_string(seconds) + "/new:" + std::to_string(fresh)
+                + "/paint_always:" + std::to_string(paintAlways),
+            0, cpu);
     };
     const double hour = tick(kHour, 1);
     const double month = tick(kMonth, 1);
     const double monthNewPoint = tick(kMonth, 60);
     const double wholeHour = reporter.of("refresh/whole", kHour);
     const double wholeMonth = reporter.of("refresh/whole", kMonth);
-    std::printf("\nSummary, Charts screen at %dx%d (ratios of median wall-clock times in this run; CPU time in brackets)\n",
+    std::printf(
+        "\nSummary, Charts screen at %dx%d (ratios of median wall-clock times in this run; CPU time in brackets)\n",
         kWindow.width(), kWindow.height());
     std::printf("  1 hour (3,600 readings, stride 1), a tick:                  %6.1f ms, %lld points to Qt Charts\n",
         hour * 1e3, static_cast<long long>(pointsHandedOver[kHour]));
@@ -246,6 +271,14 @@ void printSummary(const SummaryReporter& reporter)
         tick(kMonth, 60, true) / tick(kHour, 1, true));
     std::printf("  curves handed to Qt Charts whole, 30 days / 1 hour: %5.2f   (%.1f ms against %.1f ms)\n",
         wholeMonth / wholeHour, wholeMonth * 1e3, wholeHour * 1e3);
+    // The window repaints only when the chart changed: at stride 60 once a
+    // minute, at an hour's stride 1 every second.
+    const double hourRunning = tick(kHour, 1, false, 0);
+    const double monthRunning = tick(kMonth, 1, false, 0);
+    std::printf("  painted only when changed, as the window is: 1 hour %.1f ms, 30 days %.1f ms a tick on average\n",
+        hourRunning * 1e3, monthRunning * 1e3);
+    std::printf("  30 days / 1 hour, painted only when changed: %5.2f  (%.2f)\n", monthRunning / hourRunning,
+        tick(kMonth, 1, true, 0) / tick(kHour, 1, true, 0));
 }
 
 } // namespace
