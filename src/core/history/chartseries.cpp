@@ -78,11 +78,6 @@ std::array<ChartLine, N> buildLines(const ReadingList& readings, qint64 stride, 
     return lines;
 }
 
-ChartLine buildOne(const ReadingList& readings, qint64 stride, ValueOf valueOf)
-{
-    return std::move(buildLines<1>(readings, stride, { valueOf })[0]);
-}
-
 // The pieces of a curve: index ranges between neighbours more than maxGap
 // apart.
 template <typename TimeAt> std::vector<Piece> split(qsizetype count, TimeAt timeAt, qint64 maxGap)
@@ -213,20 +208,20 @@ std::vector<Piece> joinShortestGaps(std::vector<Piece> pieces, TimeAt timeAt, st
 
 ChartLine buildLine(const ReadingList& readings, qint64 stride, double (*valueOf)(const WifiData&))
 {
-    return buildOne(readings, stride, valueOf);
+    return std::move(buildLines<1>(readings, stride, { valueOf })[0]);
 }
 
 ChartLine createLineC(const ReadingList& readings, qint64 stride)
 {
-    return buildOne(readings, stride, co2Of);
+    return buildLine(readings, stride, co2Of);
 }
 ChartLine createLineH(const ReadingList& readings, qint64 stride)
 {
-    return buildOne(readings, stride, humidityOf);
+    return buildLine(readings, stride, humidityOf);
 }
 ChartLine createLineT(const ReadingList& readings, qint64 stride)
 {
-    return buildOne(readings, stride, temperatureOf);
+    return buildLine(readings, stride, temperatureOf);
 }
 
 ChartLine createLineC()
@@ -334,20 +329,35 @@ std::vector<QList<QPointF>> reducedPieces(const ChartLine& line, qint64 stride, 
     return reduceWith(layoutOf(line.keys, stride, x0, x1, columns), line);
 }
 
-ReducedCurves reducedPieces(const ChartLines& lines, qint64 stride, double x0, double x1, int columns)
+namespace {
+
+// reducedPieces() of three curves; `shown` gets the pieces they share, and
+// stays empty when their times differ.
+ReducedCurves reduceCurves(
+    const ChartLines& lines, qint64 stride, double x0, double x1, int columns, std::vector<Piece>& shown)
 {
     columns = std::max(columns, 1);
     ReducedCurves result;
+    shown.clear();
     const bool sharedKeys = lines[1].keys == lines[0].keys && lines[2].keys == lines[0].keys;
     if (!sharedKeys) {
         for (std::size_t q = 0; q < lines.size(); ++q)
             result[q] = reducedPieces(lines[q], stride, x0, x1, columns);
         return result;
     }
-    const SharedLayout layout = layoutOf(lines[0].keys, stride, x0, x1, columns);
+    SharedLayout layout = layoutOf(lines[0].keys, stride, x0, x1, columns);
     for (std::size_t q = 0; q < lines.size(); ++q)
         result[q] = reduceWith(layout, lines[q]);
+    shown = std::move(layout.shown);
     return result;
+}
+
+} // namespace
+
+ReducedCurves reducedPieces(const ChartLines& lines, qint64 stride, double x0, double x1, int columns)
+{
+    std::vector<Piece> shown;
+    return reduceCurves(lines, stride, x0, x1, columns, shown);
 }
 
 const ReducedCurves& CurveReducer::reduce(
@@ -357,8 +367,7 @@ const ReducedCurves& CurveReducer::reduce(
     stride = std::max<qint64>(stride, 1);
     const bool sameFrame = m_valid && stride == m_stride && x0 == m_x0 && x1 == m_x1 && columns == m_columns;
     if (!(sameFrame && reduceGrown(lines, unchangedPoints))) {
-        m_result = reducedPieces(lines, stride, x0, x1, columns);
-        m_shown = shownPieces(lines[0].keys, stride, x0, x1, columns);
+        m_result = reduceCurves(lines, stride, x0, x1, columns, m_shown);
         m_lastReducedPoints = lines[0].size();
     }
     m_size = lines[0].size();

@@ -83,10 +83,8 @@ std::vector<QList<QPointF>> reducedPieces(const ChartLine& line, qint64 stride, 
 
 // The same for the three curves at once. Curves built together share their
 // times, and then the pieces and every point's column are found once.
-std::array<std::vector<QList<QPointF>>, 3> reducedPieces(
-    const ChartLines& lines, qint64 stride, double x0, double x1, int columns);
-
 using ReducedCurves = std::array<std::vector<QList<QPointF>>, 3>;
+ReducedCurves reducedPieces(const ChartLines& lines, qint64 stride, double x0, double x1, int columns);
 
 // reducedPieces() of the three curves, kept from one refresh to the next. A
 // month of readings is 43,200 points a curve at stride 60, and a new one
