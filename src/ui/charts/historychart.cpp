@@ -92,7 +92,6 @@ HistoryChart::HistoryChart(QWidget* parent)
     setAccessibleDescription(tr("Drag across the plot to zoom into a time range, double-click to see the whole run"));
     // The plot area itself takes the keyboard focus, so it carries the name too.
     viewport()->setAccessibleName(accessibleName());
-    setAccessibleName(tr("History of CO2, humidity and temperature"));
     setRenderHint(QPainter::Antialiasing);
     // Qt Charts leaves a series' dots out of the area it asks to repaint when
     // the series changes: repainting only that area clipped dots and left
