@@ -1,3 +1,4 @@
+#include "imagecompare.h"
 #include "sparkline/blocksummary.h"
 #include "sparkline/wykres.h"
 
@@ -73,26 +74,6 @@ QImage paintedBy(const SparklinePainter& sparkline, bool everyValue)
     else
         sparkline.paint(painter, QSizeF(kBand));
     return image;
-}
-
-// Share of pixels where some channel differs by more than a quarter of full
-// intensity.
-double shareOfDifferentPixels(const QImage& a, const QImage& b)
-{
-    std::int64_t different = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb pa = rowA[x];
-            const QRgb pb = rowB[x];
-            different += (std::abs(qAlpha(pa) - qAlpha(pb)) > 64 || std::abs(qRed(pa) - qRed(pb)) > 64
-                             || std::abs(qGreen(pa) - qGreen(pb)) > 64 || std::abs(qBlue(pa) - qBlue(pb)) > 64)
-                ? 1
-                : 0;
-        }
-    }
-    return static_cast<double>(different) / (static_cast<double>(a.width()) * a.height());
 }
 
 std::map<std::string, double> differingShare;

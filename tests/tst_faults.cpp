@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "loopback.h"
 #include "streamcapture.h"
 
 #include "sensor/homepagestate.h"
@@ -156,17 +157,6 @@ private:
     QString m_address;
     QByteArray m_log;
 };
-
-// A port on 127.0.0.1 that nothing listens on: bound, then given back.
-quint16 closedPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
 
 std::size_t readingCount()
 {

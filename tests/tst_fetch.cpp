@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "loopback.h"
 #include "streamcapture.h"
 
 #include "common/error.h"
@@ -152,17 +153,6 @@ template <typename E> bool failedWith(const std::exception_ptr& failure)
 QString address(quint16 port)
 {
     return QStringLiteral("127.0.0.1:%1").arg(port);
-}
-
-// A port on 127.0.0.1 that nothing listens on: bound, then given back.
-quint16 closedPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
 }
 
 const WifiData seedReading { 400, 0.0, 0.0, 0.0, LocalTime::now() };
