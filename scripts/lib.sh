@@ -32,3 +32,33 @@ build_preset() {
     cmake --preset "$preset" -S "$repo_root" "$@" >/dev/null
     cmake --build --preset "$preset" -j "$(nproc)"
 }
+
+# Starts the sensor simulator built in BUILD_DIR on a free port of 127.0.0.1,
+# with any further options, its output in SCRATCH/sim.out and SCRATCH/sim.err.
+# Sets sim_pid and sim_address; fails when it does not come up.
+start_simulator() {
+    local build_dir=$1 scratch=$2
+    shift 2
+    "$build_dir/tools/sensor-sim/sensor-sim" --port 0 "$@" >"$scratch/sim.out" 2>"$scratch/sim.err" &
+    sim_pid=$!
+    for _ in $(seq 100); do
+        grep -q '^listening on ' "$scratch/sim.out" 2>/dev/null && break
+        sleep 0.1
+    done
+    sim_address=$(sed -n 's/^listening on //p' "$scratch/sim.out" | head -n 1)
+    if [ -z "$sim_address" ]; then
+        echo "the simulator did not start" >&2
+        cat "$scratch/sim.err" >&2
+        return 1
+    fi
+}
+
+# A settings store in SCRATCH/config whose sensor address is ADDRESS, and a
+# documents folder in SCRATCH/Documents for saved logs, so that a run never
+# touches the user's own. Point XDG_CONFIG_HOME at SCRATCH/config to use them.
+throwaway_settings() {
+    local scratch=$1 address=$2
+    mkdir -p "$scratch/config/verdalis" "$scratch/Documents"
+    printf '{\n    "ipip": "%s"\n}\n' "$address" >"$scratch/config/verdalis/co2-sensor.json"
+    printf 'XDG_DOCUMENTS_DIR="%s"\n' "$scratch/Documents" >"$scratch/config/user-dirs.dirs"
+}
