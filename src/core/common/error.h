@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sensor/pollfailure.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -7,7 +9,10 @@
 // The failures the program reports. Each carries a text meant for a person.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& text) : std::runtime_error(text.toStdString()) { }
+    explicit Error(const QString& text)
+        : std::runtime_error(text.toStdString())
+    {
+    }
     QString text() const { return QString::fromStdString(what()); }
 };
 
@@ -16,9 +21,19 @@ class FormatError : public Error {
     using Error::Error;
 };
 
-// A fetch that got no complete answer: refused, unreachable, timed out.
+// A fetch that got no complete answer: refused, unreachable, timed out, or
+// an address that makes no URL.
 class FetchError : public Error {
-    using Error::Error;
+public:
+    explicit FetchError(const QString& text, PollFailure kind = PollFailure::Refused)
+        : Error(text)
+        , m_kind(kind)
+    {
+    }
+    PollFailure kind() const { return m_kind; }
+
+private:
+    PollFailure m_kind;
 };
 
 // A stored setting of another type than the one asked for.

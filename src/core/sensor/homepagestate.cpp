@@ -2,7 +2,9 @@
 
 #include "common/async.h"
 #include "common/console.h"
+#include "common/error.h"
 #include "logentry.h"
+#include "sensorstatus.h"
 #include "settings/settingsstate.h"
 #include "settings/wakelock.h"
 #include "wifi.h"
@@ -32,18 +34,22 @@ QCoro::Task<> runLoader(QCoro::Task<> loader, const char* name)
         co_await std::move(loader);
     } catch (...) {
         Console::unhandled(QStringLiteral("loading setting \"%1\"").arg(QLatin1String(name)),
-                           Async::describe(std::current_exception()));
+            Async::describe(std::current_exception()));
     }
 }
 
 } // namespace
 
-HomePageState::HomePageState(QObject* parent) : QObject(parent) { }
+HomePageState::HomePageState(QObject* parent)
+    : QObject(parent)
+{
+}
 
 HomePageState::~HomePageState() = default;
 
 void HomePageState::start()
 {
+    SensorStatus::instance().start(LocalTime::now());
     m_pollTimer = startPeriodic(this, pollInterval, [this](QTimer* t) { getWifiData(t); });
     m_unitTimer = startPeriodic(this, unitInterval, [this](QTimer* t) { getTemperatur(t); });
     wwifidata.push_back(WifiData { 400, 0.0, 0.0, 0.0, LocalTime::now() });
@@ -74,11 +80,36 @@ void HomePageState::initCharts()
     m_logTimer = startPeriodic(this, logInterval, [this](QTimer* t) { getCharts(t); });
 }
 
-void HomePageState::getWifiData(QTimer*) { Async::spawn(poll(), QStringLiteral("sensor fetch")); }
+void HomePageState::getWifiData(QTimer*)
+{
+    SensorStatus::instance().evaluate(LocalTime::now());
+    Async::spawn(poll(), QStringLiteral("sensor fetch"));
+}
 
 QCoro::Task<> HomePageState::poll()
 {
-    const QList<WifiData> readings = co_await wifi();
+    // The outcome goes to the sensor status beside the readings; failures are
+    // passed on, so the console reports them as before.
+    const QString address = QStringLiteral("http://") + SettingsState::ip;
+    SensorStatus& status = SensorStatus::instance();
+    SensorAnswer answer;
+    try {
+        answer = co_await fetchSensor();
+    } catch (const FetchError& error) {
+        status.recordFailure(address, error.kind(), 0, error.text(), LocalTime::now());
+        throw;
+    } catch (const Error& error) {
+        status.recordFailure(address, PollFailure::Unreadable, 0, error.text(), LocalTime::now());
+        throw;
+    }
+    if (answer.status != 200)
+        status.recordFailure(address, PollFailure::Status, answer.status, {}, LocalTime::now());
+    else if (answer.readings.isEmpty())
+        status.recordFailure(
+            address, PollFailure::Unreadable, 200, QStringLiteral("no reading in the answer"), LocalTime::now());
+    else
+        status.recordGood(address, LocalTime::now());
+    const QList<WifiData>& readings = answer.readings;
     // Appended to whatever list is current when the answer arrives, also one
     // that the Charts screen's reset put in place meanwhile.
     wwifidata.insert(wwifidata.end(), readings.cbegin(), readings.cend());
@@ -96,7 +127,10 @@ void HomePageState::getTemperatur(QTimer*)
     }
 }
 
-void HomePageState::getCharts(QTimer*) { dzejson.push_back(logEntry(wwifidata.back())); }
+void HomePageState::getCharts(QTimer*)
+{
+    dzejson.push_back(logEntry(wwifidata.back()));
+}
 
 void HomePageState::getTraceDust(QTimer*)
 {
@@ -192,6 +226,7 @@ void HomePageState::resetSharedValuesForTesting()
     celsjusz = 0.0;
     jednostka = QStringLiteral("°C");
     sekundyCharts = 1;
+    SensorStatus::instance().resetForTesting();
     delete _timerchange.data();
     _timerchange = nullptr;
 }

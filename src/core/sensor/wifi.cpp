@@ -34,10 +34,16 @@ QNetworkAccessManager* network()
 
 QCoro::Task<QList<WifiData>> wifi()
 {
+    const SensorAnswer answer = co_await fetchSensor();
+    co_return answer.readings;
+}
+
+QCoro::Task<SensorAnswer> fetchSensor()
+{
     const QString address = QStringLiteral("http://") + SettingsState::ip;
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid())
-        throw FetchError(QStringLiteral("%1 is no URL: %2").arg(address, url.errorString()));
+        throw FetchError(QStringLiteral("%1 is no URL: %2").arg(address, url.errorString()), PollFailure::Address);
 
     QNetworkRequest request(url);
     request.setTransferTimeout(int(fetchTimeout.count()));
@@ -81,15 +87,19 @@ QCoro::Task<QList<WifiData>> wifi()
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200) {
         Console::line(QStringLiteral("Request failed with status: %1.").arg(status.toInt()));
-        co_return {};
+        co_return SensorAnswer { status.toInt(), {} };
     }
     takeBody(); // what came with the end of the answer
     if (*tooLarge)
-        throw FormatError(QStringLiteral("%1 answered more than %2 bytes").arg(address).arg(SensorResponse::maxBodySize));
+        throw FormatError(
+            QStringLiteral("%1 answered more than %2 bytes").arg(address).arg(SensorResponse::maxBodySize));
     if (raw->error() == QNetworkReply::OperationCanceledError)
-        throw FetchError(QStringLiteral("%1 gave no complete answer within %2 s").arg(address).arg(fetchTimeout.count() / 1000));
+        throw FetchError(
+            QStringLiteral("%1 gave no complete answer within %2 s").arg(address).arg(fetchTimeout.count() / 1000),
+            PollFailure::Timeout);
     if (raw->error() != QNetworkReply::NoError || !status.isValid())
-        throw FetchError(QStringLiteral("%1: %2").arg(address, raw->errorString()));
+        throw FetchError(QStringLiteral("%1: %2").arg(address, raw->errorString()),
+            status.isValid() ? PollFailure::Unreadable : PollFailure::Refused);
 
     // Qt can end a reply without an error when the connection is reset in
     // the middle of the body while another request to the sensor is under
@@ -100,8 +110,9 @@ QCoro::Task<QList<WifiData>> wifi()
         throw FetchError(QStringLiteral("%1: the answer was cut off after %2 of %3 bytes")
                              .arg(address)
                              .arg(body->size())
-                             .arg(declared.toLongLong()));
+                             .arg(declared.toLongLong()),
+            PollFailure::Unreadable);
 
     const QByteArray contentType = raw->rawHeader("Content-Type");
-    co_return SensorResponse::decode(*body, contentType);
+    co_return SensorAnswer { 200, SensorResponse::decode(*body, contentType) };
 }

@@ -17,3 +17,12 @@ constexpr std::chrono::milliseconds fetchTimeout { 5000 };
 // "Request failed with status: N." and yields none. A connection that cannot
 // be made, a time-out or a body that breaks the format throws.
 QCoro::Task<QList<WifiData>> wifi();
+
+// What wifi() does, with the answer's status kept: 200 with the readings, or
+// another status with none. Failures throw FetchError (with the kind of
+// failure) or FormatError, as wifi() does.
+struct SensorAnswer {
+    int status = 200;
+    QList<WifiData> readings;
+};
+QCoro::Task<SensorAnswer> fetchSensor();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <vector>
+
+// One archived reading at full resolution. Times are UTC microseconds since
+// the epoch, so a clock change or a repeated hour never reorders readings.
+struct ArchiveRow {
+    qint64 timeUs = 0;
+    qint64 co2 = 0; // ppm
+    double humi = 0.0; // %
+    double temp = 0.0; // °C
+    double far = 0.0; // °F
+};
+
+// The least, mean and greatest of one value over one minute.
+struct ArchiveBand {
+    double min = 0.0;
+    double mean = 0.0;
+    double max = 0.0;
+};
+
+// The readings of one minute, summarised. Kept for years after the full
+// rows are gone.
+struct ArchiveMinute {
+    qint64 minuteUs = 0; // start of the minute
+    qint64 count = 0; // readings summarised
+    ArchiveBand co2;
+    ArchiveBand humi;
+    ArchiveBand temp;
+    ArchiveBand far;
+};
+
+// What the archive holds for [fromUs, toUs), oldest first: full rows or
+// per-minute summaries, as asked.
+struct ArchiveSpan {
+    qint64 fromUs = 0;
+    qint64 toUs = 0;
+    bool perMinute = false;
+    std::vector<ArchiveRow> rows; // when !perMinute
+    std::vector<ArchiveMinute> minutes; // when perMinute
+};

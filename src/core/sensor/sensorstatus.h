@@ -1,0 +1,90 @@
+#pragma once
+
+#include "common/localtime.h"
+#include "pollfailure.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <chrono>
+#include <optional>
+
+// Whether the sensor answers, derived from the outcomes of the polls alone.
+// It adds nothing to the readings: a dead sensor leaves the last reading on
+// the screens, and this is what tells that it is no longer live.
+//
+// The sensor is offline when no poll has brought a good answer for
+// offlineAfter, counted from the start until the first good answer. Times
+// are passed in, so tests drive it without waiting.
+class SensorStatus final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SensorStatus)
+
+public:
+    static constexpr std::chrono::seconds offlineAfter { 10 };
+
+    // The outcome of one poll.
+    struct Outcome {
+        QString address; // what was polled, "http://" + the address setting
+        LocalTime at; // when the outcome arrived
+        bool good = false; // status 200, decoded, at least one reading
+        PollFailure failure = PollFailure::Refused; // when not good
+        int status = 0; // the HTTP status of a Status failure
+        QString detail; // the toolkit's or decoder's own words, for the curious
+
+        // "online", or the reason in plain words: "connection refused",
+        // "no answer within 5 s", "status 503", "unreadable answer",
+        // "not a valid address".
+        QString reasonText() const;
+    };
+
+    explicit SensorStatus(QObject* parent = nullptr);
+
+    // The moment the polling starts; the first 10 s are counted from it.
+    void start(LocalTime at);
+    void recordGood(const QString& address, LocalTime at);
+    void recordFailure(const QString& address, PollFailure failure, int status, const QString& detail, LocalTime at);
+    // Called at every poll tick: the sensor turns offline when 10 s have
+    // passed without a good answer, even while polls are still pending.
+    void evaluate(LocalTime now);
+
+    bool isOnline() const { return m_online; }
+    // When the sensor stopped answering: the first failed poll after the last
+    // good answer (or the start, when none failed yet). Valid while offline.
+    LocalTime offlineSince() const { return m_offlineSince; }
+    // The time of the last good answer, if any.
+    std::optional<LocalTime> lastGood() const { return m_lastGood; }
+    // The latest outcome of any poll, if one has completed.
+    const std::optional<Outcome>& latest() const { return m_latest; }
+    // The latest failure since the last good answer, if any.
+    const std::optional<Outcome>& lastFailure() const { return m_lastFailure; }
+
+    quint64 pollsTotal() const { return m_pollsTotal; }
+    quint64 failuresTotal(PollFailure kind) const { return m_failures[std::size_t(kind)]; }
+
+    // The program's one status, fed by the home state's polls.
+    static SensorStatus& instance();
+    // Back to the state before start(), for tests.
+    void resetForTesting();
+
+signals:
+    // Online turned offline or back.
+    void onlineChanged(bool online);
+    // A poll completed; latest() holds its outcome.
+    void outcomeRecorded();
+
+private:
+    void setOnline(bool online);
+
+    bool m_online = true;
+    LocalTime m_start;
+    bool m_started = false;
+    LocalTime m_offlineSince;
+    std::optional<LocalTime> m_lastGood;
+    std::optional<LocalTime> m_firstFailureSinceGood;
+    std::optional<Outcome> m_latest;
+    std::optional<Outcome> m_lastFailure;
+    quint64 m_pollsTotal = 0;
+    std::array<quint64, 5> m_failures {};
+};
