@@ -183,6 +183,7 @@ int main(int argc, char* argv[])
     const std::vector<std::string> environment = childEnvironment({
         { "QT_QPA_PLATFORM", "offscreen" },
         { "XDG_CONFIG_HOME", config.toStdString() },
+        { "XDG_DATA_HOME", scratch.filePath(QStringLiteral("data")).toStdString() },
         { "XDG_RUNTIME_DIR", runtime.toStdString() },
     });
     const std::string errorFile = scratch.filePath(QStringLiteral("stderr.txt")).toStdString();

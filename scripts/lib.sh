@@ -7,6 +7,7 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-httpserver-dev
+    libqt6sql6-sqlite sqlite3
     qcoro-qt6-dev fonts-dejavu-core dbus dbus-daemon
 )
 
@@ -53,12 +54,14 @@ start_simulator() {
     fi
 }
 
-# A settings store in SCRATCH/config whose sensor address is ADDRESS, and a
-# documents folder in SCRATCH/Documents for saved logs, so that a run never
-# touches the user's own. Point XDG_CONFIG_HOME at SCRATCH/config to use them.
+# A settings store in SCRATCH/config whose sensor address is ADDRESS, a
+# documents folder in SCRATCH/Documents for saved logs and a data folder in
+# SCRATCH/data for the reading archive, so that a run never touches the user's
+# own. Point XDG_CONFIG_HOME at SCRATCH/config and XDG_DATA_HOME at
+# SCRATCH/data to use them.
 throwaway_settings() {
     local scratch=$1 address=$2
-    mkdir -p "$scratch/config/verdalis" "$scratch/Documents"
+    mkdir -p "$scratch/config/verdalis" "$scratch/Documents" "$scratch/data"
     printf '{\n    "ipip": "%s"\n}\n' "$address" >"$scratch/config/verdalis/co2-sensor.json"
     printf 'XDG_DOCUMENTS_DIR="%s"\n' "$scratch/Documents" >"$scratch/config/user-dirs.dirs"
 }

@@ -482,6 +482,7 @@ void TestFetch::programPollsTheSimulator()
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", run->home.path());
         environment.insert("XDG_CONFIG_HOME", configDir);
+        environment.insert("XDG_DATA_HOME", run->home.path() + QStringLiteral("/data"));
         environment.insert("XDG_RUNTIME_DIR", run->home.path());
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         run->process.setProcessEnvironment(environment);

@@ -20,4 +20,12 @@ void unhandled(const QString& what, const QString& why)
     std::fflush(stderr);
 }
 
+void problem(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    // One write, so lines from two threads never interleave.
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace Console

@@ -9,4 +9,7 @@
 namespace Console {
 void line(const QString& text);
 void unhandled(const QString& what, const QString& why);
+// A fault the program has dealt with and goes on from, one line on standard
+// error. Safe from any thread.
+void problem(const QString& text);
 } // namespace Console

@@ -1,5 +1,6 @@
 #include "homepagestate.h"
 
+#include "archive/archive.h"
 #include "common/async.h"
 #include "common/console.h"
 #include "common/error.h"
@@ -113,6 +114,9 @@ QCoro::Task<> HomePageState::poll()
     // Appended to whatever list is current when the answer arrives, also one
     // that the Charts screen's reset put in place meanwhile.
     wwifidata.insert(wwifidata.end(), readings.cbegin(), readings.cend());
+    if (Archive* archive = Archive::shared())
+        for (const WifiData& reading : readings)
+            archive->append(reading);
 }
 
 void HomePageState::getTemperatur(QTimer*)

@@ -1,5 +1,7 @@
 #include "app.h"
 
+#include "afterfirstpaint.h"
+#include "archive/archive.h"
 #include "home/homepage.h"
 #include "screenstack.h"
 
@@ -49,12 +51,20 @@ App::App()
     m_stack->setRoot(m_home);
     m_window->setCentralWidget(m_stack);
     m_window->resize(1280, 800);
+    m_archive = new Archive;
+    Archive::setShared(m_archive);
 }
 
-App::~App() { delete m_window; }
+App::~App()
+{
+    delete m_window;
+    // Last, so the readings of the final second are committed.
+    delete m_archive;
+}
 
 void App::start()
 {
+    new AfterFirstPaint(m_home, [archive = m_archive] { archive->open(); });
     m_window->show();
     m_home->start();
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class Archive;
 class QApplication;
 class QMainWindow;
 class HomePage;
@@ -20,7 +21,7 @@ public:
     // The theme's blue, shades 50 to 900; 500 is the main shade.
     static constexpr QRgb primary = 0xFF2196F3;
     static constexpr std::array<QRgb, 10> primaryShades { 0xFFE3F2FD, 0xFFBBDEFB, 0xFF90CAF9, 0xFF64B5F6, 0xFF42A5F5,
-                                                          0xFF2196F3, 0xFF1E88E5, 0xFF1976D2, 0xFF1565C0, 0xFF0D47A1 };
+        0xFF2196F3, 0xFF1E88E5, 0xFF1976D2, 0xFF1565C0, 0xFF0D47A1 };
 
     // Before the QApplication exists: what the toolkit must know from its start.
     static void prepareToolkit();
@@ -32,15 +33,19 @@ public:
     App();
     ~App();
 
-    // Shows the window with the home screen and starts the home state.
+    // Shows the window with the home screen and starts the home state; the
+    // archive opens once the home screen has been painted, so start-up takes
+    // no longer than without it.
     void start();
 
     QMainWindow* window() const { return m_window; }
     ScreenStack* stack() const { return m_stack; }
     HomePage* home() const { return m_home; }
+    Archive* archive() const { return m_archive; }
 
 private:
     QMainWindow* m_window = nullptr;
     ScreenStack* m_stack = nullptr;
     HomePage* m_home = nullptr;
+    Archive* m_archive = nullptr;
 };

@@ -1,0 +1,469 @@
+#include "archivestore.h"
+
+#include <QAtomicInteger>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr int schemaVersion = 1;
+
+// SQLite's own result codes for a file that is no database and for one whose
+// content is broken.
+constexpr int sqliteCorrupt = 11;
+constexpr int sqliteNotADatabase = 26;
+
+QString uniqueConnectionName()
+{
+    static QAtomicInteger<int> counter;
+    return QStringLiteral("co2-archive-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+qint64 microseconds(std::chrono::microseconds duration)
+{
+    return duration.count();
+}
+
+// Sensors send tenths, so a value is stored as whole hundredths when that
+// gives it back exactly: two or three bytes on disk instead of eight.
+QVariant encode(double value)
+{
+    const double scaled = value * 100.0;
+    if (std::isfinite(scaled) && std::abs(scaled) < 1e15) {
+        const qint64 hundredths = std::llround(scaled);
+        if (double(hundredths) / 100.0 == value)
+            return QVariant(hundredths);
+    }
+    return QVariant(value);
+}
+
+double decode(const QVariant& stored)
+{
+    if (stored.typeId() == QMetaType::LongLong)
+        return double(stored.toLongLong()) / 100.0;
+    return stored.toDouble();
+}
+
+struct BandSum {
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+    double sum = 0.0;
+
+    void add(double value)
+    {
+        min = std::min(min, value);
+        max = std::max(max, value);
+        sum += value;
+    }
+    ArchiveBand band(qint64 count) const { return { min, sum / double(count), max }; }
+};
+
+const QString selectRows
+    = QStringLiteral("SELECT t, co2, humi, temp, far FROM readings WHERE t >= ? AND t < ? ORDER BY t");
+
+} // namespace
+
+ArchiveStore::ArchiveStore()
+    : m_connection(uniqueConnectionName())
+{
+}
+
+ArchiveStore::~ArchiveStore()
+{
+    close();
+}
+
+qint64 ArchiveStore::minuteStart(qint64 timeUs)
+{
+    return floorDiv(timeUs, minuteUs) * minuteUs;
+}
+
+bool ArchiveStore::fail(const QString& what, const QString& why)
+{
+    m_error = what.isEmpty() ? why : what + QStringLiteral(": ") + why;
+    return false;
+}
+
+bool ArchiveStore::exec(const QString& sql)
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(sql))
+        return fail(sql, query.lastError().text());
+    return true;
+}
+
+ArchiveStore::OpenResult ArchiveStore::open(const QString& path, Mode mode)
+{
+    close();
+    m_error.clear();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(path);
+    if (mode == Mode::Read)
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!m_db.open()) {
+        fail({}, m_db.lastError().text());
+        close();
+        return OpenResult::Failed;
+    }
+    if (mode == Mode::Write) {
+        // The first read of the file is where SQLite finds out that it is no
+        // database at all; a broken page shows in the integrity check.
+        QSqlQuery check(m_db);
+        check.setForwardOnly(true);
+        if (!check.exec(QStringLiteral("PRAGMA integrity_check"))) {
+            const int code = check.lastError().nativeErrorCode().toInt() & 0xff;
+            fail({}, check.lastError().text());
+            close();
+            return code == sqliteNotADatabase || code == sqliteCorrupt ? OpenResult::Damaged : OpenResult::Failed;
+        }
+        QStringList findings;
+        while (check.next())
+            findings << check.value(0).toString();
+        if (findings != QStringList { QStringLiteral("ok") }) {
+            // The report may run to hundreds of lines; the first says enough.
+            QStringList problems = findings.join(QLatin1Char('\n')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            problems.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("***")); });
+            QString summary = problems.value(0);
+            if (problems.size() > 1)
+                summary += QStringLiteral(" and %1 more problems").arg(problems.size() - 1);
+            fail(QStringLiteral("integrity check"), summary);
+            close();
+            return OpenResult::Damaged;
+        }
+        // WAL: a commit is one append to the log, readers never block the
+        // writer, and a process killed mid-write leaves the file sound. With
+        // synchronous=NORMAL a commit is not flushed to the device, so it
+        // survives a killed process but possibly not a power cut.
+        QSqlQuery wal(m_db);
+        if (!wal.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !wal.next()
+            || wal.value(0).toString() != QStringLiteral("wal")) {
+            fail(QStringLiteral("journal mode"), wal.lastError().text());
+            close();
+            return OpenResult::Failed;
+        }
+        wal.finish();
+        if (!exec(QStringLiteral("PRAGMA synchronous=NORMAL")) || !createSchema()) {
+            close();
+            return OpenResult::Failed;
+        }
+    }
+    QSqlQuery watermark(m_db);
+    if (watermark.exec(QStringLiteral("SELECT v FROM meta WHERE k = 'summarisedTo'")) && watermark.next())
+        m_summarisedTo = watermark.value(0).toLongLong();
+    else
+        m_summarisedTo = std::numeric_limits<qint64>::min();
+    return OpenResult::Opened;
+}
+
+bool ArchiveStore::createSchema()
+{
+    // Columns without a declared type keep what they are given: an integer
+    // of hundredths or a real.
+    const QStringList statements {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS readings(t INTEGER PRIMARY KEY, co2 INTEGER, humi, temp, far)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS minutes(m INTEGER PRIMARY KEY, n INTEGER,"
+                       " co2_min, co2_mean, co2_max, humi_min, humi_mean, humi_max,"
+                       " temp_min, temp_mean, temp_max, far_min, far_mean, far_max)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS meta(k TEXT PRIMARY KEY, v)"),
+        QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion),
+    };
+    for (const QString& sql : statements)
+        if (!exec(sql))
+            return false;
+    return true;
+}
+
+void ArchiveStore::close()
+{
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+QString ArchiveStore::integrityCheck()
+{
+    QSqlQuery check(m_db);
+    if (!check.exec(QStringLiteral("PRAGMA integrity_check")))
+        return check.lastError().text();
+    QStringList findings;
+    while (check.next())
+        findings << check.value(0).toString();
+    return findings.join(QStringLiteral("; "));
+}
+
+bool ArchiveStore::append(const std::vector<ArchiveRow>& rows)
+{
+    if (rows.empty())
+        return true;
+    if (!m_db.transaction())
+        return fail(QStringLiteral("begin"), m_db.lastError().text());
+    QSqlQuery insert(m_db);
+    bool ok = insert.prepare(QStringLiteral(
+        "INSERT INTO readings(t, co2, humi, temp, far) VALUES(?, ?, ?, ?, ?) ON CONFLICT(t) DO NOTHING"));
+    std::vector<qint64> lateMinutes;
+    for (const ArchiveRow& row : rows) {
+        if (!ok)
+            break;
+        insert.bindValue(1, row.co2);
+        insert.bindValue(2, encode(row.humi));
+        insert.bindValue(3, encode(row.temp));
+        insert.bindValue(4, encode(row.far));
+        qint64 time = row.timeUs;
+        for (;;) {
+            insert.bindValue(0, time);
+            ok = insert.exec();
+            if (!ok || insert.numRowsAffected() == 1)
+                break;
+            ++time;
+        }
+        // A reading older than the summaries (the clock went back) changes
+        // a minute already summarised.
+        if (time < m_summarisedTo)
+            lateMinutes.push_back(minuteStart(time));
+    }
+    if (!ok) {
+        fail(QStringLiteral("insert"), insert.lastError().text());
+        m_db.rollback();
+        return false;
+    }
+    std::sort(lateMinutes.begin(), lateMinutes.end());
+    lateMinutes.erase(std::unique(lateMinutes.begin(), lateMinutes.end()), lateMinutes.end());
+    for (qint64 minute : lateMinutes) {
+        if (!summariseRange(minute, minute + minuteUs, m_summarisedTo)) {
+            m_db.rollback();
+            return false;
+        }
+    }
+    if (!m_db.commit()) {
+        fail(QStringLiteral("commit"), m_db.lastError().text());
+        m_db.rollback();
+        return false;
+    }
+    return true;
+}
+
+std::vector<ArchiveRow> ArchiveStore::rows(qint64 fromUs, qint64 toUs)
+{
+    std::vector<ArchiveRow> result;
+    if (!m_db.isOpen() || fromUs >= toUs)
+        return result;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(selectRows);
+    query.addBindValue(fromUs);
+    query.addBindValue(toUs);
+    if (!query.exec()) {
+        fail(QStringLiteral("read"), query.lastError().text());
+        return result;
+    }
+    while (query.next()) {
+        result.push_back(ArchiveRow { query.value(0).toLongLong(), query.value(1).toLongLong(), decode(query.value(2)),
+            decode(query.value(3)), decode(query.value(4)) });
+    }
+    return result;
+}
+
+std::vector<ArchiveMinute> ArchiveStore::minutes(qint64 fromUs, qint64 toUs)
+{
+    std::vector<ArchiveMinute> result;
+    if (!m_db.isOpen() || fromUs >= toUs)
+        return result;
+    // Minutes that start within the span.
+    const qint64 firstMinute = -floorDiv(-fromUs, minuteUs);
+    const qint64 endMinute = -floorDiv(-toUs, minuteUs);
+    // One snapshot for the summaries, the watermark and the rows after it:
+    // another instance's writer may move on meanwhile.
+    const bool snapshot = m_db.transaction();
+    qint64 watermark = m_summarisedTo;
+    QSqlQuery meta(m_db);
+    if (meta.exec(QStringLiteral("SELECT v FROM meta WHERE k = 'summarisedTo'")) && meta.next())
+        watermark = meta.value(0).toLongLong();
+    meta.finish();
+    const qint64 summarisedEnd = std::clamp(floorDiv(watermark, minuteUs), firstMinute, endMinute);
+
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT m, n, co2_min, co2_mean, co2_max, humi_min, humi_mean, humi_max,"
+                                 " temp_min, temp_mean, temp_max, far_min, far_mean, far_max"
+                                 " FROM minutes WHERE m >= ? AND m < ? ORDER BY m"));
+    query.addBindValue(firstMinute);
+    query.addBindValue(summarisedEnd);
+    if (query.exec()) {
+        const auto band = [&query](int column) {
+            return ArchiveBand { decode(query.value(column)), query.value(column + 1).toDouble(),
+                decode(query.value(column + 2)) };
+        };
+        while (query.next()) {
+            ArchiveMinute minute;
+            minute.minuteUs = query.value(0).toLongLong() * minuteUs;
+            minute.count = query.value(1).toLongLong();
+            minute.co2
+                = ArchiveBand { query.value(2).toDouble(), query.value(3).toDouble(), query.value(4).toDouble() };
+            minute.humi = band(5);
+            minute.temp = band(8);
+            minute.far = band(11);
+            result.push_back(minute);
+        }
+    } else {
+        fail(QStringLiteral("read"), query.lastError().text());
+    }
+    query.finish();
+    if (summarisedEnd < endMinute) {
+        const std::vector<ArchiveMinute> recent = summarise(rows(summarisedEnd * minuteUs, endMinute * minuteUs));
+        result.insert(result.end(), recent.cbegin(), recent.cend());
+    }
+    if (snapshot)
+        m_db.commit();
+    return result;
+}
+
+std::vector<ArchiveMinute> ArchiveStore::summarise(const std::vector<ArchiveRow>& rows)
+{
+    std::vector<ArchiveMinute> result;
+    auto row = rows.cbegin();
+    while (row != rows.cend()) {
+        const qint64 start = minuteStart(row->timeUs);
+        BandSum co2, humi, temp, far;
+        qint64 count = 0;
+        for (; row != rows.cend() && minuteStart(row->timeUs) == start; ++row) {
+            co2.add(double(row->co2));
+            humi.add(row->humi);
+            temp.add(row->temp);
+            far.add(row->far);
+            ++count;
+        }
+        result.push_back(
+            ArchiveMinute { start, count, co2.band(count), humi.band(count), temp.band(count), far.band(count) });
+    }
+    return result;
+}
+
+bool ArchiveStore::storeMinutes(const std::vector<ArchiveMinute>& minutes)
+{
+    QSqlQuery insert(m_db);
+    if (!insert.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO minutes VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        return fail(QStringLiteral("summarise"), insert.lastError().text());
+    for (const ArchiveMinute& minute : minutes) {
+        insert.bindValue(0, minute.minuteUs / minuteUs);
+        insert.bindValue(1, minute.count);
+        insert.bindValue(2, qint64(minute.co2.min));
+        insert.bindValue(3, minute.co2.mean);
+        insert.bindValue(4, qint64(minute.co2.max));
+        int column = 5;
+        for (const ArchiveBand* band : { &minute.humi, &minute.temp, &minute.far }) {
+            insert.bindValue(column++, encode(band->min));
+            insert.bindValue(column++, band->mean);
+            insert.bindValue(column++, encode(band->max));
+        }
+        if (!insert.exec())
+            return fail(QStringLiteral("summarise"), insert.lastError().text());
+    }
+    return true;
+}
+
+bool ArchiveStore::summariseRange(qint64 fromUs, qint64 toUs, qint64 newWatermark)
+{
+    const std::vector<ArchiveRow> found = rows(fromUs, toUs);
+    if (!storeMinutes(summarise(found)))
+        return false;
+    return newWatermark == m_summarisedTo || setWatermark(newWatermark);
+}
+
+bool ArchiveStore::setWatermark(qint64 summarisedTo)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO meta(k, v) VALUES('summarisedTo', ?)"));
+    query.addBindValue(summarisedTo);
+    if (!query.exec())
+        return fail(QStringLiteral("summarise"), query.lastError().text());
+    m_summarisedTo = summarisedTo;
+    return true;
+}
+
+bool ArchiveStore::retentionStep(qint64 nowUs)
+{
+    if (!m_db.isOpen())
+        return false;
+    bool more = false;
+    const auto firstAtOrAfter = [this](const QString& sql, qint64 bound) -> std::optional<qint64> {
+        QSqlQuery query(m_db);
+        query.prepare(sql);
+        query.addBindValue(bound);
+        if (query.exec() && query.next() && !query.value(0).isNull())
+            return query.value(0).toLongLong();
+        return std::nullopt;
+    };
+    const auto inTransaction = [this](const std::function<bool()>& work) {
+        if (!m_db.transaction())
+            return fail(QStringLiteral("retention"), m_db.lastError().text());
+        const qint64 watermark = m_summarisedTo;
+        if (work() && m_db.commit())
+            return true;
+        if (m_error.isEmpty())
+            fail(QStringLiteral("retention"), m_db.lastError().text());
+        m_db.rollback();
+        m_summarisedTo = watermark;
+        return false;
+    };
+
+    // Summaries of finished minutes, an hour of readings at a time; a gap in
+    // the readings is skipped at once.
+    const qint64 limit = minuteStart(nowUs);
+    if (m_summarisedTo < limit) {
+        const std::optional<qint64> first
+            = firstAtOrAfter(QStringLiteral("SELECT min(t) FROM readings WHERE t >= ?"), m_summarisedTo);
+        const qint64 start = first ? std::min(minuteStart(*first), limit) : limit;
+        const qint64 end = std::min(start + microseconds(summaryStep), limit);
+        if (!inTransaction([&] { return summariseRange(start, end, end); }))
+            return false;
+        more = end < limit;
+    }
+
+    // Full rows older than 31 days, once their minutes are summarised.
+    const qint64 rowCutoff = std::min(nowUs - microseconds(fullResolutionKept), m_summarisedTo);
+    const std::optional<qint64> oldestRow = firstAtOrAfter(
+        QStringLiteral("SELECT min(t) FROM readings WHERE t >= ?"), std::numeric_limits<qint64>::min());
+    if (oldestRow && *oldestRow < rowCutoff) {
+        const qint64 bound = std::min(rowCutoff, *oldestRow + microseconds(pruneStep));
+        if (!inTransaction([&] {
+                QSqlQuery remove(m_db);
+                remove.prepare(QStringLiteral("DELETE FROM readings WHERE t < ?"));
+                remove.addBindValue(bound);
+                return remove.exec() || fail(QStringLiteral("retention"), remove.lastError().text());
+            }))
+            return false;
+        more = more || bound < rowCutoff;
+    }
+
+    // Minutes older than five years.
+    const qint64 minuteCutoff = floorDiv(nowUs - microseconds(minutesKept), minuteUs);
+    const std::optional<qint64> oldestMinute
+        = firstAtOrAfter(QStringLiteral("SELECT min(m) FROM minutes WHERE m >= ?"), std::numeric_limits<qint64>::min());
+    if (oldestMinute && *oldestMinute < minuteCutoff) {
+        const qint64 bound = std::min(minuteCutoff, *oldestMinute + minutePruneStep.count());
+        if (!inTransaction([&] {
+                QSqlQuery remove(m_db);
+                remove.prepare(QStringLiteral("DELETE FROM minutes WHERE m < ?"));
+                remove.addBindValue(bound);
+                return remove.exec() || fail(QStringLiteral("retention"), remove.lastError().text());
+            }))
+            return false;
+        more = more || bound < minuteCutoff;
+    }
+    return more;
+}

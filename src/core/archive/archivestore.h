@@ -1,0 +1,91 @@
+#pragma once
+
+#include "archivespan.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <chrono>
+#include <vector>
+
+// The archive database itself: schema, writing, reading and retention, all
+// synchronous. It is used by one thread only, the one that opened it (the
+// archive's worker thread in the program, the test's own thread in tests),
+// because a Qt SQL connection belongs to the thread that made it.
+//
+// Layout: `readings` holds every reading of the last 31 days keyed by its
+// UTC microsecond time; `minutes` holds the least, mean and greatest of each
+// value per minute for five years; `meta` remembers up to where minutes have
+// been summarised. Humidity and temperatures are kept as whole hundredths
+// when that is exact (sensors send tenths), which halves a row.
+class ArchiveStore final {
+    Q_DISABLE_COPY_MOVE(ArchiveStore)
+
+public:
+    using Days = std::chrono::duration<qint64, std::ratio<86400>>;
+    static constexpr Days fullResolutionKept { 31 };
+    static constexpr Days minutesKept { 5 * 365 + 2 }; // five years, leap days included
+
+    enum class Mode { Write, Read };
+    enum class OpenResult {
+        Opened,
+        Damaged, // not a database, or it failed its integrity check
+        Failed, // could not be opened or created at all
+    };
+
+    ArchiveStore();
+    ~ArchiveStore();
+
+    // Opens the file, creating it and its schema when writing. A writer checks
+    // the whole file first and answers Damaged without touching it when it is
+    // no sound database. error() tells why when the answer is not Opened.
+    OpenResult open(const QString& path, Mode mode);
+    void close();
+    bool isOpen() const { return m_db.isOpen(); }
+    QString error() const { return m_error; }
+
+    // Appends the rows in one transaction. A row whose time is already taken
+    // goes one microsecond later, so no reading replaces another. False (and
+    // nothing written) when the write fails.
+    bool append(const std::vector<ArchiveRow>& rows);
+
+    // Full rows with fromUs <= time < toUs, oldest first.
+    std::vector<ArchiveRow> rows(qint64 fromUs, qint64 toUs);
+    // The minutes that start in [fromUs, toUs), oldest first: the stored
+    // summaries, and for minutes not summarised yet (the last few, or all of
+    // them before retention has run) summaries made from the full rows.
+    std::vector<ArchiveMinute> minutes(qint64 fromUs, qint64 toUs);
+
+    // One small piece of retention: summarises at most summaryStep of
+    // finished minutes and deletes at most pruneStep of full rows older than
+    // 31 days (only once summarised) and of minutes older than five years.
+    // Answers whether work is left, so a caller can go on at its own pace.
+    bool retentionStep(qint64 nowUs);
+    static constexpr std::chrono::minutes summaryStep { 60 };
+    static constexpr std::chrono::minutes pruneStep { 60 };
+    static constexpr std::chrono::minutes minutePruneStep { 24 * 60 };
+
+    // Where minutes have been summarised up to (exclusive).
+    qint64 summarisedToUs() const { return m_summarisedTo; }
+
+    // "ok", or SQLite's findings.
+    QString integrityCheck();
+
+    static constexpr qint64 minuteUs = 60'000'000;
+    static qint64 minuteStart(qint64 timeUs);
+    // Summaries of rows in time order, one per minute that holds any.
+    static std::vector<ArchiveMinute> summarise(const std::vector<ArchiveRow>& rows);
+
+private:
+    bool exec(const QString& sql);
+    bool createSchema();
+    bool summariseRange(qint64 fromUs, qint64 toUs, qint64 newWatermark);
+    bool storeMinutes(const std::vector<ArchiveMinute>& minutes);
+    bool setWatermark(qint64 summarisedTo);
+    bool fail(const QString& what, const QString& why);
+
+    QString m_connection;
+    QSqlDatabase m_db;
+    QString m_error;
+    qint64 m_summarisedTo = 0;
+};

@@ -1,0 +1,548 @@
+#include "testmain.h"
+
+#include "streamcapture.h"
+#include "writeprotection.h"
+
+#include "archive/archive.h"
+#include "archive/archivestore.h"
+#include "archive/archiveworker.h"
+#include "charts/screen5state.h"
+#include "common/localtime.h"
+#include "sensor/homepagestate.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <chrono>
+#include <csignal>
+
+Q_DECLARE_METATYPE(std::vector<ArchiveRow>)
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr qint64 second = 1'000'000;
+constexpr qint64 minute = 60 * second;
+constexpr qint64 day = 86'400 * second;
+
+// 2026-03-05 14:07:00 UTC, a minute's start.
+constexpr qint64 base = 1'772'719'620'000'000;
+
+qint64 utc(int year, int month, int dayOfMonth, int hour, int minuteOfHour, int secondOfMinute)
+{
+    return QDateTime(QDate(year, month, dayOfMonth), QTime(hour, minuteOfHour, secondOfMinute), QTimeZone::utc())
+               .toMSecsSinceEpoch()
+        * 1000;
+}
+
+ArchiveRow row(qint64 timeUs, qint64 co2, double humi = 45.3, double temp = 22.5)
+{
+    return ArchiveRow { timeUs, co2, humi, temp, temp * 9.0 / 5.0 + 32.0 };
+}
+
+bool sameRows(const std::vector<ArchiveRow>& a, const std::vector<ArchiveRow>& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const ArchiveRow& x, const ArchiveRow& y) {
+        return x.timeUs == y.timeUs && x.co2 == y.co2 && x.humi == y.humi && x.temp == y.temp && x.far == y.far;
+    });
+}
+
+// A connection of the test's own that looks into the file as the sqlite3
+// tool would.
+class Peek {
+public:
+    explicit Peek(const QString& path)
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(path);
+        m_db.open();
+    }
+    ~Peek()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QVariant value(const QString& sql)
+    {
+        QSqlQuery query(m_db);
+        if (!query.exec(sql) || !query.next())
+            return {};
+        return query.value(0);
+    }
+    QStringList column(const QString& sql)
+    {
+        QStringList values;
+        QSqlQuery query(m_db);
+        query.exec(sql);
+        while (query.next())
+            values << query.value(0).toString();
+        return values;
+    }
+
+private:
+    QString m_name = QStringLiteral("peek");
+    QSqlDatabase m_db;
+};
+
+} // namespace
+
+class TestArchive : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void appendedRowsReadBackInOrder_data();
+    void appendedRowsReadBackInOrder();
+    void readsCoverOnlyTheSpanAsked();
+    void perMinuteSummariesBeforeAndAfterRetention();
+    void retentionKeepsMonthOfRowsAndYearsOfMinutes();
+    void pollReadingsAreArchivedButNotSeedOrReset();
+    void damagedFileIsMovedAside_data();
+    void damagedFileIsMovedAside();
+    void unwritableFolderIsReportedOnceAndResumes();
+    void secondInstanceReadsButDoesNotWrite();
+    void killedProgramLosesAtMostTheLastSecond();
+
+private:
+    QString archivePath() const { return m_dir->path() + QStringLiteral("/verdalis/co2-sensor/readings.sqlite"); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestArchive::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    HomePageState::resetSharedValuesForTesting();
+    // Retention runs at every commit: the rows of these tests are a day old.
+    LocalTime::setClockForTesting([] { return base + day; });
+}
+
+void TestArchive::cleanup()
+{
+    LocalTime::setClockForTesting({});
+    Archive::setShared(nullptr);
+    m_dir.reset();
+}
+
+void TestArchive::appendedRowsReadBackInOrder_data()
+{
+    QTest::addColumn<std::vector<ArchiveRow>>("rows");
+    QTest::newRow("one reading") << std::vector<ArchiveRow> { row(base + 123'456, 612) };
+    // Europe/Berlin puts the clocks back at 03:00 CEST on 25 October 2026:
+    // 02:30 local comes twice, an hour apart in UTC.
+    QTest::newRow("repeated hour") << std::vector<ArchiveRow> {
+        row(utc(2026, 10, 25, 0, 30, 0), 600),
+        row(utc(2026, 10, 25, 0, 59, 59), 601),
+        row(utc(2026, 10, 25, 1, 30, 0), 602),
+    };
+    QTest::newRow("same microsecond twice") << std::vector<ArchiveRow> { row(base, 500), row(base, 501) };
+    QTest::newRow("values not in hundredths") << std::vector<ArchiveRow> {
+        ArchiveRow { base, 400, 45.123456, -3.25, 26.15 },
+        ArchiveRow { base + second, 1200, 0.1 + 0.2, 1e-7, -459.67 },
+    };
+}
+
+void TestArchive::appendedRowsReadBackInOrder()
+{
+    QFETCH(std::vector<ArchiveRow>, rows);
+    {
+        Archive archive;
+        QSignalSpy states(&archive, &Archive::stateChanged);
+        archive.open(archivePath());
+        QCOMPARE(archive.state(), Archive::State::Opening);
+        for (const ArchiveRow& r : rows)
+            archive.append(r);
+        const ArchiveSpan span = QCoro::waitFor(archive.read(rows.front().timeUs, rows.back().timeUs + second, false));
+        QCOMPARE(archive.state(), Archive::State::Writable);
+        QCOMPARE(states.count(), 2);
+        std::vector<ArchiveRow> expected = rows;
+        // Two readings of the same microsecond stay two readings.
+        for (std::size_t i = 1; i < expected.size(); ++i)
+            if (expected[i].timeUs <= expected[i - 1].timeUs)
+                expected[i].timeUs = expected[i - 1].timeUs + 1;
+        QVERIFY(sameRows(span.rows, expected));
+        QVERIFY(!span.perMinute);
+        QCOMPARE(span.fromUs, rows.front().timeUs);
+    }
+    // Committed on closing, found again by the next run.
+    Archive again;
+    again.open(archivePath());
+    const ArchiveSpan span = QCoro::waitFor(again.read(rows.front().timeUs - day, rows.back().timeUs + day, false));
+    QCOMPARE(span.rows.size(), rows.size());
+}
+
+void TestArchive::readsCoverOnlyTheSpanAsked()
+{
+    Archive archive;
+    archive.open(archivePath());
+    for (int i = 0; i < 10; ++i)
+        archive.append(row(base + i * second, 500 + i));
+    const ArchiveSpan middle = QCoro::waitFor(archive.read(base + 2 * second, base + 5 * second, false));
+    QCOMPARE(middle.rows.size(), std::size_t(3));
+    QCOMPARE(middle.rows.front().co2, 502);
+    QCOMPARE(middle.rows.back().co2, 504);
+    QVERIFY(QCoro::waitFor(archive.read(base + 5 * second, base + 5 * second, false)).rows.empty());
+    QVERIFY(QCoro::waitFor(archive.read(base + day, base + 2 * day, true)).minutes.empty());
+
+    Archive closed;
+    const ArchiveSpan none = QCoro::waitFor(closed.read(base, base + day, false));
+    QVERIFY(none.rows.empty());
+    QCOMPARE(closed.state(), Archive::State::Closed);
+}
+
+void TestArchive::perMinuteSummariesBeforeAndAfterRetention()
+{
+    ArchiveStore store;
+    QCOMPARE(store.open(m_dir->path() + QStringLiteral("/store.sqlite"), ArchiveStore::Mode::Write),
+        ArchiveStore::OpenResult::Opened);
+    // Two minutes with readings and one without, then the current minute.
+    QVERIFY(store.append({
+        row(base + 1 * second, 600, 40.0, 20.0),
+        row(base + 30 * second, 900, 51.5, 21.0),
+        row(base + 59 * second, 300, 45.0, 19.0),
+        row(base + minute, 1000, 60.0, 25.0),
+        row(base + 3 * minute + 5 * second, 700, 55.0, 23.0),
+    }));
+    const auto check = [](const std::vector<ArchiveMinute>& minutes) {
+        QCOMPARE(minutes.size(), std::size_t(3));
+        const ArchiveMinute& first = minutes[0];
+        QCOMPARE(first.minuteUs, base);
+        QCOMPARE(first.count, 3);
+        QCOMPARE(first.co2.min, 300.0);
+        QCOMPARE(first.co2.mean, 600.0);
+        QCOMPARE(first.co2.max, 900.0);
+        QCOMPARE(first.humi.min, 40.0);
+        QCOMPARE(first.humi.mean, 45.5);
+        QCOMPARE(first.humi.max, 51.5);
+        QCOMPARE(first.temp.min, 19.0);
+        QCOMPARE(first.temp.mean, 20.0);
+        QCOMPARE(first.temp.max, 21.0);
+        QCOMPARE(first.far.min, 66.2);
+        QCOMPARE(first.far.max, 69.8);
+        QCOMPARE(minutes[1].minuteUs, base + minute);
+        QCOMPARE(minutes[1].count, 1);
+        QCOMPARE(minutes[1].co2.mean, 1000.0);
+        QCOMPARE(minutes[2].minuteUs, base + 3 * minute);
+        QCOMPARE(minutes[2].temp.max, 23.0);
+    };
+    // Nothing summarised yet: made from the full rows.
+    check(store.minutes(base, base + 10 * minute));
+    if (QTest::currentTestFailed())
+        return;
+    // Summarised up to the current minute, which stays made from rows.
+    const qint64 now = base + 3 * minute + 30 * second;
+    while (store.retentionStep(now)) { }
+    QCOMPARE(store.summarisedToUs(), base + 3 * minute);
+    check(store.minutes(base, base + 10 * minute));
+    if (QTest::currentTestFailed())
+        return;
+    // A span starting inside a minute leaves that minute out.
+    QCOMPARE(store.minutes(base + 1, base + 10 * minute).size(), std::size_t(2));
+    // A reading that arrives late (the clock went back) joins its minute.
+    QVERIFY(store.append({ row(base + 2 * second, 1500) }));
+    const std::vector<ArchiveMinute> late = store.minutes(base, base + minute);
+    QCOMPARE(late.size(), std::size_t(1));
+    QCOMPARE(late[0].count, 4);
+    QCOMPARE(late[0].co2.max, 1500.0);
+}
+
+void TestArchive::retentionKeepsMonthOfRowsAndYearsOfMinutes()
+{
+    ArchiveStore store;
+    QCOMPARE(store.open(m_dir->path() + QStringLiteral("/store.sqlite"), ArchiveStore::Mode::Write),
+        ArchiveStore::OpenResult::Opened);
+    // Forty days with a reading every two minutes, and a gap of two days.
+    std::vector<ArchiveRow> rows;
+    for (qint64 t = base; t < base + 40 * day; t += 2 * minute)
+        if (t < base + 10 * day || t >= base + 12 * day)
+            rows.push_back(row(t, 400 + (t / minute) % 600));
+    QVERIFY(store.append(rows));
+
+    const qint64 now = base + 40 * day;
+    int steps = 0;
+    while (store.retentionStep(now))
+        ++steps;
+    // Small steps: an hour of readings each, the gap skipped in one.
+    QVERIFY2(steps > 30 * 24 && steps < 2 * 40 * 24, qPrintable(QString::number(steps)));
+    const qint64 cutoff = now - 31 * day;
+    const std::vector<ArchiveRow> kept = store.rows(base, now);
+    QVERIFY(!kept.empty());
+    QVERIFY(kept.front().timeUs >= cutoff);
+    QVERIFY(kept.front().timeUs < cutoff + 2 * minute);
+    QCOMPARE(kept.size(), std::size_t(std::count_if(rows.cbegin(), rows.cend(), [&](const ArchiveRow& r) {
+        return r.timeUs >= cutoff;
+    })));
+    // Every minute with a reading is still there, summarised.
+    const std::vector<ArchiveMinute> minutes = store.minutes(base, now);
+    QCOMPARE(minutes.size(), rows.size());
+    QCOMPARE(minutes.front().minuteUs, base);
+    QCOMPARE(minutes.front().co2.mean, double(rows.front().co2));
+
+    // Five years on, the oldest minutes go too, a day of them per step.
+    const qint64 later = base + (5 * 365 + 2) * day + 20 * day;
+    steps = 0;
+    while (store.retentionStep(later))
+        ++steps;
+    QVERIFY(store.rows(base, later).empty());
+    const std::vector<ArchiveMinute> left = store.minutes(base, later);
+    QVERIFY(!left.empty());
+    QVERIFY(left.front().minuteUs >= later - (5 * 365 + 2) * day);
+    QCOMPARE(left.back().minuteUs, rows.back().timeUs);
+    QVERIFY2(steps >= 20, qPrintable(QString::number(steps)));
+}
+
+void TestArchive::pollReadingsAreArchivedButNotSeedOrReset()
+{
+    QHttpServer sensor;
+    sensor.route("/", [] {
+        return QHttpServerResponse(
+            "application/json", R"([{"co2": "900", "humidity": "45", "temperature": "22.5", "fahrenheit": "72.5"}])");
+    });
+    const quint16 port = sensor.listen(QHostAddress::LocalHost);
+    QVERIFY(port != 0);
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/verdalis");
+    QDir().mkpath(config);
+    QFile settings(config + QStringLiteral("/co2-sensor.json"));
+    QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write("{\"ipip\": \"127.0.0.1:" + QByteArray::number(port) + "\"}");
+    settings.close();
+
+    Archive archive;
+    archive.open(archivePath());
+    Archive::setShared(&archive);
+    HomePageState state;
+    StreamCapture stdoutCapture(stdout);
+    state.start();
+    QCoro::waitFor(state.initDataAsync());
+    state.getWifiData(state.pollTimer());
+    QTRY_COMPARE(HomePageState::wwifidata.size(), std::size_t(2));
+    Screen5State charts;
+    charts.chartReset();
+    state.pollTimer()->stop();
+
+    const ArchiveSpan span = QCoro::waitFor(archive.read(0, LocalTime::now().microsecondsSinceEpoch() + day, false));
+    QCOMPARE(span.rows.size(), std::size_t(1));
+    QCOMPARE(span.rows[0].co2, 900);
+    QCOMPARE(span.rows[0].far, 72.5);
+    QCOMPARE(HomePageState::wwifidata.size(), std::size_t(1)); // the reset's placeholder
+}
+
+void TestArchive::damagedFileIsMovedAside_data()
+{
+    QTest::addColumn<QByteArray>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("not a database") << QByteArray("day,co2\n5-3-2024,612\n").repeated(300) << "not a database";
+    QTest::newRow("broken page") << QByteArray() << "integrity check";
+}
+
+void TestArchive::damagedFileIsMovedAside()
+{
+    QFETCH(QByteArray, damage);
+    QFETCH(QString, reason);
+    const QString path = archivePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (damage.isEmpty()) {
+        // A sound archive of many pages, then garbage over one in the middle.
+        {
+            ArchiveStore store;
+            QCOMPARE(store.open(path, ArchiveStore::Mode::Write), ArchiveStore::OpenResult::Opened);
+            std::vector<ArchiveRow> rows;
+            for (int i = 0; i < 20000; ++i)
+                rows.push_back(row(base + i * second, 400 + i % 500));
+            QVERIFY(store.append(rows));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 40 * 4096);
+        file.seek(20 * 4096 + 8);
+        file.write(QByteArray(2000, '\x5a'));
+        file.close();
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damage);
+        file.close();
+    }
+    QFile original(path);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+
+    StreamCapture stderrCapture(stderr);
+    Archive archive;
+    archive.open(path);
+    archive.append(row(base, 777));
+    const ArchiveSpan span = QCoro::waitFor(archive.read(base - day, base + day, false));
+    stderrCapture.restore();
+    QCOMPARE(archive.state(), Archive::State::Writable);
+    QCOMPARE(span.rows.size(), std::size_t(1));
+    QCOMPARE(span.rows[0].co2, 777);
+    const QStringList lines = stderrCapture.lines();
+    QVERIFY2(lines.size() == 1, qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(lines[0].startsWith(QStringLiteral("Archive: %1 is damaged (").arg(path)), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(reason), qPrintable(lines[0]));
+    QVERIFY2(lines[0].endsWith(QStringLiteral("moved aside to %1.damaged, a new archive started").arg(path)),
+        qPrintable(lines[0]));
+    QFile aside(path + QStringLiteral(".damaged"));
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), before);
+}
+
+void TestArchive::unwritableFolderIsReportedOnceAndResumes()
+{
+    const QString folder = QFileInfo(archivePath()).absolutePath();
+    QDir().mkpath(folder);
+    auto protection = std::make_unique<WriteProtection>(folder);
+    if (protection->canWrite())
+        QSKIP("this system lets the test write into a protected folder");
+
+    StreamCapture stderrCapture(stderr);
+    Archive archive;
+    archive.open(archivePath());
+    QTRY_COMPARE(archive.state(), Archive::State::Failed);
+    for (int i = 0; i < 5; ++i) {
+        archive.append(row(base + i * second, 500 + i));
+        archive.commit();
+    }
+    QCoro::waitFor(archive.settled());
+    QCOMPARE(archive.state(), Archive::State::Failed);
+    QVERIFY(!QFile::exists(archivePath()));
+
+    protection.reset();
+    archive.append(row(base + 5 * second, 505));
+    archive.commit();
+    QTRY_COMPARE(archive.state(), Archive::State::Writable);
+    const ArchiveSpan span = QCoro::waitFor(archive.read(base, base + day, false));
+    stderrCapture.restore();
+    // Nothing appended meanwhile is lost.
+    QCOMPARE(span.rows.size(), std::size_t(6));
+    const QStringList lines = stderrCapture.lines();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(
+        lines[0].startsWith(QStringLiteral("Archive: cannot write to %1 (").arg(archivePath())), qPrintable(lines[0]));
+    QCOMPARE(lines[1], QStringLiteral("Archive: writing to %1 again").arg(archivePath()));
+}
+
+void TestArchive::secondInstanceReadsButDoesNotWrite()
+{
+    Archive first;
+    first.open(archivePath());
+    first.append(row(base, 600));
+    QCoro::waitFor(first.read(base, base + 1, false));
+    QCOMPARE(first.state(), Archive::State::Writable);
+
+    StreamCapture stderrCapture(stderr);
+    Archive reader;
+    reader.open(archivePath());
+    QTRY_COMPARE(reader.state(), Archive::State::ReadOnly);
+    reader.append(row(base + second, 700));
+    reader.commit();
+    first.append(row(base + 2 * second, 800));
+    first.commit();
+    QCoro::waitFor(first.settled());
+    const ArchiveSpan seen = QCoro::waitFor(reader.read(base, base + day, true));
+    stderrCapture.restore();
+
+    QCOMPARE(seen.minutes.size(), std::size_t(1));
+    QCOMPARE(seen.minutes[0].count, 2);
+    QCOMPARE(seen.minutes[0].co2.max, 800.0);
+    const ArchiveSpan written = QCoro::waitFor(first.read(base, base + day, false));
+    QCOMPARE(written.rows.size(), std::size_t(2));
+    const QStringList lines = stderrCapture.lines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("Archive: %1 is written by another running instance (process %2)")
+                                     .arg(archivePath())
+                                     .arg(QCoreApplication::applicationPid())),
+        qPrintable(lines[0]));
+}
+
+void TestArchive::killedProgramLosesAtMostTheLastSecond()
+{
+    const QString simulator = qEnvironmentVariable("CO2_SENSOR_SIM");
+    if (simulator.isEmpty() || !QFileInfo(simulator).isExecutable())
+        QSKIP("CO2_SENSOR_SIM does not name the sensor simulator (ctest sets it)");
+    QVERIFY2(QFileInfo(QStringLiteral(CO2_SENSOR_BIN)).isExecutable(), CO2_SENSOR_BIN);
+
+    QProcess sim;
+    sim.start(simulator, { "--port", "0" });
+    QVERIFY(sim.waitForStarted());
+    QByteArray listening;
+    while (!listening.contains('\n') && sim.waitForReadyRead(5000))
+        listening += sim.readAllStandardOutput();
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("listening on (127\\.0\\.0\\.1:\\d+)")).match(QString::fromUtf8(listening));
+    QVERIFY2(match.hasMatch(), listening.constData());
+
+    // Throwaway settings pointed at the simulator and a throwaway data folder.
+    const QString home = m_dir->path() + QStringLiteral("/home");
+    const QString config = home + QStringLiteral("/config");
+    const QString data = home + QStringLiteral("/data");
+    QDir().mkpath(config + QStringLiteral("/verdalis"));
+    QFile settings(config + QStringLiteral("/verdalis/co2-sensor.json"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(QJsonDocument(QJsonObject { { "ipip", match.captured(1) } }).toJson());
+    settings.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", config);
+    environment.insert("XDG_DATA_HOME", data);
+    environment.insert("XDG_RUNTIME_DIR", m_dir->path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString path = data + QStringLiteral("/verdalis/co2-sensor/readings.sqlite");
+
+    const auto newest = [&path] {
+        Peek peek(path);
+        return peek.value(QStringLiteral("SELECT max(t) FROM readings")).toLongLong();
+    };
+    const auto nowUs = [] { return QDateTime::currentMSecsSinceEpoch() * 1000; };
+
+    // Killed at different points of the commit second.
+    qint64 kept = 0;
+    for (const int runFor : { 1500, 1850, 2200, 2550 }) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(CO2_SENSOR_BIN), {});
+        QVERIFY(program.waitForStarted());
+        const qint64 started = nowUs();
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path) && newest() > started, 10000);
+        QTest::qWait(runFor);
+        ::kill(pid_t(program.processId()), SIGKILL);
+        const qint64 killed = nowUs();
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(!errors.contains(QStringLiteral("Archive:")), qPrintable(errors));
+
+        Peek peek(path);
+        QCOMPARE(peek.column(QStringLiteral("PRAGMA integrity_check")), QStringList { "ok" });
+        const qint64 last = peek.value(QStringLiteral("SELECT max(t) FROM readings")).toLongLong();
+        QVERIFY2(killed - last <= 2500 * 1000, qPrintable(QString::number((killed - last) / 1000)));
+        const qint64 count = peek.value(QStringLiteral("SELECT count(*) FROM readings")).toLongLong();
+        QVERIFY2(count > kept, qPrintable(QString::number(count)));
+        kept = count;
+    }
+    sim.terminate();
+    sim.waitForFinished(5000);
+}
+
+CO2_TEST_MAIN(TestArchive)
+#include "tst_archive.moc"
