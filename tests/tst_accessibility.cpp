@@ -166,7 +166,8 @@ void TstAccessibility::keysCloseCoveringScreens_data()
 {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QKeyCombination>("keys");
-    for (const QString& screen : { "charts", "settings", "about" }) {
+    for (const char* name : { "charts", "settings", "about" }) {
+        const QString screen = QString::fromLatin1(name);
         QTest::newRow(qPrintable(screen + " Escape")) << screen << QKeyCombination(Qt::Key_Escape);
         QTest::newRow(qPrintable(screen + " Alt+Left")) << screen << QKeyCombination(Qt::ALT | Qt::Key_Left);
     }
