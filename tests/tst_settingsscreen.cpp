@@ -583,7 +583,7 @@ void TestSettingsScreen::cardsCarryTheirTextsColoursAndRows()
         { 0xFFE9E7F5, { QStringLiteral("         toolbar color        ") }, { 0xFF607D8B } },
         { 0xFFFFEBEE,
             { QStringLiteral("      CO2 levels      "), QStringLiteral("  yellow from  "),
-                QStringLiteral("  red from  "), QStringLiteral("  alert  ") },
+                QStringLiteral("    red from    "), QStringLiteral("        alert        ") },
             { 0xFFE53935, 0xFFF9A825, 0xFFF44336, 0xFFE53935 } },
     };
     QCOMPARE(cards.size(), expected.size());
@@ -616,13 +616,13 @@ void TestSettingsScreen::cardsCarryTheirTextsColoursAndRows()
     checkRow(shown.screen->unitSwitch()->parentWidget(), cards[2], 6, 7, 13);
     checkRow(texts(cards[4])[0], cards[4], 1, 2, 6);
     checkRow(shown.screen->colorField()->parentWidget()->parentWidget(), cards[4], 3, 2, 6);
-    // The CO2 levels: blank 1, heading 2, prompts 2, fields 2, switch 2, blank 1.
+    // The CO2 levels: blank 1, heading 2, prompts 2, fields 2, switch 3, blank 1.
     Co2LevelsCard* levels = shown.screen->co2LevelsCard();
     QCOMPARE(cards[5], levels);
-    checkRow(texts(cards[5])[0]->parentWidget(), cards[5], 1, 2, 10);
-    checkRow(texts(cards[5])[1]->parentWidget(), cards[5], 3, 2, 10);
-    checkRow(levels->yellowRoundedField()->parentWidget(), cards[5], 5, 2, 10);
-    checkRow(levels->alertsSwitch()->parentWidget(), cards[5], 7, 2, 10);
+    checkRow(texts(cards[5])[0]->parentWidget(), cards[5], 1, 2, 11);
+    checkRow(texts(cards[5])[1]->parentWidget(), cards[5], 3, 2, 11);
+    checkRow(levels->yellowRoundedField()->parentWidget(), cards[5], 5, 2, 11);
+    checkRow(levels->alertsSwitch()->parentWidget(), cards[5], 7, 3, 11);
     QCOMPARE(levels->alertsSwitch()->onColor(), QColor::fromRgba(0xFFF44336));
     // The switch is drawn as high as its row allows.
     const SwitchGeometry g = shown.screen->unitSwitch()->switchGeometry();

@@ -28,7 +28,7 @@ constexpr QRgb axisLineColor = 0xFFB0BEC5;
 constexpr QRgb labelColor = 0xFF546E7A;
 constexpr QRgb legendColor = 0xFF37474F;
 constexpr qreal curveWidth = 2.0;
-constexpr qreal levelLineWidth = 1.0;
+constexpr qreal levelLineWidth = 1.5;
 constexpr int valueIntervals = 5; // the same on every value axis, so their ticks meet the same grid lines
 constexpr int timeLabelGap = 28; // free room between two time labels
 // Readings at least this far apart on screen get a dot each; closer ones

@@ -15,16 +15,19 @@ namespace {
 
 const QString heading = QStringLiteral("      CO2 levels      ");
 const QString yellowPrompt = QStringLiteral("  yellow from  ");
-const QString redPrompt = QStringLiteral("  red from  ");
-const QString alertsLabel = QStringLiteral("  alert  ");
+// Wider padding around the shorter words, so both prompts come out about
+// the same size.
+const QString redPrompt = QStringLiteral("    red from    ");
+const QString alertsLabel = QStringLiteral("        alert        ");
 
-// Shares of the card's height, top to bottom: the fields and the switch get
-// the height the other cards give one field.
+// Shares of the card's height, top to bottom: the fields get the height the
+// other cards give one field, the switch a little more, so that it does not
+// look smaller than the other cards' switches by much.
 constexpr int blankShare = 1;
 constexpr int headingShare = 2;
 constexpr int promptShare = 2;
 constexpr int fieldShare = 2;
-constexpr int switchShare = 2;
+constexpr int switchShare = 3;
 
 // As on the other cards: the controls keep clear of the corners and border.
 constexpr int controlInset = 20;
