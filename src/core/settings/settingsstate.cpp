@@ -13,7 +13,8 @@ namespace {
 // Each setting's key, value and default, stated once; the loaders and
 // writers below are driven from this table. The keys are what earlier runs
 // stored and must not change.
-template <typename T> struct Setting {
+template <typename T>
+struct Setting {
     const char* key;
     T* value;
     T defaultValue;
@@ -41,7 +42,8 @@ std::optional<QString> get(const SettingsStore& store, const Setting<QString>& s
     return store.text(QLatin1String(s.key));
 }
 
-template <typename T> QCoro::Task<> load(const Setting<T>& setting)
+template <typename T>
+QCoro::Task<> load(const Setting<T>& setting)
 {
     SettingsStore* store = co_await SettingsStore::obtain();
     *setting.value = get(*store, setting).value_or(setting.defaultValue);
@@ -62,7 +64,8 @@ QCoro::Task<> writeLater(QString key)
         write(*store);
 }
 
-template <typename T> void write(const Setting<T>& setting, const T& value)
+template <typename T>
+void write(const Setting<T>& setting, const T& value)
 {
     *setting.value = value;
     const QString key = QLatin1String(setting.key);
@@ -71,7 +74,8 @@ template <typename T> void write(const Setting<T>& setting, const T& value)
     Async::spawn(writeLater(key), QStringLiteral("writing setting \"%1\"").arg(key));
 }
 
-template <typename T> void reset(const Setting<T>& setting)
+template <typename T>
+void reset(const Setting<T>& setting)
 {
     *setting.value = setting.defaultValue;
 }
