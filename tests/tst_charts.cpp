@@ -945,6 +945,49 @@ private slots:
         QVERIFY(!screen->chart()->zoomRange());
     }
 
+    void co2LevelsAreLinesOnThePpmAxisAcrossEveryRange_data()
+    {
+        QTest::addColumn<qint64>("yellow");
+        QTest::addColumn<qint64>("red");
+        QTest::newRow("defaults") << qint64(600) << qint64(1000);
+        QTest::newRow("own levels") << qint64(800) << qint64(1200);
+    }
+
+    void co2LevelsAreLinesOnThePpmAxisAcrossEveryRange()
+    {
+        QFETCH(qint64, yellow);
+        QFETCH(qint64, red);
+        QVERIFY(SettingsState::setCo2Levels(yellow, red));
+        HomePageState::wwifidata = plausibleRun(600);
+        const auto screen = shownScreen();
+        HistoryChart* chart = screen->chart();
+        const auto spansTheTimeAxis = [chart](QLineSeries* line, qint64 level) {
+            const QList<QPointF> points = line->points();
+            return points.size() == 2 && points[0].y() == double(level) && points[1].y() == double(level)
+                && points[0].x() == double(chart->timeAxis()->min().toMSecsSinceEpoch())
+                && points[1].x() == double(chart->timeAxis()->max().toMSecsSinceEpoch());
+        };
+        const std::array<qint64, 2> levels { yellow, red };
+        const std::array<QRgb, 2> colours { 0xFFFFEB3B, 0xFFF44336 };
+        for (std::size_t i = 0; i < 2; ++i) {
+            QLineSeries* line = chart->levelLines()[i];
+            QCOMPARE(line->pen().color(), QColor::fromRgba(colours[i]));
+            QVERIFY(line->pen().widthF() <= 1.5);
+            QVERIFY(line->attachedAxes().contains(chart->valueAxis(HistoryChart::Co2)));
+            QVERIFY(line->attachedAxes().contains(chart->timeAxis()));
+            QVERIFY(spansTheTimeAxis(line, levels[i]));
+            for (QLegendMarker* marker : chart->chart()->legend()->markers(line))
+                QVERIFY(!marker->isVisible());
+        }
+        // A zoomed range, and the whole run again: the lines follow.
+        const double start = double(runStart.microsecondsSinceEpoch()) / 1000;
+        chart->zoomTo(start + 60'000, start + 180'000);
+        QVERIFY(spansTheTimeAxis(chart->levelLines()[0], yellow));
+        QVERIFY(spansTheTimeAxis(chart->levelLines()[1], red));
+        chart->showWholeRun();
+        QVERIFY(spansTheTimeAxis(chart->levelLines()[1], red));
+    }
+
     void refreshKeepsTheZoom()
     {
         HomePageState::wwifidata = plausibleRun(600);

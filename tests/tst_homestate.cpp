@@ -163,23 +163,45 @@ void TestHomeState::traceFollowsThePlaceholderRules()
 
 void TestHomeState::sparklineColourRatesNewestCo2_data()
 {
+    QTest::addColumn<qint64>("yellow");
+    QTest::addColumn<qint64>("red");
     QTest::addColumn<qint64>("co2");
     QTest::addColumn<QRgb>("colour");
 
-    QTest::newRow("399 black") << qint64(399) << QRgb(0xFF000000);
-    QTest::newRow("400 green") << qint64(400) << QRgb(0xFF4CAF50);
-    QTest::newRow("599 green") << qint64(599) << QRgb(0xFF4CAF50);
-    QTest::newRow("600 yellow") << qint64(600) << QRgb(0xFFFFEB3B);
-    QTest::newRow("999 yellow") << qint64(999) << QRgb(0xFFFFEB3B);
-    QTest::newRow("1000 red") << qint64(1000) << QRgb(0xFFF44336);
-    QTest::newRow("negative black") << qint64(-1) << QRgb(0xFF000000);
+    const QRgb black = 0xFF000000;
+    const QRgb green = 0xFF4CAF50;
+    const QRgb yellow = 0xFFFFEB3B;
+    const QRgb red = 0xFFF44336;
+    // The default levels give the rule exactly as it always was.
+    QTest::newRow("399 black") << qint64(600) << qint64(1000) << qint64(399) << black;
+    QTest::newRow("400 green") << qint64(600) << qint64(1000) << qint64(400) << green;
+    QTest::newRow("599 green") << qint64(600) << qint64(1000) << qint64(599) << green;
+    QTest::newRow("600 yellow") << qint64(600) << qint64(1000) << qint64(600) << yellow;
+    QTest::newRow("999 yellow") << qint64(600) << qint64(1000) << qint64(999) << yellow;
+    QTest::newRow("1000 red") << qint64(600) << qint64(1000) << qint64(1000) << red;
+    QTest::newRow("negative black") << qint64(600) << qint64(1000) << qint64(-1) << black;
+    // Levels of the user's own.
+    QTest::newRow("700/800: 600 green") << qint64(700) << qint64(800) << qint64(600) << green;
+    QTest::newRow("700/800: 699 green") << qint64(700) << qint64(800) << qint64(699) << green;
+    QTest::newRow("700/800: 700 yellow") << qint64(700) << qint64(800) << qint64(700) << yellow;
+    QTest::newRow("700/800: 799 yellow") << qint64(700) << qint64(800) << qint64(799) << yellow;
+    QTest::newRow("700/800: 800 red") << qint64(700) << qint64(800) << qint64(800) << red;
+    QTest::newRow("1000/1600: 999 green") << qint64(1000) << qint64(1600) << qint64(999) << green;
+    QTest::newRow("1000/1600: 1000 yellow") << qint64(1000) << qint64(1600) << qint64(1000) << yellow;
+    QTest::newRow("1000/1600: 1599 yellow") << qint64(1000) << qint64(1600) << qint64(1599) << yellow;
+    QTest::newRow("1000/1600: 1600 red") << qint64(1000) << qint64(1600) << qint64(1600) << red;
+    QTest::newRow("300/350: 349 yellow below 400") << qint64(300) << qint64(350) << qint64(349) << yellow;
+    QTest::newRow("300/350: 299 black") << qint64(300) << qint64(350) << qint64(299) << black;
 }
 
 void TestHomeState::sparklineColourRatesNewestCo2()
 {
+    QFETCH(qint64, yellow);
+    QFETCH(qint64, red);
     QFETCH(qint64, co2);
     QFETCH(QRgb, colour);
 
+    QVERIFY(SettingsState::setCo2Levels(yellow, red));
     HomePageState state;
     QCOMPARE(state.sparklineColor, QRgb(0xFF9E9E9E));
     HomePageState::wwifidata.push_back(seedReading);
@@ -188,6 +210,7 @@ void TestHomeState::sparklineColourRatesNewestCo2()
     state.getTraceDust(nullptr);
 
     QCOMPARE(state.sparklineColor, colour);
+    QCOMPARE(HomePageState::colorForCo2(co2, yellow, red), colour);
 }
 
 void TestHomeState::chartsStrideGrowsWithReadingCount()

@@ -133,6 +133,12 @@ private slots:
     void damagedFileIsKeptAsideAndDefaultsUsed_data();
     void damagedFileIsKeptAsideAndDefaultsUsed();
     void secondDamagedFileDoesNotReplaceTheFirst();
+
+    void co2LevelsAndAlertsLoadFromTheStore_data();
+    void co2LevelsAndAlertsLoadFromTheStore();
+    void co2LevelsAndAlertsAreWrittenWithTheirTypes();
+    void invalidCo2PairsAreNotSet_data();
+    void invalidCo2PairsAreNotSet();
 };
 
 void TestSettings::init()
@@ -394,6 +400,130 @@ void TestSettings::secondDamagedFileDoesNotReplaceTheFirst()
         = QDir(settingsDir()).entryList({ QStringLiteral("co2-sensor.json.damaged-*") }, QDir::Files);
     QCOMPARE(others.size(), 1);
     QCOMPARE(fileContent(settingsDir() + QLatin1Char('/') + others.first()), QByteArray("second damage"));
+}
+
+void TestSettings::co2LevelsAndAlertsLoadFromTheStore_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("levelsLoad");
+    QTest::addColumn<bool>("alertsLoad");
+    QTest::addColumn<qint64>("yellow");
+    QTest::addColumn<qint64>("red");
+    QTest::addColumn<bool>("alerts");
+
+    // Failing loaders keep what the values held: the markers 1 / 2 / false.
+    QTest::newRow("empty store gives the defaults")
+        << QByteArray("{}") << true << true << qint64(600) << qint64(1000) << true;
+    QTest::newRow("school levels, alerts off") << QByteArray(R"({"co2Yellow": 700, "co2Red": 800, "alerts": false})")
+                                               << true << true << qint64(700) << qint64(800) << false;
+    QTest::newRow("only red stored, default yellow")
+        << QByteArray(R"({"co2Red": 1600})") << true << true << qint64(600) << qint64(1600) << true;
+    QTest::newRow("highest red") << QByteArray(R"({"co2Yellow": 99999, "co2Red": 100000})") << true << true
+                                 << qint64(99999) << qint64(100000) << true;
+    QTest::newRow("yellow above red is refused as a pair")
+        << QByteArray(R"({"co2Yellow": 1200, "co2Red": 800})") << false << true << qint64(1) << qint64(2) << true;
+    QTest::newRow("red alone below the default yellow")
+        << QByteArray(R"({"co2Red": 500})") << false << true << qint64(1) << qint64(2) << true;
+    QTest::newRow("red above 100000") << QByteArray(R"({"co2Yellow": 600, "co2Red": 100001})") << false << true
+                                      << qint64(1) << qint64(2) << true;
+    QTest::newRow("text under co2Yellow")
+        << QByteArray(R"({"co2Yellow": "700"})") << false << true << qint64(1) << qint64(2) << true;
+    QTest::newRow("real under co2Red") << QByteArray(R"({"co2Red": 1000.5})") << false << true << qint64(1) << qint64(2)
+                                       << true;
+    QTest::newRow("integer under alerts")
+        << QByteArray(R"({"alerts": 0})") << true << false << qint64(600) << qint64(1000) << false;
+}
+
+void TestSettings::co2LevelsAndAlertsLoadFromTheStore()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, levelsLoad);
+    QFETCH(bool, alertsLoad);
+    QFETCH(qint64, yellow);
+    QFETCH(qint64, red);
+    QFETCH(bool, alerts);
+
+    writeFile(settingsPath(), file);
+    SettingsState::co2Yellow = 1;
+    SettingsState::co2Red = 2;
+    SettingsState::alerts = false;
+
+    const std::exception_ptr levelsFailure = run(SettingsState::loadDataCo2Levels());
+    QCOMPARE(!levelsFailure, levelsLoad);
+    QCOMPARE(!run(SettingsState::loadDataAlerts()), alertsLoad);
+    QCOMPARE(SettingsState::co2Yellow, yellow);
+    QCOMPARE(SettingsState::co2Red, red);
+    QCOMPARE(SettingsState::alerts, alerts);
+    if (levelsFailure) {
+        try {
+            std::rethrow_exception(levelsFailure);
+        } catch (const Error& error) {
+            // The line on standard error names the keys at fault.
+            QVERIFY2(error.text().contains(QStringLiteral("co2")), qPrintable(error.text()));
+        }
+    }
+}
+
+void TestSettings::co2LevelsAndAlertsAreWrittenWithTheirTypes()
+{
+    QVERIFY(SettingsState::setCo2Levels(800, 1200));
+    SettingsState::setAlerts(false);
+    QCOMPARE(SettingsState::co2Yellow, qint64(800));
+    QCOMPARE(SettingsState::co2Red, qint64(1200));
+    waitForWrites();
+    SettingsStore::syncNow();
+
+    const QJsonObject object = QJsonDocument::fromJson(fileContent(settingsPath())).object();
+    QCOMPARE(object.keys(), (QStringList { "alerts", "co2Red", "co2Yellow" }));
+    QCOMPARE(object.value("co2Yellow").toVariant().typeId(), QMetaType::LongLong);
+    QCOMPARE(object.value("co2Yellow").toInteger(), qint64(800));
+    QCOMPARE(object.value("co2Red").toVariant().typeId(), QMetaType::LongLong);
+    QCOMPARE(object.value("co2Red").toInteger(), qint64(1200));
+    QVERIFY(object.value("alerts").isBool());
+    QCOMPARE(object.value("alerts").toBool(), false);
+
+    // The next run reads them back.
+    SettingsStore::resetForTesting();
+    SettingsState::resetForTesting();
+    QCOMPARE(SettingsState::co2Red, qint64(1000));
+    QVERIFY(!run(SettingsState::loadDataCo2Levels()));
+    QVERIFY(!run(SettingsState::loadDataAlerts()));
+    QCOMPARE(SettingsState::co2Yellow, qint64(800));
+    QCOMPARE(SettingsState::co2Red, qint64(1200));
+    QCOMPARE(SettingsState::alerts, false);
+}
+
+void TestSettings::invalidCo2PairsAreNotSet_data()
+{
+    QTest::addColumn<qint64>("yellow");
+    QTest::addColumn<qint64>("red");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("defaults") << qint64(600) << qint64(1000) << true;
+    QTest::newRow("smallest") << qint64(1) << qint64(2) << true;
+    QTest::newRow("largest") << qint64(99999) << qint64(100000) << true;
+    QTest::newRow("yellow 0") << qint64(0) << qint64(1000) << false;
+    QTest::newRow("negative yellow") << qint64(-600) << qint64(1000) << false;
+    QTest::newRow("equal") << qint64(800) << qint64(800) << false;
+    QTest::newRow("yellow above red") << qint64(1200) << qint64(1000) << false;
+    QTest::newRow("red above 100000") << qint64(600) << qint64(100001) << false;
+}
+
+void TestSettings::invalidCo2PairsAreNotSet()
+{
+    QFETCH(qint64, yellow);
+    QFETCH(qint64, red);
+    QFETCH(bool, valid);
+
+    QCOMPARE(SettingsState::co2LevelsValid(yellow, red), valid);
+    QVERIFY(SettingsState::setCo2Levels(700, 900));
+    QCOMPARE(SettingsState::setCo2Levels(yellow, red), valid);
+    QCOMPARE(SettingsState::co2Yellow, valid ? yellow : qint64(700));
+    QCOMPARE(SettingsState::co2Red, valid ? red : qint64(900));
+    waitForWrites();
+    SettingsStore* store = QCoro::waitFor(SettingsStore::obtain());
+    QCOMPARE(store->integer(QStringLiteral("co2Yellow")), std::optional<qint64>(SettingsState::co2Yellow));
+    QCOMPARE(store->integer(QStringLiteral("co2Red")), std::optional<qint64>(SettingsState::co2Red));
 }
 
 CO2_TEST_MAIN(TestSettings)

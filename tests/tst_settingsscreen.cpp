@@ -5,6 +5,8 @@
 #include "common/numbers.h"
 #include "home/homepage.h"
 #include "sensor/homepagestate.h"
+#include "settings/co2levelsactions.h"
+#include "settings/co2levelscard.h"
 #include "settings/roundedfield.h"
 #include "settings/settings.h"
 #include "settings/settingsactions.h"
@@ -209,6 +211,12 @@ private slots:
     void controlsHaveNamesToolTipsAndTabOrder();
 
     void returningHomeReloadsSettingsAndRestartsTheTraceTimer();
+
+    void co2LevelFieldsStartWithTheLevelsInForce();
+    void co2LevelFieldsStoreOnlyValidPairs_data();
+    void co2LevelFieldsStoreOnlyValidPairs();
+    void typingANewPairPassesThroughAnInvalidOneAndKeepsTheOld();
+    void alertsSwitchWritesTheSetting();
 
     void rendersAtCommonWindowSizes_data();
     void rendersAtCommonWindowSizes();
@@ -536,14 +544,16 @@ void TestSettingsScreen::gridColumnsFollowTheWindowOrientation()
     const int width = grid->content()->width();
     QCOMPARE(width, grid->viewport()->width());
     const QList<Card*>& cards = shown.screen->cards();
-    QCOMPARE(cards.size(), 5);
+    QCOMPARE(cards.size(), 6);
     for (int i = 0; i < cards.size(); ++i)
         QCOMPARE(cards[i]->geometry(), cellOnScreen(geometry, i, width));
-    // Two columns: 1-2, 3-4, then 5 alone at the left.
+    // Two columns: 1-2, 3-4, then 5 at the left and the CO2 levels beside it.
     if (columns == 2) {
         QCOMPARE(cards[1]->y(), cards[0]->y());
         QVERIFY(cards[1]->x() > cards[0]->x());
         QCOMPARE(cards[4]->x(), qRound(Settings::marginX));
+        QCOMPARE(cards[5]->y(), cards[4]->y());
+        QCOMPARE(cards[5]->x(), cards[1]->x());
     } else {
         for (Card* card : cards)
             QCOMPARE(card->x(), qRound(Settings::marginX));
@@ -571,7 +581,12 @@ void TestSettingsScreen::cardsCarryTheirTextsColoursAndRows()
         { 0xFFFFE0B2, { QStringLiteral("       Celsius / Fahrenheit  ") }, { 0xFFFF5722 } },
         { 0xFFFFECB3, { QStringLiteral("    wake lock    ") }, { 0xFFFFAB40 } },
         { 0xFFE9E7F5, { QStringLiteral("         toolbar color        ") }, { 0xFF607D8B } },
+        { 0xFFFFEBEE,
+            { QStringLiteral("      CO2 levels      "), QStringLiteral("  yellow from  "),
+                QStringLiteral("    red from    "), QStringLiteral("        alert        ") },
+            { 0xFFE53935, 0xFFF9A825, 0xFFF44336, 0xFFE53935 } },
     };
+    QCOMPARE(cards.size(), expected.size());
     for (int i = 0; i < cards.size(); ++i) {
         QCOMPARE(cards[i]->color(), QColor::fromRgba(expected[i].color));
         QCOMPARE(cards[i]->radius(), 25.0);
@@ -601,6 +616,14 @@ void TestSettingsScreen::cardsCarryTheirTextsColoursAndRows()
     checkRow(shown.screen->unitSwitch()->parentWidget(), cards[2], 6, 7, 13);
     checkRow(texts(cards[4])[0], cards[4], 1, 2, 6);
     checkRow(shown.screen->colorField()->parentWidget()->parentWidget(), cards[4], 3, 2, 6);
+    // The CO2 levels: blank 1, heading 2, prompts 2, fields 2, switch 3, blank 1.
+    Co2LevelsCard* levels = shown.screen->co2LevelsCard();
+    QCOMPARE(cards[5], levels);
+    checkRow(texts(cards[5])[0]->parentWidget(), cards[5], 1, 2, 11);
+    checkRow(texts(cards[5])[1]->parentWidget(), cards[5], 3, 2, 11);
+    checkRow(levels->yellowRoundedField()->parentWidget(), cards[5], 5, 2, 11);
+    checkRow(levels->alertsSwitch()->parentWidget(), cards[5], 7, 3, 11);
+    QCOMPARE(levels->alertsSwitch()->onColor(), QColor::fromRgba(0xFFF44336));
     // The switch is drawn as high as its row allows.
     const SwitchGeometry g = shown.screen->unitSwitch()->switchGeometry();
     QVERIFY(g.box.height() >= shown.screen->unitSwitch()->height() - 1.0);
@@ -630,7 +653,8 @@ void TestSettingsScreen::controlsHaveNamesToolTipsAndTabOrder()
     QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
     Settings* screen = shown.screen;
     const QList<QWidget*> order { screen->titleBar()->backButton(), screen->ipField(), screen->intervalField(),
-        screen->unitSwitch(), screen->wakeLockSwitch(), screen->colorField() };
+        screen->unitSwitch(), screen->wakeLockSwitch(), screen->colorField(), screen->co2LevelsCard()->yellowField(),
+        screen->co2LevelsCard()->redField(), screen->co2LevelsCard()->alertsSwitch() };
     for (QWidget* control : order) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         QVERIFY(accessible);
@@ -687,6 +711,114 @@ void TestSettingsScreen::returningHomeReloadsSettingsAndRestartsTheTraceTimer()
     QVERIFY(HomePageState::_timerchange->isActive());
     QCOMPARE(SettingsState::sekundy, qint64(15));
     QCOMPARE(SettingsState::ip, QStringLiteral("127.0.0.1:9"));
+}
+
+void TestSettingsScreen::co2LevelFieldsStartWithTheLevelsInForce()
+{
+    QVERIFY(SettingsState::setCo2Levels(800, 1200));
+    SettingsState::alerts = false;
+    ShownSettings shown = showSettings();
+    Co2LevelsCard* levels = shown.screen->co2LevelsCard();
+    QCOMPARE(levels->yellowField()->text(), QStringLiteral("800"));
+    QCOMPARE(levels->redField()->text(), QStringLiteral("1200"));
+    QVERIFY(!levels->alertsSwitch()->isChecked());
+    QVERIFY(!levels->yellowRoundedField()->isInvalid());
+    QVERIFY(!levels->redRoundedField()->isInvalid());
+}
+
+void TestSettingsScreen::co2LevelFieldsStoreOnlyValidPairs_data()
+{
+    QTest::addColumn<bool>("redField"); // which field gets the text
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("yellow"); // in force afterwards
+    QTest::addColumn<qint64>("red");
+    QTest::addColumn<bool>("invalid");
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("yellow 700") << false << "700" << qint64(700) << qint64(1000) << false << "";
+    QTest::newRow("yellow 0x2bc, the field integer rule")
+        << false << " 0x2bc " << qint64(700) << qint64(1000) << false << "";
+    QTest::newRow("red 800") << true << "800" << qint64(600) << qint64(800) << false << "";
+    QTest::newRow("red 100000") << true << "100000" << qint64(600) << qint64(100000) << false << "";
+    QTest::newRow("yellow 0") << false << "0" << qint64(600) << qint64(1000) << true << "above 0";
+    QTest::newRow("yellow negative") << false << "-5" << qint64(600) << qint64(1000) << true << "above 0";
+    QTest::newRow("yellow equal to red") << false << "1000" << qint64(600) << qint64(1000) << true << "below red";
+    QTest::newRow("red below yellow") << true << "599" << qint64(600) << qint64(1000) << true << "above yellow";
+    QTest::newRow("red above 100000") << true << "100001" << qint64(600) << qint64(1000) << true << "at most 100000";
+    QTest::newRow("red empty") << true << "" << qint64(600) << qint64(1000) << true << "whole number";
+    QTest::newRow("yellow letters") << false << "abc" << qint64(600) << qint64(1000) << true << "whole number";
+    QTest::newRow("yellow real") << false << "650.5" << qint64(600) << qint64(1000) << true << "whole number";
+}
+
+void TestSettingsScreen::co2LevelFieldsStoreOnlyValidPairs()
+{
+    QFETCH(bool, redField);
+    QFETCH(QString, text);
+    QFETCH(qint64, yellow);
+    QFETCH(qint64, red);
+    QFETCH(bool, invalid);
+    QFETCH(QString, problem);
+
+    ShownSettings shown = showSettings();
+    Co2LevelsCard* levels = shown.screen->co2LevelsCard();
+    QLineEdit* field = redField ? levels->redField() : levels->yellowField();
+    RoundedField* rounded = redField ? levels->redRoundedField() : levels->yellowRoundedField();
+    const QVariant storedYellow = stored(QStringLiteral("co2Yellow"));
+    const QVariant storedRed = stored(QStringLiteral("co2Red"));
+    QVERIFY(replaceText(field, text));
+    QCOMPARE(SettingsState::co2Yellow, yellow);
+    QCOMPARE(SettingsState::co2Red, red);
+    QCOMPARE(rounded->isInvalid(), invalid);
+    const QString description = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description);
+    if (invalid) {
+        // Seen as a red outline, heard as the reason.
+        QCOMPARE(rounded->borderColor(), QColor::fromRgba(0xFFD32F2F));
+        QVERIFY2(description.startsWith(QStringLiteral("invalid: ")), qPrintable(description));
+        QVERIFY2(description.contains(problem), qPrintable(description));
+        QTest::qWait(50);
+        QCOMPARE(stored(QStringLiteral("co2Yellow")), storedYellow);
+        QCOMPARE(stored(QStringLiteral("co2Red")), storedRed);
+    } else {
+        QVERIFY2(!description.startsWith(QStringLiteral("invalid")), qPrintable(description));
+        QTRY_COMPARE(stored(QStringLiteral("co2Yellow")), QVariant(yellow));
+        QTRY_COMPARE(stored(QStringLiteral("co2Red")), QVariant(red));
+    }
+}
+
+void TestSettingsScreen::typingANewPairPassesThroughAnInvalidOneAndKeepsTheOld()
+{
+    ShownSettings shown = showSettings();
+    Co2LevelsCard* levels = shown.screen->co2LevelsCard();
+    // 600/1000 to 1200/1600, yellow first: 1200/1000 is no pair.
+    QVERIFY(replaceText(levels->yellowField(), QStringLiteral("1200")));
+    QVERIFY(levels->yellowRoundedField()->isInvalid());
+    QCOMPARE(SettingsState::co2Yellow, qint64(600));
+    QCOMPARE(SettingsState::co2Red, qint64(1000));
+    // The colour rule goes on with the last valid pair.
+    QCOMPARE(HomePageState::colorForCo2(1100), QRgb(0xFFF44336));
+
+    levels->redField()->selectAll();
+    QTest::keyClicks(levels->redField(), QStringLiteral("1600"));
+    QCOMPARE(SettingsState::co2Yellow, qint64(1200));
+    QCOMPARE(SettingsState::co2Red, qint64(1600));
+    QVERIFY(!levels->yellowRoundedField()->isInvalid());
+    QVERIFY(!levels->redRoundedField()->isInvalid());
+    QCOMPARE(HomePageState::colorForCo2(1100), QRgb(0xFF4CAF50));
+    QTRY_COMPARE(stored(QStringLiteral("co2Red")), QVariant(qint64(1600)));
+    QCOMPARE(stored(QStringLiteral("co2Yellow")), QVariant(qint64(1200)));
+}
+
+void TestSettingsScreen::alertsSwitchWritesTheSetting()
+{
+    ShownSettings shown = showSettings();
+    ToggleSwitch* alerts = shown.screen->co2LevelsCard()->alertsSwitch();
+    QVERIFY(alerts->isChecked());
+    QTest::mouseClick(alerts, Qt::LeftButton);
+    QCOMPARE(SettingsState::alerts, false);
+    QTRY_COMPARE(stored(QStringLiteral("alerts")), QVariant(false));
+    QTest::mouseClick(alerts, Qt::LeftButton);
+    QCOMPARE(SettingsState::alerts, true);
+    QTRY_COMPARE(stored(QStringLiteral("alerts")), QVariant(true));
 }
 
 void TestSettingsScreen::rendersAtCommonWindowSizes_data()

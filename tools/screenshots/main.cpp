@@ -7,11 +7,13 @@
 #include "charts/screen5.h"
 #include "home/homepage.h"
 #include "sensor/homepagestate.h"
+#include "settings/co2levelscard.h"
 #include "settings/settings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QTest>
@@ -52,7 +54,10 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({ "size", "Window size, WIDTHxHEIGHT.", "size", "1280x800" });
-    parser.addOption({ "screen", "home, settings, charts or about.", "screen", "home" });
+    parser.addOption({ "screen",
+        "home, settings, charts or about; co2levels for the Settings screen's CO2 levels card alone, "
+        "co2levels-invalid for it with a refused red level.",
+        "screen", "home" });
     parser.addOption({ "out", "PNG file to write.", "file", "screenshot.png" });
     parser.addOption({ "minutes", "Minutes of readings to show.", "minutes", "5" });
     parser.process(application);
@@ -70,19 +75,31 @@ int main(int argc, char* argv[])
     home->setFocus();
 
     const QString screen = parser.value("screen");
-    if (screen == "settings")
+    QWidget* part = nullptr; // a piece of a screen to shoot instead of the window
+    if (screen == "settings") {
         root.stack()->open(new Settings);
-    else if (screen == "charts")
+    } else if (screen.startsWith("co2levels")) {
+        auto* settings = new Settings;
+        root.stack()->open(settings);
+        Co2LevelsCard* card = settings->co2LevelsCard();
+        if (screen == "co2levels-invalid") {
+            card->redField()->selectAll();
+            QTest::keyClicks(card->redField(), "500");
+        }
+        part = card;
+    } else if (screen == "charts") {
         root.stack()->open(new Screen5);
-    else if (screen == "about")
+    } else if (screen == "about") {
         root.stack()->open(new About);
+    }
 
     // Let layouts, the chart and the first refresh settle.
     QTest::qWait(1500);
     if (qEnvironmentVariableIsSet("SHOT_DEBUG"))
         for (QWidget* w : home->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            qInfo() << w->metaObject()->className() << w->objectName() << w->geometry() << w->sizePolicy() << w->minimumSizeHint() << w->minimumSize();
-    const QPixmap shot = root.window()->grab();
+            qInfo() << w->metaObject()->className() << w->objectName() << w->geometry() << w->sizePolicy()
+                    << w->minimumSizeHint() << w->minimumSize();
+    const QPixmap shot = part ? part->grab() : root.window()->grab();
     if (!shot.save(parser.value("out"))) {
         qCritical("cannot write %s", qPrintable(parser.value("out")));
         return 1;

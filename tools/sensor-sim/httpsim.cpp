@@ -83,7 +83,11 @@ Answer HttpSimulator::answerFor(const QHttpServerRequest& request, bool isRoot)
 
     // The generator steps once per answered GET, broken or not, so a broken
     // run still drifts like a healthy one.
-    const QList<Reading> readings = m_generator.nextBatch(m_config.readings);
+    QList<Reading> readings = m_generator.nextBatch(m_config.readings);
+    if (m_config.co2) {
+        for (Reading& reading : readings)
+            reading.co2 = *m_config.co2;
+    }
     if (m_config.broken)
         return brokenAnswer(*m_config.broken, readings);
     return readingsAnswer(readings);

@@ -83,11 +83,15 @@ SimConfig parseArguments(const QCoreApplication& app)
     const QCommandLineOption hugeOption(QStringLiteral("huge-mb"),
         QStringLiteral("Answer 200 with a JSON array of readings exactly N MiB long (1-4096), streamed."),
         QStringLiteral("N"));
+    const QCommandLineOption co2Option(QStringLiteral("co2"),
+        QStringLiteral("Answer this CO2 value (0-100000 ppm) in every reading instead of the drifting curve; "
+                       "humidity and temperature drift as usual."),
+        QStringLiteral("PPM"));
     const QCommandLineOption verboseOption(
         QStringLiteral("verbose"), QStringLiteral("Log the seed, then one line per request, on standard error."));
 
     parser.addOptions({ portOption, readingsOption, seedOption, statusOption, delayOption, brokenOption, hangOption,
-        resetOption, hugeOption, verboseOption });
+        resetOption, hugeOption, co2Option, verboseOption });
     parser.process(app);
 
     if (!parser.positionalArguments().isEmpty())
@@ -98,6 +102,8 @@ SimConfig parseArguments(const QCoreApplication& app)
     config.readings = int(integerOption(parser, readingsOption, 0, 10000));
     config.delayMs = int(integerOption(parser, delayOption, 0, 3600 * 1000));
     config.verbose = parser.isSet(verboseOption);
+    if (parser.isSet(co2Option))
+        config.co2 = int(integerOption(parser, co2Option, 0, 100000));
 
     if (parser.isSet(seedOption)) {
         bool ok = false;

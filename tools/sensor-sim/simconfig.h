@@ -15,6 +15,7 @@ struct SimConfig {
     int delayMs = 0;
     quint64 seed = 0;
     bool verbose = false;
+    std::optional<int> co2; // every reading's CO2 in ppm instead of the drifting curve
 
     // At most one of these is set; none means well-formed readings.
     std::optional<int> status;

@@ -71,6 +71,8 @@ QCoro::Task<> HomePageState::initDataAsync()
     if (SettingsState::isWakeEnable && !WakeLock::instance().isEngaged())
         WakeLock::instance().engage();
     co_await runLoader(SettingsState::loadDataToolbarr(), "toolbarC");
+    co_await runLoader(SettingsState::loadDataCo2Levels(), "co2Yellow/co2Red");
+    co_await runLoader(SettingsState::loadDataAlerts(), "alerts");
     if (!self)
         co_return; // the home screen went away while the settings loaded
     requestRedraw([this] { startTraceTimer(); });
@@ -117,6 +119,8 @@ QCoro::Task<> HomePageState::poll()
     if (Archive* archive = Archive::shared())
         for (const WifiData& reading : readings)
             archive->append(reading);
+    if (!readings.isEmpty())
+        emit readingsArrived(readings.constLast().co2);
 }
 
 void HomePageState::getTemperatur(QTimer*)
@@ -193,12 +197,19 @@ void HomePageState::exitApplication()
 
 QRgb HomePageState::colorForCo2(qint64 co2)
 {
-    if (co2 >= 1000)
-        return 0xFFF44336; // red
-    if (co2 >= 600)
-        return 0xFFFFEB3B; // yellow
+    return colorForCo2(co2, SettingsState::co2Yellow, SettingsState::co2Red);
+}
+
+QRgb HomePageState::colorForCo2(qint64 co2, qint64 yellow, qint64 red)
+{
+    if (co2 >= red)
+        return co2RedColor;
+    if (co2 >= yellow)
+        return co2YellowColor;
+    // Below 400 ppm is no outdoor air: the seed reading of a sensor not yet
+    // heard from, or a sensor that reads wrong.
     if (co2 >= 400)
-        return 0xFF4CAF50; // green
+        return co2GreenColor;
     return 0xFF000000; // black
 }
 

@@ -63,7 +63,13 @@ public:
     QTimer* unitTimer() const { return m_unitTimer; }
     QTimer* logTimer() const { return m_logTimer; }
 
+    static constexpr QRgb co2RedColor = 0xFFF44336;
+    static constexpr QRgb co2YellowColor = 0xFFFFEB3B;
+    static constexpr QRgb co2GreenColor = 0xFF4CAF50;
+    // Red from the co2Red setting, yellow from co2Yellow, green from 400,
+    // black below.
     static QRgb colorForCo2(qint64 co2);
+    static QRgb colorForCo2(qint64 co2, qint64 yellow, qint64 red);
     // The trace timer's period: whole seconds, never below one second, and
     // never more than a QTimer can hold.
     static std::chrono::milliseconds traceInterval(qint64 sekundy);
@@ -74,6 +80,8 @@ public:
 signals:
     // The home screen rebuilds itself from the values as they are now.
     void redrawRequested();
+    // A fetch appended readings; the newest one's CO2.
+    void readingsArrived(qint64 newestCo2);
 
 private:
     void requestRedraw(const std::function<void()>& change);

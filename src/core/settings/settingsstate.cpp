@@ -1,6 +1,7 @@
 #include "settingsstate.h"
 
 #include "common/async.h"
+#include "common/error.h"
 #include "settingsstore.h"
 
 #include <QHash>
@@ -24,6 +25,9 @@ const Setting<QString> ipSetting { "ipip", &SettingsState::ip, QStringLiteral("1
 const Setting<bool> temperatureSetting { "swicz", &SettingsState::enabletemperature, false };
 const Setting<bool> wakeLockSetting { "WakeLock", &SettingsState::isWakeEnable, false };
 const Setting<qint64> toolbarSetting { "toolbarC", &SettingsState::toolbarcolor, 0xFF607D8B };
+const Setting<qint64> co2YellowSetting { "co2Yellow", &SettingsState::co2Yellow, 600 };
+const Setting<qint64> co2RedSetting { "co2Red", &SettingsState::co2Red, 1000 };
+const Setting<bool> alertsSetting { "alerts", &SettingsState::alerts, true };
 
 std::optional<qint64> get(const SettingsStore& store, const Setting<qint64>& s)
 {
@@ -65,9 +69,8 @@ void write(const Setting<T>& setting, const T& value)
 {
     *setting.value = value;
     const QString key = QLatin1String(setting.key);
-    pendingWrites().insert(key, [&setting, key](SettingsStore& store) {
-        store.set(key, QVariant::fromValue(*setting.value));
-    });
+    pendingWrites().insert(
+        key, [&setting, key](SettingsStore& store) { store.set(key, QVariant::fromValue(*setting.value)); });
     Async::spawn(writeLater(key), QStringLiteral("writing setting \"%1\"").arg(key));
 }
 
@@ -79,17 +82,88 @@ void reset(const Setting<T>& setting)
 
 } // namespace
 
-QCoro::Task<> SettingsState::loadDataSek() { return load(sekundySetting); }
-QCoro::Task<> SettingsState::loadDataIP() { return load(ipSetting); }
-QCoro::Task<> SettingsState::loadDataTemperature() { return load(temperatureSetting); }
-QCoro::Task<> SettingsState::loadDataWakeLock() { return load(wakeLockSetting); }
-QCoro::Task<> SettingsState::loadDataToolbarr() { return load(toolbarSetting); }
+QCoro::Task<> SettingsState::loadDataSek()
+{
+    return load(sekundySetting);
+}
+QCoro::Task<> SettingsState::loadDataIP()
+{
+    return load(ipSetting);
+}
+QCoro::Task<> SettingsState::loadDataTemperature()
+{
+    return load(temperatureSetting);
+}
+QCoro::Task<> SettingsState::loadDataWakeLock()
+{
+    return load(wakeLockSetting);
+}
+QCoro::Task<> SettingsState::loadDataToolbarr()
+{
+    return load(toolbarSetting);
+}
+QCoro::Task<> SettingsState::loadDataAlerts()
+{
+    return load(alertsSetting);
+}
 
-void SettingsState::setSekundy(qint64 value) { write(sekundySetting, value); }
-void SettingsState::setIp(const QString& value) { write(ipSetting, value); }
-void SettingsState::setEnableTemperature(bool value) { write(temperatureSetting, value); }
-void SettingsState::setWakeEnable(bool value) { write(wakeLockSetting, value); }
-void SettingsState::setToolbarColor(qint64 value) { write(toolbarSetting, value); }
+QCoro::Task<> SettingsState::loadDataCo2Levels()
+{
+    SettingsStore* store = co_await SettingsStore::obtain();
+    // The colour rule needs yellow below red: a pair edited by hand into
+    // something else is refused as a whole rather than half taken.
+    const qint64 yellow = get(*store, co2YellowSetting).value_or(co2YellowSetting.defaultValue);
+    const qint64 red = get(*store, co2RedSetting).value_or(co2RedSetting.defaultValue);
+    if (!co2LevelsValid(yellow, red))
+        throw Error(QStringLiteral("\"co2Yellow\" %1 and \"co2Red\" %2 are no pair 0 < yellow < red <= %3; "
+                                   "keeping %4 and %5")
+                        .arg(yellow)
+                        .arg(red)
+                        .arg(co2LevelsLimit)
+                        .arg(co2Yellow)
+                        .arg(co2Red));
+    co2Yellow = yellow;
+    co2Red = red;
+}
+
+bool SettingsState::co2LevelsValid(qint64 yellow, qint64 red)
+{
+    return 0 < yellow && yellow < red && red <= co2LevelsLimit;
+}
+
+void SettingsState::setSekundy(qint64 value)
+{
+    write(sekundySetting, value);
+}
+void SettingsState::setIp(const QString& value)
+{
+    write(ipSetting, value);
+}
+void SettingsState::setEnableTemperature(bool value)
+{
+    write(temperatureSetting, value);
+}
+void SettingsState::setWakeEnable(bool value)
+{
+    write(wakeLockSetting, value);
+}
+void SettingsState::setToolbarColor(qint64 value)
+{
+    write(toolbarSetting, value);
+}
+void SettingsState::setAlerts(bool value)
+{
+    write(alertsSetting, value);
+}
+
+bool SettingsState::setCo2Levels(qint64 yellow, qint64 red)
+{
+    if (!co2LevelsValid(yellow, red))
+        return false;
+    write(co2YellowSetting, yellow);
+    write(co2RedSetting, red);
+    return true;
+}
 
 void SettingsState::flushPendingWrites()
 {
@@ -117,4 +191,7 @@ void SettingsState::resetForTesting()
     reset(temperatureSetting);
     reset(wakeLockSetting);
     reset(toolbarSetting);
+    reset(co2YellowSetting);
+    reset(co2RedSetting);
+    reset(alertsSetting);
 }

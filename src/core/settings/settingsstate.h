@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-// The five settings, one copy for the whole program, and their loaders and
+// The settings, one copy for the whole program, and their loaders and
 // writers. The rest of the program reads the values here; the store only
 // carries them across runs.
 class SettingsState {
@@ -14,6 +14,15 @@ public:
     static inline bool enabletemperature = false; // true shows Fahrenheit
     static inline bool isWakeEnable = false; // position of the wake-lock switch
     static inline qint64 toolbarcolor = 0xFF607D8B; // title bars, low 32 bits as 0xAARRGGBB
+    // CO2 levels: yellow from co2Yellow ppm, red from co2Red ppm. They always
+    // form a valid pair (see co2LevelsValid).
+    static inline qint64 co2Yellow = 600;
+    static inline qint64 co2Red = 1000;
+    static inline bool alerts = true; // a desktop notification when the room turns red
+
+    static constexpr qint64 co2LevelsLimit = 100000;
+    // 0 < yellow < red <= co2LevelsLimit.
+    static bool co2LevelsValid(qint64 yellow, qint64 red);
 
     // Each copies the stored entry (or the default when there is none) into
     // its value. A wrong type or an unreadable store fails the task and leaves
@@ -23,6 +32,10 @@ public:
     static QCoro::Task<> loadDataTemperature();
     static QCoro::Task<> loadDataWakeLock();
     static QCoro::Task<> loadDataToolbarr();
+    // Both levels at once: a stored pair that is no valid pair fails and
+    // leaves the levels in force as they were.
+    static QCoro::Task<> loadDataCo2Levels();
+    static QCoro::Task<> loadDataAlerts();
 
     // Write-through: the value changes at once, the store is written on a
     // later turn with the value current then. Nothing waits for the write.
@@ -31,6 +44,10 @@ public:
     static void setEnableTemperature(bool value);
     static void setWakeEnable(bool value);
     static void setToolbarColor(qint64 value);
+    // Sets and writes both levels when they make a valid pair; otherwise
+    // changes nothing and answers false.
+    static bool setCo2Levels(qint64 yellow, qint64 red);
+    static void setAlerts(bool value);
 
     // Writes every change still waiting for its turn now, and puts the store
     // on disk: the process is about to end.

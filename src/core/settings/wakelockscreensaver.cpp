@@ -1,9 +1,10 @@
 #include "wakelockscreensaver.h"
 
+#include "common/sessionbus.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QLoggingCategory>
 
 #include <utility>
@@ -24,7 +25,7 @@ ScreenSaverWakeLock::ScreenSaverWakeLock(const QString& connectionName, QObject*
 
 QDBusConnection ScreenSaverWakeLock::connection() const
 {
-    return m_connectionName.isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(m_connectionName);
+    return SessionBus::connection(m_connectionName);
 }
 
 void ScreenSaverWakeLock::engage()
@@ -76,17 +77,6 @@ void ScreenSaverWakeLock::unInhibit(uint cookie)
 void ScreenSaverWakeLock::send(const QDBusMessage& call, std::function<void(const QDBusMessage&)> handle)
 {
     const QDBusConnection bus = connection();
-    if (!bus.isConnected()) {
-        // No bus at all: QtDBus hands back a call that never reports its end.
+    if (!SessionBus::send(bus, call, this, std::move(handle)))
         qCDebug(lcWakeLock) << call.member() << "not sent:" << bus.lastError().message();
-        return;
-    }
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    // The watcher reports a call that has already ended on the next turn too,
-    // so the answer always comes after the caller has returned.
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-        [handle = std::move(handle)](QDBusPendingCallWatcher* finished) {
-            finished->deleteLater();
-            handle(finished->reply());
-        });
 }

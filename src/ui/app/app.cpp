@@ -1,9 +1,16 @@
 #include "app.h"
 
 #include "afterfirstpaint.h"
+#include "alerts/co2alert.h"
 #include "archive/archive.h"
 #include "home/homepage.h"
 #include "screenstack.h"
+#include "sensor/homepagestate.h"
+#include "sensor/sensorstatus.h"
+
+#ifdef Q_OS_WIN
+#include "traynotifier.h"
+#endif
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -64,6 +71,14 @@ App::~App()
 
 void App::start()
 {
+#ifdef Q_OS_WIN
+    Notifier::setInstance(std::make_unique<TrayNotifier>());
+#endif
+    // The alert hears of every fetch's readings at once, not at the trace
+    // tick: the home screen's interval must not delay it.
+    m_alert = new Co2Alert(SensorStatus::instance(), &LocalTime::now, m_window);
+    QObject::connect(m_home->state(), &HomePageState::readingsArrived, m_alert, &Co2Alert::reading);
+    m_alert->start();
     new AfterFirstPaint(m_home, [archive = m_archive] { archive->open(); });
     m_window->show();
     m_home->start();

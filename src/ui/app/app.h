@@ -7,6 +7,7 @@
 #include <array>
 
 class Archive;
+class Co2Alert;
 class QApplication;
 class QMainWindow;
 class HomePage;
@@ -42,10 +43,12 @@ public:
     ScreenStack* stack() const { return m_stack; }
     HomePage* home() const { return m_home; }
     Archive* archive() const { return m_archive; }
+    Co2Alert* alert() const { return m_alert; }
 
 private:
     QMainWindow* m_window = nullptr;
     ScreenStack* m_stack = nullptr;
     HomePage* m_home = nullptr;
     Archive* m_archive = nullptr;
+    Co2Alert* m_alert = nullptr;
 };

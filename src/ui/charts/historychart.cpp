@@ -2,6 +2,8 @@
 
 #include "chartreadout.h"
 #include "common/numbers.h"
+#include "sensor/homepagestate.h"
+#include "settings/settingsstate.h"
 
 #include <QDateTime>
 #include <QDateTimeAxis>
@@ -26,6 +28,7 @@ constexpr QRgb axisLineColor = 0xFFB0BEC5;
 constexpr QRgb labelColor = 0xFF546E7A;
 constexpr QRgb legendColor = 0xFF37474F;
 constexpr qreal curveWidth = 2.0;
+constexpr qreal levelLineWidth = 1.5;
 constexpr int valueIntervals = 5; // the same on every value axis, so their ticks meet the same grid lines
 constexpr int timeLabelGap = 28; // free room between two time labels
 // Readings at least this far apart on screen get a dot each; closer ones
@@ -143,6 +146,22 @@ HistoryChart::HistoryChart(QWidget* parent)
         m_valueAxes[q] = axis;
         curveSeries(Quantity(q), 0); // the legend entry exists from the start
     }
+
+    // The CO2 levels ride on the ppm axis, so they move with its scale; they
+    // span whatever time range the axis shows.
+    const std::array<QRgb, 2> levelColors { HomePageState::co2YellowColor, HomePageState::co2RedColor };
+    for (std::size_t i = 0; i < m_levelLines.size(); ++i) {
+        auto* line = new QLineSeries;
+        line->setPen(QPen(QColor::fromRgba(levelColors[i]), levelLineWidth, Qt::DashLine));
+        c->addSeries(line);
+        line->attachAxis(m_timeAxis);
+        line->attachAxis(m_valueAxes[Co2]);
+        for (QLegendMarker* marker : c->legend()->markers(line))
+            marker->setVisible(false);
+        m_levelLines[i] = line;
+    }
+    connect(m_timeAxis, &QDateTimeAxis::rangeChanged, this, &HistoryChart::updateLevelLines);
+    updateLevelLines();
 
     m_readout = new ChartReadout;
     scene()->addItem(m_readout);
@@ -384,6 +403,18 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
 
     if (m_hover && m_readout->isVisible())
         showReadout(*m_hover);
+}
+
+void HistoryChart::updateLevelLines()
+{
+    const double from = double(m_timeAxis->min().toMSecsSinceEpoch());
+    const double to = double(m_timeAxis->max().toMSecsSinceEpoch());
+    const std::array<qint64, 2> levels { SettingsState::co2Yellow, SettingsState::co2Red };
+    for (std::size_t i = 0; i < m_levelLines.size(); ++i) {
+        const QList<QPointF> points { { from, double(levels[i]) }, { to, double(levels[i]) } };
+        if (m_levelLines[i]->points() != points)
+            m_levelLines[i]->replace(points);
+    }
 }
 
 QRectF HistoryChart::plotAreaInView() const

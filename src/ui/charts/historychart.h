@@ -76,6 +76,9 @@ public:
     // holds the legend entry. Only the first seriesCount() of them hold
     // points: the curve's pieces, cut into stretches of the plot's width.
     QList<QLineSeries*> series(Quantity quantity) const { return m_series[quantity]; }
+    // The CO2 levels (yellow, then red) as thin lines across the whole time
+    // axis, on the ppm scale.
+    const std::array<QLineSeries*, 2>& levelLines() const { return m_levelLines; }
     int seriesCount(Quantity quantity) const { return m_seriesCounts[quantity]; }
     // How many pieces the curve breaks into at gaps in the readings.
     int pieceCount(Quantity quantity) const { return m_pieceCounts[quantity]; }
@@ -107,6 +110,7 @@ private:
     int maxTimeIntervals(const QString& labelFormat) const;
     int plotColumns() const;
     QRectF plotAreaInView() const;
+    void updateLevelLines();
     QString readoutTime(double ms) const;
 
     std::array<ChartLine, quantityCount> m_lines;
@@ -120,6 +124,7 @@ private:
     std::array<QValueAxis*, quantityCount> m_valueAxes {};
     std::array<QList<QLineSeries*>, quantityCount> m_series;
     std::array<int, quantityCount> m_seriesCounts {};
+    std::array<QLineSeries*, 2> m_levelLines {};
     std::array<int, quantityCount> m_pieceCounts {};
     int m_columnsUsed = 0;
 

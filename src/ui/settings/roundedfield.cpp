@@ -15,6 +15,7 @@ namespace {
 
 constexpr QRgb fieldColor = 0xFFFFFFFF;
 constexpr QRgb textColor = 0xDE000000;
+constexpr QRgb invalidColor = 0xFFD32F2F;
 // The typed text takes this share of the field's height, within sane sizes.
 constexpr qreal textShare = 0.42;
 constexpr int minTextPixels = 12;
@@ -56,8 +57,18 @@ qreal RoundedField::outlineRadius() const
     return std::min(radius, height() / 2.0);
 }
 
+void RoundedField::setInvalid(bool invalid)
+{
+    if (invalid == m_invalid)
+        return;
+    m_invalid = invalid;
+    update();
+}
+
 QColor RoundedField::borderColor() const
 {
+    if (m_invalid)
+        return QColor::fromRgba(invalidColor);
     return m_edit->hasFocus() ? QColor::fromRgba(App::primary) : QColor::fromRgba(fieldColor);
 }
 

@@ -18,8 +18,11 @@ public:
     explicit RoundedField(const QString& text, QWidget* parent = nullptr);
 
     QLineEdit* edit() const { return m_edit; }
-    // The border as drawn now: white, or blue while the field has focus.
+    // The border as drawn now: white, or blue while the field has focus;
+    // red while its text is marked invalid.
     QColor borderColor() const;
+    void setInvalid(bool invalid);
+    bool isInvalid() const { return m_invalid; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,4 +37,5 @@ private:
     qreal outlineRadius() const;
 
     QLineEdit* m_edit = nullptr;
+    bool m_invalid = false;
 };

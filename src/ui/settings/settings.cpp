@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "co2levelscard.h"
 #include "roundedfield.h"
 #include "settings/settingsstate.h"
 #include "settingsactions.h"
@@ -181,6 +182,9 @@ Settings::Settings(QWidget* parent)
     layout->addWidget(m_grid);
     m_cards = { makeCard(connectionCard, ip), makeCard(intervalCard, interval), makeCard(unitCard, m_unit),
         makeCard(wakeLockCard, m_wakeLock), makeCard(colorCard, color) };
+    // The CO2 levels take the cell beside the colour card.
+    m_co2Levels = new Co2LevelsCard;
+    m_cards.append(m_co2Levels);
     for (Card* card : std::as_const(m_cards))
         m_grid->addCell(card);
 
@@ -189,6 +193,7 @@ Settings::Settings(QWidget* parent)
     setTabOrder(m_interval, m_unit);
     setTabOrder(m_unit, m_wakeLock);
     setTabOrder(m_wakeLock, m_color);
+    setTabOrder(m_color, m_co2Levels->yellowField());
 
     connect(m_ip, &QLineEdit::textEdited, m_actions, &SettingsActions::ipEdited);
     connect(m_interval, &QLineEdit::textEdited, m_actions, &SettingsActions::intervalEdited);

@@ -6,12 +6,13 @@
 #include <QRgb>
 
 class Card;
+class Co2LevelsCard;
 class QLineEdit;
 class RatioGrid;
 class SettingsActions;
 class ToggleSwitch;
 
-// The five settings on five cards. There is no save and no cancel: every
+// The settings on six cards. There is no save and no cancel: every
 // change is applied and written through at once, and the title bar follows
 // the colour field as the user types.
 class Settings final : public Screen {
@@ -38,6 +39,7 @@ public:
     QLineEdit* colorField() const { return m_color; }
     ToggleSwitch* unitSwitch() const { return m_unit; }
     ToggleSwitch* wakeLockSwitch() const { return m_wakeLock; }
+    Co2LevelsCard* co2LevelsCard() const { return m_co2Levels; }
     int redrawCount() const { return m_redraws; }
 
 private:
@@ -52,5 +54,6 @@ private:
     QLineEdit* m_color = nullptr;
     ToggleSwitch* m_unit = nullptr;
     ToggleSwitch* m_wakeLock = nullptr;
+    Co2LevelsCard* m_co2Levels = nullptr;
     int m_redraws = 0;
 };

@@ -1,0 +1,110 @@
+#include "co2alert.h"
+
+#include "sensor/sensorstatus.h"
+#include "settings/settingsstate.h"
+
+#include <QTimer>
+
+namespace {
+
+std::chrono::microseconds between(LocalTime from, LocalTime to)
+{
+    return std::chrono::microseconds(to.microsecondsSinceEpoch() - from.microsecondsSinceEpoch());
+}
+
+} // namespace
+
+Co2Alert::Co2Alert(SensorStatus& status, Clock clock, QObject* parent)
+    : QObject(parent)
+    , m_status(status)
+    , m_clock(std::move(clock))
+{
+    connect(&m_status, &SensorStatus::onlineChanged, this, &Co2Alert::onlineChanged);
+}
+
+void Co2Alert::start()
+{
+    if (m_checkTimer)
+        return;
+    m_checkTimer = new QTimer(this);
+    m_checkTimer->setInterval(checkInterval);
+    connect(m_checkTimer, &QTimer::timeout, this, &Co2Alert::check);
+    m_checkTimer->start();
+}
+
+Notification Co2Alert::co2Notification(qint64 co2, qint64 red)
+{
+    return { QStringLiteral("CO2 %1 ppm").arg(co2),
+        QStringLiteral("The air has reached the red level of %1 ppm. Open the windows and air the room.").arg(red),
+        Notification::Urgency::Critical };
+}
+
+Notification Co2Alert::offlineNotification(const QString& reason)
+{
+    return { QStringLiteral("CO2 sensor offline"), QStringLiteral("No reading for a minute: %1.").arg(reason),
+        Notification::Urgency::Normal };
+}
+
+Notification Co2Alert::backNotification()
+{
+    return { QStringLiteral("CO2 sensor back online"), QStringLiteral("Readings arrive again."),
+        Notification::Urgency::Normal };
+}
+
+void Co2Alert::reading(qint64 co2)
+{
+    if (!SettingsState::alerts) {
+        forget();
+        return;
+    }
+    const qint64 red = SettingsState::co2Red;
+    const LocalTime now = m_clock();
+    if (!m_raisedAt) {
+        if (co2 >= red) {
+            m_raisedAt = now;
+            Notifier::instance().notify(co2Notification(co2, red));
+        }
+        return;
+    }
+    // Values wavering around the level raise nothing new; only a clear fall
+    // re-arms the alert.
+    if (co2 < red - hysteresis) {
+        m_raisedAt.reset();
+        return;
+    }
+    if (co2 >= red && between(*m_raisedAt, now) >= reminderInterval) {
+        m_raisedAt = now;
+        Notifier::instance().notify(co2Notification(co2, red));
+    }
+}
+
+void Co2Alert::check()
+{
+    if (!SettingsState::alerts) {
+        forget();
+        return;
+    }
+    if (m_offlineRaised || m_status.isOnline())
+        return;
+    if (between(m_status.offlineSince(), m_clock()) < offlineNotice)
+        return;
+    m_offlineRaised = true;
+    const std::optional<SensorStatus::Outcome>& failure = m_status.lastFailure();
+    Notifier::instance().notify(
+        offlineNotification(failure ? failure->reasonText() : QStringLiteral("no answer from the sensor")));
+}
+
+void Co2Alert::onlineChanged(bool online)
+{
+    if (!online || !m_offlineRaised)
+        return;
+    m_offlineRaised = false;
+    if (SettingsState::alerts)
+        Notifier::instance().notify(backNotification());
+}
+
+void Co2Alert::forget()
+{
+    m_raisedAt.reset();
+    m_offlineRaised = false;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "common/localtime.h"
+#include "notifier.h"
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QTimer;
+class SensorStatus;
+
+// When to tell the user that the room needs air, or that the sensor is gone.
+//
+// The newest CO2 reaching the co2Red setting raises one notification. No
+// other follows until CO2 has fallen below co2Red - hysteresis, except a
+// reminder at most every reminderInterval while it stays at or above co2Red.
+// A sensor offline for offlineNotice raises one notification with the
+// reason, and one more when it is back. With the alerts setting off nothing
+// is raised and nothing is remembered.
+class Co2Alert final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Co2Alert)
+
+public:
+    using Clock = std::function<LocalTime()>;
+
+    static constexpr qint64 hysteresis = 50; // ppm
+    static constexpr std::chrono::minutes reminderInterval { 15 };
+    static constexpr std::chrono::minutes offlineNotice { 1 };
+    static constexpr std::chrono::seconds checkInterval { 1 };
+
+    // Follows the sensor status's online changes at once; readings come
+    // through reading(). The clock is the local one unless a test gives its own.
+    explicit Co2Alert(SensorStatus& status, Clock clock = &LocalTime::now, QObject* parent = nullptr);
+
+    // Starts looking once a second whether the sensor has been offline long enough.
+    void start();
+
+    // The newest CO2 of the latest fetch.
+    void reading(qint64 co2);
+    // The once-a-second look at the sensor's status.
+    void check();
+
+    // Whether a CO2 alert is raised and not yet re-armed by a fall below
+    // co2Red - hysteresis.
+    bool isRaised() const { return m_raisedAt.has_value(); }
+    bool isOfflineRaised() const { return m_offlineRaised; }
+
+    static Notification co2Notification(qint64 co2, qint64 red);
+    static Notification offlineNotification(const QString& reason);
+    static Notification backNotification();
+
+private:
+    void onlineChanged(bool online);
+    void forget();
+
+    SensorStatus& m_status;
+    Clock m_clock;
+    QTimer* m_checkTimer = nullptr;
+    std::optional<LocalTime> m_raisedAt; // the last CO2 notification, while raised
+    bool m_offlineRaised = false;
+};

@@ -1,0 +1,414 @@
+#include "testmain.h"
+
+#include "streamcapture.h"
+
+#include "alerts/co2alert.h"
+#include "alerts/desktopnotifier.h"
+#include "alerts/notifier.h"
+#include "app/app.h"
+#include "home/homepage.h"
+#include "sensor/homepagestate.h"
+#include "sensor/sensorstatus.h"
+#include "settings/settingsstate.h"
+#include "settings/settingsstore.h"
+
+#include <QCoroTask>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+// Stands in for the desktop's notification service on the test's own
+// session bus, and keeps every notification it is asked to show.
+class FakeNotifications final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    struct Shown {
+        QString application;
+        uint replaces;
+        QString icon;
+        QString summary;
+        QString body;
+        QStringList actions;
+        QVariantMap hints;
+        int timeout;
+    };
+
+    QList<Shown> shown;
+
+    QStringList summaries() const
+    {
+        QStringList all;
+        for (const Shown& s : shown)
+            all.append(s.summary);
+        return all;
+    }
+
+public slots:
+    uint Notify(const QString& application, uint replaces, const QString& icon, const QString& summary,
+        const QString& body, const QStringList& actions, const QVariantMap& hints, int timeout)
+    {
+        shown.append({ application, replaces, icon, summary, body, actions, hints, timeout });
+        return uint(shown.size());
+    }
+};
+
+const QString serviceConnection = QStringLiteral("fake-notifications");
+
+using namespace std::chrono_literals;
+
+// A clock the test moves by hand.
+struct FakeClock {
+    LocalTime now = LocalTime::fromLocal(2026, 3, 2, 9, 0, 0, 0);
+    void advance(std::chrono::microseconds by) { now = LocalTime(now.microsecondsSinceEpoch() + by.count()); }
+    LocalTime at(std::chrono::microseconds after) const
+    {
+        return LocalTime(now.microsecondsSinceEpoch() + after.count());
+    }
+};
+
+// Notify calls travel through the bus daemon; these settle them.
+bool settled()
+{
+    auto* notifier = dynamic_cast<QObject*>(&Notifier::instance());
+    return notifier && notifier->findChildren<QDBusPendingCallWatcher*>().isEmpty();
+}
+
+} // namespace
+
+class TestAlerts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void theProgramsNotifierIsTheDesktopOne();
+    void firstCrossingRaisesOneCriticalNotifyWithTheValue_data();
+    void firstCrossingRaisesOneCriticalNotifyWithTheValue();
+    void oscillationAroundTheLevelRaisesNoSecond();
+    void fallingBelowRedMinus50ReArms();
+    void remindsEvery15MinutesWhileItStaysRed();
+    void offlineForAMinuteAndBackRaiseOneEach();
+    void alertsSwitchedOffRaiseNothing();
+    void withoutTheServiceOneStderrLineAndNothingElse();
+    void withoutABusOneStderrLineAndNothingElse();
+    void simulatorAt1200RaisesOneAlertWithinTwoSeconds_data();
+    void simulatorAt1200RaisesOneAlertWithinTwoSeconds();
+
+private:
+    bool registerService();
+    // Lets the calls made so far reach the fake service.
+    void deliver();
+
+    FakeNotifications m_fake;
+    FakeClock m_clock;
+    SensorStatus m_status;
+};
+
+bool TestAlerts::registerService()
+{
+    return QDBusConnection(serviceConnection).registerService(DesktopNotifier::service);
+}
+
+void TestAlerts::deliver()
+{
+    // The fake has handled a call by the time its answer is back.
+    QTRY_VERIFY(settled());
+}
+
+void TestAlerts::initTestCase()
+{
+    QVERIFY2(QDBusConnection::sessionBus().isConnected(),
+        "no session bus: run this test under dbus-run-session (ctest does)");
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, serviceConnection);
+    QVERIFY(bus.isConnected());
+    QVERIFY(bus.registerObject(DesktopNotifier::path, &m_fake, QDBusConnection::ExportAllSlots));
+    QVERIFY2(registerService(), "the bus has a notification service already: run this test under dbus-run-session");
+}
+
+void TestAlerts::init()
+{
+    m_fake.shown.clear();
+    m_clock = FakeClock {};
+    m_status.resetForTesting();
+    SettingsState::resetForTesting();
+    SettingsStore::resetForTesting();
+    HomePageState::resetSharedValuesForTesting();
+    Notifier::setInstance(nullptr);
+}
+
+void TestAlerts::cleanup()
+{
+    Notifier::setInstance(nullptr);
+    HomePageState::resetSharedValuesForTesting();
+    if (!QDBusConnection(serviceConnection).interface()->isServiceRegistered(DesktopNotifier::service))
+        registerService();
+}
+
+void TestAlerts::theProgramsNotifierIsTheDesktopOne()
+{
+    QVERIFY(dynamic_cast<DesktopNotifier*>(&Notifier::instance()));
+    QCOMPARE(&Notifier::instance(), &Notifier::instance());
+}
+
+void TestAlerts::firstCrossingRaisesOneCriticalNotifyWithTheValue_data()
+{
+    QTest::addColumn<qint64>("red");
+    QTest::addColumn<QList<qint64>>("readings");
+    QTest::addColumn<QStringList>("summaries");
+
+    QTest::newRow("default level, below") << qint64(1000) << QList<qint64> { 612, 999 } << QStringList {};
+    QTest::newRow("default level, reached")
+        << qint64(1000) << QList<qint64> { 612, 999, 1000 } << QStringList { "CO2 1000 ppm" };
+    QTest::newRow("default level, jumped over")
+        << qint64(1000) << QList<qint64> { 420, 1200 } << QStringList { "CO2 1200 ppm" };
+    QTest::newRow("own level 1300, 1200 stays quiet") << qint64(1300) << QList<qint64> { 1200, 1299 } << QStringList {};
+    QTest::newRow("own level 800") << qint64(800) << QList<qint64> { 700, 805 } << QStringList { "CO2 805 ppm" };
+}
+
+void TestAlerts::firstCrossingRaisesOneCriticalNotifyWithTheValue()
+{
+    QFETCH(qint64, red);
+    QFETCH(QList<qint64>, readings);
+    QFETCH(QStringList, summaries);
+    QVERIFY(SettingsState::setCo2Levels(std::min<qint64>(600, red - 1), red));
+    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    for (qint64 co2 : readings) {
+        alert.reading(co2);
+        m_clock.advance(1s);
+    }
+    deliver();
+    QCOMPARE(m_fake.summaries(), summaries);
+    if (summaries.isEmpty())
+        return;
+    const FakeNotifications::Shown& shown = m_fake.shown.constFirst();
+    QCOMPARE(shown.application, QStringLiteral("co2-sensor"));
+    QVERIFY2(shown.body.contains(QStringLiteral("air the room")), qPrintable(shown.body));
+    const QVariant urgency = shown.hints.value(QStringLiteral("urgency"));
+    QCOMPARE(urgency.typeId(), QMetaType::UChar);
+    QCOMPARE(urgency.value<uchar>(), uchar(2));
+    QVERIFY(alert.isRaised());
+}
+
+void TestAlerts::oscillationAroundTheLevelRaisesNoSecond()
+{
+    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    for (qint64 co2 : { 1001, 990, 1010, 960, 1000, 951, 1040 }) {
+        alert.reading(co2);
+        m_clock.advance(1s);
+    }
+    deliver();
+    QCOMPARE(m_fake.summaries(), QStringList { "CO2 1001 ppm" });
+}
+
+void TestAlerts::fallingBelowRedMinus50ReArms()
+{
+    QVERIFY(SettingsState::setCo2Levels(700, 800));
+    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    alert.reading(800);
+    alert.reading(750); // red - 50 is not below red - 50
+    QVERIFY(alert.isRaised());
+    alert.reading(820);
+    alert.reading(749);
+    QVERIFY(!alert.isRaised());
+    alert.reading(790);
+    alert.reading(830);
+    deliver();
+    QCOMPARE(m_fake.summaries(), (QStringList { "CO2 800 ppm", "CO2 830 ppm" }));
+}
+
+void TestAlerts::remindsEvery15MinutesWhileItStaysRed()
+{
+    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    alert.reading(1100);
+    m_clock.advance(15min - 1s);
+    alert.reading(1200); // not yet
+    m_clock.advance(1s);
+    alert.reading(990); // still raised, but below red: no reminder
+    alert.reading(1150); // 15 minutes after the first
+    m_clock.advance(15min - 1s);
+    alert.reading(1160);
+    m_clock.advance(1s);
+    alert.reading(1170);
+    deliver();
+    QCOMPARE(m_fake.summaries(), (QStringList { "CO2 1100 ppm", "CO2 1150 ppm", "CO2 1170 ppm" }));
+}
+
+void TestAlerts::offlineForAMinuteAndBackRaiseOneEach()
+{
+    const QString address = QStringLiteral("http://127.0.0.1:9");
+    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    m_status.start(m_clock.now);
+    m_status.recordGood(address, m_clock.now);
+    const LocalTime lastGood = m_clock.now;
+    for (int s = 1; s <= 12; ++s)
+        m_status.recordFailure(address, PollFailure::Refused, 0, {}, m_clock.at(std::chrono::seconds(s)));
+    QVERIFY(!m_status.isOnline());
+    QCOMPARE(m_status.offlineSince(), m_clock.at(1s));
+
+    // A minute counted from the first failed poll.
+    m_clock.now = LocalTime(lastGood.microsecondsSinceEpoch() + std::chrono::microseconds(61s - 1us).count());
+    alert.check();
+    deliver();
+    QVERIFY(m_fake.shown.isEmpty());
+    m_clock.advance(1us);
+    alert.check();
+    m_clock.advance(1s);
+    alert.check(); // once only
+    deliver();
+    QCOMPARE(m_fake.summaries(), QStringList { "CO2 sensor offline" });
+    QVERIFY2(m_fake.shown[0].body.contains(QStringLiteral("connection refused")), qPrintable(m_fake.shown[0].body));
+    QVERIFY(alert.isOfflineRaised());
+
+    m_status.recordGood(address, m_clock.now);
+    deliver();
+    QCOMPARE(m_fake.summaries(), (QStringList { "CO2 sensor offline", "CO2 sensor back online" }));
+    QVERIFY(!alert.isOfflineRaised());
+
+    // A short outage, back before its minute is up, raises nothing.
+    m_clock.advance(1s);
+    for (int s = 1; s <= 20; ++s)
+        m_status.recordFailure(address, PollFailure::Timeout, 0, {}, m_clock.at(std::chrono::seconds(s)));
+    QVERIFY(!m_status.isOnline());
+    m_clock.advance(30s);
+    alert.check();
+    m_status.recordGood(address, m_clock.now);
+    deliver();
+    QCOMPARE(m_fake.shown.size(), 2);
+}
+
+void TestAlerts::alertsSwitchedOffRaiseNothing()
+{
+    const QString address = QStringLiteral("http://127.0.0.1:9");
+    SettingsState::setAlerts(false);
+    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    alert.reading(1500);
+    m_status.start(m_clock.now);
+    m_status.recordFailure(address, PollFailure::Refused, 0, {}, m_clock.at(11s));
+    m_clock.advance(2min);
+    alert.check();
+    m_status.recordGood(address, m_clock.now);
+    alert.reading(1600);
+    QTest::qWait(100);
+    deliver();
+    QVERIFY(m_fake.shown.isEmpty());
+    QVERIFY(!alert.isRaised());
+
+    // Switched on again, the next red reading is the first crossing.
+    SettingsState::setAlerts(true);
+    alert.reading(1600);
+    deliver();
+    QCOMPARE(m_fake.summaries(), QStringList { "CO2 1600 ppm" });
+}
+
+void TestAlerts::withoutTheServiceOneStderrLineAndNothingElse()
+{
+    QVERIFY(QDBusConnection(serviceConnection).unregisterService(DesktopNotifier::service));
+    StreamCapture err(stderr);
+    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    alert.reading(1200);
+    alert.reading(900);
+    alert.reading(1300);
+    QVERIFY2(elapsed.elapsed() < 500, qPrintable(QString::number(elapsed.elapsed())));
+    QTRY_VERIFY(settled());
+    const QStringList lines = err.lines();
+    err.restore();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(QStringLiteral("no CO2 alerts")), qPrintable(lines[0]));
+    QVERIFY(m_fake.shown.isEmpty());
+
+    // A service that turns up later gets the next alert.
+    QVERIFY(registerService());
+    alert.reading(800);
+    alert.reading(1100);
+    deliver();
+    QCOMPARE(m_fake.summaries(), QStringList { "CO2 1100 ppm" });
+}
+
+void TestAlerts::withoutABusOneStderrLineAndNothingElse()
+{
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("no-bus");
+    QDBusConnection nowhere
+        = QDBusConnection::connectToBus(QStringLiteral("unix:path=%1/no-bus-here").arg(folder.path()), name);
+    QVERIFY(!nowhere.isConnected());
+    StreamCapture err(stderr);
+    {
+        DesktopNotifier notifier(name);
+        notifier.notify(Co2Alert::co2Notification(1200, 1000));
+        notifier.notify(Co2Alert::co2Notification(1300, 1000));
+        QVERIFY(notifier.findChildren<QDBusPendingCallWatcher*>().isEmpty());
+    }
+    QDBusConnection::disconnectFromBus(name);
+    const QStringList lines = err.lines();
+    err.restore();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(QStringLiteral("no session bus")), qPrintable(lines[0]));
+}
+
+void TestAlerts::simulatorAt1200RaisesOneAlertWithinTwoSeconds_data()
+{
+    QTest::addColumn<qint64>("red");
+    QTest::addColumn<int>("alerts");
+
+    QTest::newRow("red from 1000") << qint64(1000) << 1;
+    QTest::newRow("red from 1300") << qint64(1300) << 0;
+}
+
+void TestAlerts::simulatorAt1200RaisesOneAlertWithinTwoSeconds()
+{
+    QFETCH(qint64, red);
+    QFETCH(int, alerts);
+    const QString simulator = qEnvironmentVariable("CO2_SENSOR_SIM");
+    if (simulator.isEmpty() || !QFileInfo(simulator).isExecutable())
+        QSKIP("CO2_SENSOR_SIM does not name the sensor simulator (ctest sets it)");
+    QProcess sim;
+    sim.start(simulator, { "--port", "0", "--co2", "1200" });
+    QVERIFY(sim.waitForStarted());
+    QByteArray listening;
+    while (!listening.contains('\n') && sim.waitForReadyRead(5000))
+        listening += sim.readAllStandardOutput();
+    const QRegularExpressionMatch match
+        = QRegularExpression(QStringLiteral("listening on (127\\.0\\.0\\.1:\\d+)")).match(QString::fromUtf8(listening));
+    QVERIFY2(match.hasMatch(), listening.constData());
+
+    SettingsStore* store = QCoro::waitFor(SettingsStore::obtain());
+    store->set(QStringLiteral("ipip"), match.captured(1));
+    store->set(QStringLiteral("co2Red"), red);
+    SensorStatus::instance().resetForTesting();
+
+    QElapsedTimer sinceStart;
+    {
+        App root;
+        sinceStart.start();
+        root.start();
+        if (alerts > 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(!m_fake.shown.isEmpty(), 2000);
+            QVERIFY2(sinceStart.elapsed() <= 2000, qPrintable(QString::number(sinceStart.elapsed())));
+            QCOMPARE(m_fake.shown[0].summary, QStringLiteral("CO2 1200 ppm"));
+        }
+        // The simulator goes on answering 1200 every second: no second alert.
+        QTest::qWait(3000);
+        QVERIFY(HomePageState::wwifidata.size() >= 3);
+        QCOMPARE(HomePageState::wwifidata.back().co2, qint64(1200));
+        QCOMPARE(m_fake.shown.size(), alerts);
+    }
+    sim.kill();
+    sim.waitForFinished();
+    SensorStatus::instance().resetForTesting();
+}
+
+CO2_TEST_MAIN(TestAlerts)
+#include "tst_alerts.moc"
