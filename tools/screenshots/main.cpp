@@ -7,8 +7,10 @@
 #include "charts/screen5.h"
 #include "home/homepage.h"
 #include "sensor/homepagestate.h"
+#include "sensor/sensorstatus.h"
 #include "settings/co2levelscard.h"
 #include "settings/settings.h"
+#include "settings/settingsstate.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -43,6 +45,20 @@ void fillReadings(int seconds)
     HomePageState::celsjusz = HomePageState::wwifidata.back().temp;
 }
 
+// The sensor answered last with the newest reading, then refused, and has
+// now been silent for a quarter of a minute.
+void goOffline()
+{
+    const QString address = QStringLiteral("http://") + SettingsState::ip;
+    const qint64 last = HomePageState::wwifidata.back().czas.microsecondsSinceEpoch();
+    constexpr qint64 second = 1000000;
+    SensorStatus& status = SensorStatus::instance();
+    status.start(HomePageState::wwifidata.front().czas);
+    status.recordGood(address, LocalTime(last));
+    status.recordFailure(address, PollFailure::Refused, 0, {}, LocalTime(last + second));
+    status.evaluate(LocalTime(last + 15 * second));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -60,6 +76,7 @@ int main(int argc, char* argv[])
         "screen", "home" });
     parser.addOption({ "out", "PNG file to write.", "file", "screenshot.png" });
     parser.addOption({ "minutes", "Minutes of readings to show.", "minutes", "5" });
+    parser.addOption({ "offline", "Show the sensor as offline since the newest reading." });
     parser.process(application);
 
     const QStringList size = parser.value("size").split('x');
@@ -72,6 +89,8 @@ int main(int argc, char* argv[])
     HomePage* home = root.home();
     home->state()->getTemperatur(nullptr);
     home->state()->getTraceDust(nullptr);
+    if (parser.isSet("offline"))
+        goOffline();
     home->setFocus();
 
     const QString screen = parser.value("screen");

@@ -5,7 +5,10 @@
 #include "charts/screen5.h"
 #include "common/async.h"
 #include "common/numbers.h"
+#include "offline/offlinenotice.h"
+#include "offlinebanner.h"
 #include "sensor/homepagestate.h"
+#include "sensor/sensorstatus.h"
 #include "settings/settings.h"
 #include "settings/settingsstate.h"
 #include "shared/ratiogrid.h"
@@ -24,16 +27,21 @@
 namespace {
 
 const Tile::Style co2Style { QStringLiteral(":/images/co2.svg"), QStringLiteral("carbon dioxide"), 0xFF8BC34A,
-                             0xFF4CAF50, true };
+    0xFF4CAF50, true };
 const Tile::Style humidityStyle { QStringLiteral(":/images/humidity.svg"), QStringLiteral("humidity"), 0xFF35AEFF,
-                                  0xFF448AFF, true };
+    0xFF448AFF, true };
 const Tile::Style temperatureStyle { QStringLiteral(":/images/temperature.svg"), QStringLiteral("temperature"),
-                                     0xFFFFAB40, 0xFFFFAB40, true };
+    0xFFFFAB40, 0xFFFFAB40, true };
 const Tile::Style chartsStyle { QStringLiteral(":/images/chart.svg"), QStringLiteral("charts"), 0xFF78909C, 0xFF607D8B,
-                                false };
+    false };
 
 // Shares of the body's height: tile grid, maximum line, sparkline band.
 constexpr int gridShare = 11;
+// While the sensor is offline its notice takes this share from the tile grid,
+// which keeps its tiles' size and scrolls when they no longer fit.
+constexpr int offlineShare = 2;
+constexpr int offlineMarginX = 30; // as the tile grid's
+constexpr int offlineMarginY = 4;
 constexpr int maximumShare = 1;
 constexpr int sparklineShare = 5;
 constexpr qreal maximumPadding = 8.0;
@@ -42,20 +50,25 @@ constexpr int gapFontSize = 4; // the empty line that keeps a small gap under th
 } // namespace
 
 HomePage::HomePage(ScreenStack* stack, QWidget* parent)
-    : QWidget(parent), m_stack(stack), m_state(new HomePageState(this))
+    : QWidget(parent)
+    , m_stack(stack)
+    , m_state(new HomePageState(this))
+    , m_notice(new OfflineNotice(SensorStatus::instance(), this))
 {
     setObjectName(QStringLiteral("home"));
     setFocusPolicy(Qt::ClickFocus);
     auto* layout = new QVBoxLayout(this);
+    m_body = layout;
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     m_titleBar = new TitleBar(QStringLiteral("verdalis"), false, this);
-    QToolButton* reset = m_titleBar->addAction(QStringLiteral(":/images/chart_reset.svg"), tr("Reset trace"),
-                                               QStringLiteral("resetTrace"));
+    QToolButton* reset = m_titleBar->addAction(
+        QStringLiteral(":/images/chart_reset.svg"), tr("Reset trace"), QStringLiteral("resetTrace"));
     QToolButton* settings
         = m_titleBar->addAction(QStringLiteral(":/images/settings.svg"), tr("Settings"), QStringLiteral("settings"));
-    QToolButton* about = m_titleBar->addAction(QStringLiteral(":/images/info.svg"), tr("About"), QStringLiteral("about"));
+    QToolButton* about
+        = m_titleBar->addAction(QStringLiteral(":/images/info.svg"), tr("About"), QStringLiteral("about"));
     QToolButton* exit = m_titleBar->addAction(QStringLiteral(":/images/exit.svg"), tr("Exit"), QStringLiteral("exit"));
     layout->addWidget(m_titleBar);
 
@@ -71,6 +84,17 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent)
     for (Tile* tile : { m_co2, m_humidity, m_temperature, m_charts })
         m_grid->addCell(tile);
     layout->addWidget(m_grid, gridShare);
+
+    m_offlineBand = new QWidget(this);
+    m_offlineBand->setObjectName(QStringLiteral("offlineBand"));
+    m_offlineBand->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    auto* band = new QVBoxLayout(m_offlineBand);
+    band->setContentsMargins(offlineMarginX, offlineMarginY, offlineMarginX, offlineMarginY);
+    m_banner = new OfflineBanner(m_offlineBand);
+    m_banner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    band->addWidget(m_banner);
+    m_offlineBand->hide();
+    layout->addWidget(m_offlineBand, offlineShare);
 
     m_maximum = new QLabel(this);
     m_maximum->setObjectName(QStringLiteral("maximum"));
@@ -96,6 +120,7 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent)
     layout->addWidget(gap, 0);
 
     connect(m_state, &HomePageState::redrawRequested, this, &HomePage::redraw);
+    connect(m_notice, &OfflineNotice::changed, this, &HomePage::showSensorStatus);
     connect(reset, &QToolButton::clicked, m_state, &HomePageState::resetTrace);
     connect(settings, &QToolButton::clicked, this, &HomePage::openSettings);
     connect(about, &QToolButton::clicked, this, &HomePage::openAbout);
@@ -134,7 +159,7 @@ void HomePage::redraw()
     m_co2->setValue(co2 + QStringLiteral(" ppm"), tr("carbon dioxide %1 ppm").arg(co2));
     m_humidity->setValue(humidity + QStringLiteral(" %"), tr("humidity %1 %").arg(humidity));
     m_temperature->setValue(temperature + QLatin1Char(' ') + HomePageState::jednostka,
-                            tr("temperature %1 %2").arg(temperature, HomePageState::jednostka));
+        tr("temperature %1 %2").arg(temperature, HomePageState::jednostka));
 
     const QColor color = QColor::fromRgba(m_state->sparklineColor);
     m_sparkline->setData(HomePageState::traceDustt, color, color);
@@ -145,6 +170,21 @@ void HomePage::redraw()
     // The home screen is rebuilt as a whole: a trace grown in place is new
     // content even when its painter would not ask for a repaint.
     m_sparkline->update();
+    showSensorStatus();
+}
+
+void HomePage::showSensorStatus()
+{
+    const bool offline = m_notice->isShown();
+    if (offline)
+        m_banner->setTexts(OfflineNotice::headline, m_notice->details(), m_notice->accessibleText());
+    const QString note = offline ? m_notice->tileNote() : QString();
+    for (Tile* tile : { m_co2, m_humidity, m_temperature })
+        tile->setStale(note, m_notice->tileDescription(tile->valueDescription()));
+    if (offline == !m_offlineBand->isHidden())
+        return;
+    m_body->setStretchFactor(m_grid, offline ? gridShare - offlineShare : gridShare);
+    m_offlineBand->setVisible(offline);
 }
 
 void HomePage::paintEvent(QPaintEvent*)
@@ -161,7 +201,10 @@ void HomePage::resizeEvent(QResizeEvent* event)
         redraw();
 }
 
-void HomePage::openSettings() { Async::spawn(settingsFlow(), QStringLiteral("settings screen")); }
+void HomePage::openSettings()
+{
+    Async::spawn(settingsFlow(), QStringLiteral("settings screen"));
+}
 
 QCoro::Task<> HomePage::settingsFlow()
 {
@@ -172,6 +215,12 @@ QCoro::Task<> HomePage::settingsFlow()
         m_state->settingsClosed();
 }
 
-void HomePage::openAbout() { Async::spawn(m_stack->open(new About), QStringLiteral("about screen")); }
+void HomePage::openAbout()
+{
+    Async::spawn(m_stack->open(new About), QStringLiteral("about screen"));
+}
 
-void HomePage::openCharts() { Async::spawn(m_stack->open(new Screen5), QStringLiteral("charts screen")); }
+void HomePage::openCharts()
+{
+    Async::spawn(m_stack->open(new Screen5), QStringLiteral("charts screen"));
+}

@@ -4,7 +4,10 @@
 #include <QWidget>
 
 class HomePageState;
+class OfflineBanner;
+class OfflineNotice;
 class QLabel;
+class QVBoxLayout;
 class RatioGrid;
 class ScreenStack;
 class Sparkline;
@@ -33,6 +36,8 @@ public:
     Tile* temperatureTile() const { return m_temperature; }
     Tile* chartsTile() const { return m_charts; }
     QLabel* maximumLine() const { return m_maximum; }
+    OfflineNotice* offlineNotice() const { return m_notice; }
+    OfflineBanner* offlineBanner() const { return m_banner; }
     Sparkline* sparkline() const { return m_sparkline; }
     int redrawCount() const { return m_redraws; }
 
@@ -51,6 +56,10 @@ protected:
 
 private:
     void redraw();
+    // Shows or hides the offline notice and dims the tiles. It follows the
+    // sensor's status at once, not at the next redraw: a dead sensor must not
+    // look live for a whole trace interval.
+    void showSensorStatus();
     QCoro::Task<> settingsFlow();
 
     ScreenStack* m_stack = nullptr;
@@ -62,6 +71,10 @@ private:
     Tile* m_temperature = nullptr;
     Tile* m_charts = nullptr;
     QLabel* m_maximum = nullptr;
+    QVBoxLayout* m_body = nullptr;
+    QWidget* m_offlineBand = nullptr;
+    OfflineBanner* m_banner = nullptr;
+    OfflineNotice* m_notice = nullptr;
     Sparkline* m_sparkline = nullptr;
     int m_redraws = 0;
 };

@@ -3,6 +3,7 @@
 #include "shared/scaledicon.h"
 #include "shared/scaledtext.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -11,6 +12,10 @@ namespace {
 constexpr QRgb labelColor = 0xCC000000;
 constexpr QRgb valueColor = 0xE6000000;
 constexpr int innerPadding = 10;
+// A stale tile lies under a veil of the screen's background: still legible,
+// plainly not live.
+constexpr QRgb veilColor = 0xA6E3F2FD;
+constexpr QRgb noteColor = 0xFF000000;
 
 void addBand(QVBoxLayout* layout, QWidget* widget, int share)
 {
@@ -25,9 +30,31 @@ void addBlank(QVBoxLayout* layout, QWidget* parent, int share)
     addBand(layout, blank, share);
 }
 
+// Covers the tile with the veil, keeping its rounded corners.
+class Veil final : public QWidget {
+public:
+    explicit Veil(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(veilColor));
+        painter.drawRoundedRect(QRectF(rect()), Tile::radius, Tile::radius);
+    }
+};
+
 } // namespace
 
-Tile::Tile(const Style& style, QWidget* parent) : Card(parent)
+Tile::Tile(const Style& style, QWidget* parent)
+    : Card(parent)
 {
     setColor(QColor::fromRgba(style.color));
     setRadius(radius);
@@ -48,7 +75,12 @@ Tile::Tile(const Style& style, QWidget* parent) : Card(parent)
         addBand(layout, m_icon, 12);
         addBand(layout, m_label, 3);
         addBand(layout, m_value, 5);
-        addBlank(layout, this, 2);
+        // The bottom blank band carries the note of a stale value.
+        m_noteText = new ScaledText(QString(), this);
+        m_noteText->setColor(QColor::fromRgba(noteColor));
+        m_noteText->setPadding(2);
+        addBand(layout, m_noteText, 2);
+        m_veil = new Veil(this);
     } else {
         // blank, icon, label, blank
         addBlank(layout, this, 1);
@@ -63,9 +95,37 @@ void Tile::setValue(const QString& value, const QString& description)
     if (!m_value)
         return;
     m_value->setText(value);
-    setAccessibleDescription(description);
+    m_description = description;
+    if (!isStale())
+        setAccessibleDescription(description);
 }
 
-QString Tile::value() const { return m_value ? m_value->text() : QString(); }
+void Tile::setStale(const QString& note, const QString& description)
+{
+    if (!m_value)
+        return;
+    m_note = note;
+    m_noteText->setText(note);
+    m_veil->setVisible(!note.isEmpty());
+    // Over the veil, the note reads at full strength.
+    m_veil->raise();
+    m_noteText->raise();
+    setAccessibleDescription(note.isEmpty() ? m_description : description);
+}
 
-QString Tile::label() const { return m_label->text(); }
+void Tile::resizeEvent(QResizeEvent* event)
+{
+    Card::resizeEvent(event);
+    if (m_veil)
+        m_veil->setGeometry(rect());
+}
+
+QString Tile::value() const
+{
+    return m_value ? m_value->text() : QString();
+}
+
+QString Tile::label() const
+{
+    return m_label->text();
+}

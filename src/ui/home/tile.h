@@ -29,9 +29,25 @@ public:
     void setValue(const QString& value, const QString& description);
     QString value() const;
     QString label() const;
+    // What setValue() gave screen readers, before any note.
+    QString valueDescription() const { return m_description; }
+
+    // A value that is no longer live: the tile is dimmed and shows the note
+    // under its value; an empty note makes it live again. The description
+    // replaces the accessible one meanwhile.
+    void setStale(const QString& note, const QString& description);
+    bool isStale() const { return !m_note.isEmpty(); }
+    QString note() const { return m_note; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ScaledIcon* m_icon = nullptr;
     ScaledText* m_label = nullptr;
     ScaledText* m_value = nullptr;
+    ScaledText* m_noteText = nullptr;
+    QWidget* m_veil = nullptr;
+    QString m_description;
+    QString m_note;
 };

@@ -82,6 +82,17 @@ void RoundedField::resizeEvent(QResizeEvent* event)
     QFont font = m_edit->font();
     font.setPixelSize(std::clamp(qRound(height() * textShare), minTextPixels, maxTextPixels));
     m_edit->setFont(font);
+    if (m_trailing) {
+        const int side = std::max(1, height() - 2 * edge - 2 * qRound(borderWidth));
+        m_trailing->setFixedSize(side, side);
+    }
+}
+
+void RoundedField::setTrailing(QWidget* widget)
+{
+    m_trailing = widget;
+    widget->setParent(this);
+    static_cast<QHBoxLayout*>(layout())->addWidget(widget, 0, Qt::AlignVCenter);
 }
 
 void RoundedField::paintEvent(QPaintEvent*)

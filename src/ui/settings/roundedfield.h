@@ -18,6 +18,9 @@ public:
     explicit RoundedField(const QString& text, QWidget* parent = nullptr);
 
     QLineEdit* edit() const { return m_edit; }
+    // A small square widget inside the field's right end, as high as the text.
+    void setTrailing(QWidget* widget);
+    QWidget* trailing() const { return m_trailing; }
     // The border as drawn now: white, or blue while the field has focus;
     // red while its text is marked invalid.
     QColor borderColor() const;
@@ -38,4 +41,5 @@ private:
 
     QLineEdit* m_edit = nullptr;
     bool m_invalid = false;
+    QWidget* m_trailing = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "settings.h"
 
+#include "addressmark.h"
 #include "co2levelscard.h"
+#include "offline/addresscheck.h"
 #include "roundedfield.h"
+#include "sensor/sensorstatus.h"
 #include "settings/settingsstate.h"
 #include "settingsactions.h"
 #include "shared/card.h"
@@ -158,6 +161,16 @@ Settings::Settings(QWidget* parent)
     RoundedField* color = makeField(SettingsActions::colorText(SettingsState::toolbarcolor), "colorField",
         tr("title bar colour"), tr("Title bar colour as 0xAARRGGBB, such as 0xff607d8b, or as a decimal number"));
     m_ip = ip->edit();
+    // Whether the typed address answers, from the polls that the home screen
+    // goes on making with it.
+    m_addressCheck = new AddressCheck(SensorStatus::instance(), this);
+    m_addressCheck->setAddressSetting(m_ip->text());
+    m_addressMark = new AddressMark(m_addressCheck);
+    ip->setTrailing(m_addressMark);
+    m_ip->setAccessibleDescription(m_addressCheck->text());
+    connect(m_addressCheck, &AddressCheck::changed, m_ip,
+        [this] { m_ip->setAccessibleDescription(m_addressCheck->text()); });
+    connect(m_ip, &QLineEdit::textEdited, m_addressCheck, &AddressCheck::setAddressSetting);
     m_interval = interval->edit();
     m_color = color->edit();
 

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QRgb>
 
+class AddressCheck;
+class AddressMark;
 class Card;
 class Co2LevelsCard;
 class QLineEdit;
@@ -35,6 +37,8 @@ public:
     RatioGrid* grid() const { return m_grid; }
     const QList<Card*>& cards() const { return m_cards; }
     QLineEdit* ipField() const { return m_ip; }
+    AddressMark* addressMark() const { return m_addressMark; }
+    AddressCheck* addressCheck() const { return m_addressCheck; }
     QLineEdit* intervalField() const { return m_interval; }
     QLineEdit* colorField() const { return m_color; }
     ToggleSwitch* unitSwitch() const { return m_unit; }
@@ -50,6 +54,8 @@ private:
     RatioGrid* m_grid = nullptr;
     QList<Card*> m_cards;
     QLineEdit* m_ip = nullptr;
+    AddressCheck* m_addressCheck = nullptr;
+    AddressMark* m_addressMark = nullptr;
     QLineEdit* m_interval = nullptr;
     QLineEdit* m_color = nullptr;
     ToggleSwitch* m_unit = nullptr;

@@ -1,0 +1,62 @@
+#include "offlinebanner.h"
+
+#include "shared/scaledtext.h"
+#include "tile.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+// Shares of the card's height: the headline, then the details.
+constexpr int headlineShare = 3;
+constexpr int detailsShare = 2;
+constexpr int sidePadding = 16;
+constexpr int edgePadding = 2;
+// Room for the glyphs' overhang at the rows' ends: a long line drawn at a
+// fractional size comes out a few pixels wider than measured.
+constexpr qreal headlinePadding = 3;
+constexpr qreal detailsPadding = 8;
+
+ScaledText* addRow(QVBoxLayout* layout, QWidget* parent, int share, qreal padding)
+{
+    auto* text = new ScaledText(QString(), parent);
+    text->setColor(QColor::fromRgba(OfflineBanner::textColor));
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    text->setPadding(padding);
+    layout->addWidget(text, share);
+    return text;
+}
+
+} // namespace
+
+OfflineBanner::OfflineBanner(QWidget* parent)
+    : Card(parent)
+{
+    setObjectName(QStringLiteral("offlineBanner"));
+    setColor(QColor::fromRgba(color));
+    setRadius(Tile::radius);
+    setShadow(QColor::fromRgba(shadowColor), Tile::elevation);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(sidePadding, edgePadding, sidePadding, edgePadding);
+    layout->setSpacing(0);
+    m_headline = addRow(layout, this, headlineShare, headlinePadding);
+    m_details = addRow(layout, this, detailsShare, detailsPadding);
+}
+
+void OfflineBanner::setTexts(const QString& headline, const QString& details, const QString& accessibleText)
+{
+    m_headline->setText(headline);
+    m_details->setText(details);
+    setAccessibleName(headline);
+    setAccessibleDescription(accessibleText);
+}
+
+QString OfflineBanner::headline() const
+{
+    return m_headline->text();
+}
+
+QString OfflineBanner::details() const
+{
+    return m_details->text();
+}
