@@ -27,13 +27,13 @@
 namespace {
 
 const Tile::Style co2Style { QStringLiteral(":/images/co2.svg"), QStringLiteral("carbon dioxide"), 0xFF8BC34A,
-    0xFF4CAF50, true };
+                             0xFF4CAF50, true };
 const Tile::Style humidityStyle { QStringLiteral(":/images/humidity.svg"), QStringLiteral("humidity"), 0xFF35AEFF,
-    0xFF448AFF, true };
+                                  0xFF448AFF, true };
 const Tile::Style temperatureStyle { QStringLiteral(":/images/temperature.svg"), QStringLiteral("temperature"),
-    0xFFFFAB40, 0xFFFFAB40, true };
+                                     0xFFFFAB40, 0xFFFFAB40, true };
 const Tile::Style chartsStyle { QStringLiteral(":/images/chart.svg"), QStringLiteral("charts"), 0xFF78909C, 0xFF607D8B,
-    false };
+                                false };
 
 // Shares of the body's height: tile grid, maximum line, sparkline band.
 constexpr int gridShare = 11;
@@ -50,10 +50,8 @@ constexpr int gapFontSize = 4; // the empty line that keeps a small gap under th
 } // namespace
 
 HomePage::HomePage(ScreenStack* stack, QWidget* parent)
-    : QWidget(parent)
-    , m_stack(stack)
-    , m_state(new HomePageState(this))
-    , m_notice(new OfflineNotice(SensorStatus::instance(), this))
+    : QWidget(parent), m_stack(stack), m_state(new HomePageState(this)),
+      m_notice(new OfflineNotice(SensorStatus::instance(), this))
 {
     setObjectName(QStringLiteral("home"));
     setFocusPolicy(Qt::ClickFocus);
@@ -63,12 +61,11 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent)
     layout->setSpacing(0);
 
     m_titleBar = new TitleBar(QStringLiteral("verdalis"), false, this);
-    QToolButton* reset = m_titleBar->addAction(
-        QStringLiteral(":/images/chart_reset.svg"), tr("Reset trace"), QStringLiteral("resetTrace"));
+    QToolButton* reset = m_titleBar->addAction(QStringLiteral(":/images/chart_reset.svg"), tr("Reset trace"),
+                                               QStringLiteral("resetTrace"));
     QToolButton* settings
         = m_titleBar->addAction(QStringLiteral(":/images/settings.svg"), tr("Settings"), QStringLiteral("settings"));
-    QToolButton* about
-        = m_titleBar->addAction(QStringLiteral(":/images/info.svg"), tr("About"), QStringLiteral("about"));
+    QToolButton* about = m_titleBar->addAction(QStringLiteral(":/images/info.svg"), tr("About"), QStringLiteral("about"));
     QToolButton* exit = m_titleBar->addAction(QStringLiteral(":/images/exit.svg"), tr("Exit"), QStringLiteral("exit"));
     layout->addWidget(m_titleBar);
 
@@ -159,7 +156,7 @@ void HomePage::redraw()
     m_co2->setValue(co2 + QStringLiteral(" ppm"), tr("carbon dioxide %1 ppm").arg(co2));
     m_humidity->setValue(humidity + QStringLiteral(" %"), tr("humidity %1 %").arg(humidity));
     m_temperature->setValue(temperature + QLatin1Char(' ') + HomePageState::jednostka,
-        tr("temperature %1 %2").arg(temperature, HomePageState::jednostka));
+                            tr("temperature %1 %2").arg(temperature, HomePageState::jednostka));
 
     const QColor color = QColor::fromRgba(m_state->sparklineColor);
     m_sparkline->setData(HomePageState::traceDustt, color, color);
@@ -201,10 +198,7 @@ void HomePage::resizeEvent(QResizeEvent* event)
         redraw();
 }
 
-void HomePage::openSettings()
-{
-    Async::spawn(settingsFlow(), QStringLiteral("settings screen"));
-}
+void HomePage::openSettings() { Async::spawn(settingsFlow(), QStringLiteral("settings screen")); }
 
 QCoro::Task<> HomePage::settingsFlow()
 {
@@ -215,12 +209,6 @@ QCoro::Task<> HomePage::settingsFlow()
         m_state->settingsClosed();
 }
 
-void HomePage::openAbout()
-{
-    Async::spawn(m_stack->open(new About), QStringLiteral("about screen"));
-}
+void HomePage::openAbout() { Async::spawn(m_stack->open(new About), QStringLiteral("about screen")); }
 
-void HomePage::openCharts()
-{
-    Async::spawn(m_stack->open(new Screen5), QStringLiteral("charts screen"));
-}
+void HomePage::openCharts() { Async::spawn(m_stack->open(new Screen5), QStringLiteral("charts screen")); }

@@ -53,8 +53,7 @@ protected:
 
 } // namespace
 
-Tile::Tile(const Style& style, QWidget* parent)
-    : Card(parent)
+Tile::Tile(const Style& style, QWidget* parent) : Card(parent)
 {
     setColor(QColor::fromRgba(style.color));
     setRadius(radius);
@@ -120,12 +119,6 @@ void Tile::resizeEvent(QResizeEvent* event)
         m_veil->setGeometry(rect());
 }
 
-QString Tile::value() const
-{
-    return m_value ? m_value->text() : QString();
-}
+QString Tile::value() const { return m_value ? m_value->text() : QString(); }
 
-QString Tile::label() const
-{
-    return m_label->text();
-}
+QString Tile::label() const { return m_label->text(); }
