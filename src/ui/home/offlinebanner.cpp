@@ -12,17 +12,18 @@ constexpr int headlineShare = 3;
 constexpr int detailsShare = 2;
 constexpr int sidePadding = 16;
 constexpr int edgePadding = 2;
-// Room for the glyphs' overhang at the rows' ends: a long line drawn at a
-// fractional size comes out a few pixels wider than measured.
-constexpr qreal headlinePadding = 3;
-constexpr qreal detailsPadding = 8;
+constexpr qreal textPadding = 3;
+// A long line drawn at a fractional size comes out a few pixels wider than
+// measured: a space at each end, scaled with the words, keeps its ends clear
+// of the card's edges.
+const QString margin = QStringLiteral(" ");
 
-ScaledText* addRow(QVBoxLayout* layout, QWidget* parent, int share, qreal padding)
+ScaledText* addRow(QVBoxLayout* layout, QWidget* parent, int share)
 {
     auto* text = new ScaledText(QString(), parent);
     text->setColor(QColor::fromRgba(OfflineBanner::textColor));
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    text->setPadding(padding);
+    text->setPadding(textPadding);
     layout->addWidget(text, share);
     return text;
 }
@@ -39,14 +40,14 @@ OfflineBanner::OfflineBanner(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(sidePadding, edgePadding, sidePadding, edgePadding);
     layout->setSpacing(0);
-    m_headline = addRow(layout, this, headlineShare, headlinePadding);
-    m_details = addRow(layout, this, detailsShare, detailsPadding);
+    m_headline = addRow(layout, this, headlineShare);
+    m_details = addRow(layout, this, detailsShare);
 }
 
 void OfflineBanner::setTexts(const QString& headline, const QString& details, const QString& accessibleText)
 {
     m_headline->setText(headline);
-    m_details->setText(details);
+    m_details->setText(margin + details + margin);
     setAccessibleName(headline);
     setAccessibleDescription(accessibleText);
 }
