@@ -50,8 +50,10 @@ constexpr int gapFontSize = 4; // the empty line that keeps a small gap under th
 } // namespace
 
 HomePage::HomePage(ScreenStack* stack, QWidget* parent)
-    : QWidget(parent), m_stack(stack), m_state(new HomePageState(this)),
-      m_notice(new OfflineNotice(SensorStatus::instance(), this))
+    : QWidget(parent)
+    , m_stack(stack)
+    , m_state(new HomePageState(this))
+    , m_notice(new OfflineNotice(SensorStatus::instance(), this))
 {
     setObjectName(QStringLiteral("home"));
     setFocusPolicy(Qt::ClickFocus);
