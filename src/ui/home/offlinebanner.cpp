@@ -59,5 +59,5 @@ QString OfflineBanner::headline() const
 
 QString OfflineBanner::details() const
 {
-    return m_details->text();
+    return m_details->text().trimmed();
 }
