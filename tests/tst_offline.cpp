@@ -340,6 +340,11 @@ void TstOffline::homeShowsTheNoticeAndDimsTheTilesUntilTheFirstGoodAnswer()
     const QString address = QStringLiteral("http://127.0.0.1:9");
     const int redraws = home->redrawCount();
 
+    // A spot of bare card colour, left of the note and below the corner.
+    const QPoint spot(Tile::radius + 2, home->co2Tile()->height() / 2);
+    const QColor live = home->co2Tile()->grab().toImage().pixelColor(spot);
+    QCOMPARE(live, QColor::fromRgba(0xFF8BC34A));
+
     status.recordGood(address, at(1 * second));
     status.recordFailure(address, PollFailure::Timeout, 0, {}, at(7 * second));
     // What each poll tick does first; the fetches themselves are left out.
@@ -367,6 +372,10 @@ void TstOffline::homeShowsTheNoticeAndDimsTheTilesUntilTheFirstGoodAnswer()
     // The values stay as they were: the status adds nothing to the readings.
     QCOMPARE(home->co2Tile()->value(), QStringLiteral("400 ppm"));
     QCOMPARE(home->redrawCount(), redraws);
+    // Dimmed: the card's colour drawn under a veil of the screen's background.
+    const QColor dimmed = home->co2Tile()->grab().toImage().pixelColor(spot);
+    QVERIFY2(dimmed.lightness() > live.lightness() + 40 && dimmed.saturation() < live.saturation() / 2,
+        qPrintable(dimmed.name()));
 
     // A redraw while offline keeps the notice and the dimming.
     home->state()->getTraceDust(nullptr);
@@ -375,6 +384,7 @@ void TstOffline::homeShowsTheNoticeAndDimsTheTilesUntilTheFirstGoodAnswer()
 
     status.recordGood(address, at(12 * second));
     QVERIFY(band->isHidden());
+    QCOMPARE(home->co2Tile()->grab().toImage().pixelColor(spot), live);
     for (Tile* tile : { home->co2Tile(), home->humidityTile(), home->temperatureTile() }) {
         QVERIFY(!tile->isStale());
         QCOMPARE(tile->note(), QString());
