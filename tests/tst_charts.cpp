@@ -554,8 +554,8 @@ private slots:
                                       << qint64(60'000) << 14 * hour + 2 * min << 14 * hour + 8 * min
                                       << QStringLiteral("HH:mm");
         // A single reading starts the minute-long frame that the run then fills.
-        QTest::newRow("one reading") << 14 * hour + 5'000 << 14 * hour + 5'000 << 10 << qint64(10'000)
-                                     << 14 * hour + 5'000 << 14 * hour + 65'000 << QStringLiteral("HH:mm:ss");
+        QTest::newRow("one reading") << 14 * hour + 5'000 << 14 * hour + 5'000 << 10 << qint64(10'000) << 14 * hour
+                                     << 14 * hour + 70'000 << QStringLiteral("HH:mm:ss");
         QTest::newRow("three days") << 0.0 << 3 * day - 1 << 10 << qint64(12 * hour) << 0.0 << 3 * day
                                     << QStringLiteral("d MMM HH:mm");
         QTest::newRow("a month") << 0.0 << 30 * day << 10 << qint64(3 * day) << 0.0 << 30 * day
@@ -612,8 +612,9 @@ private slots:
         QFETCH(double, to);
         QFETCH(int, maxIntervals);
         const ChartScale::TimeScale scale = ChartScale::timeScale(from, to, maxIntervals, 0);
-        // Less than a few seconds of empty plot before the first reading...
-        QVERIFY2(scale.from <= from && from - scale.from < double(ChartScale::shortRunTickAlignment),
+        // A few seconds of empty plot before the first reading, not more...
+        QVERIFY2(from - scale.from >= double(ChartScale::shortRunLeadIn)
+                && from - scale.from < double(ChartScale::shortRunLeadIn + ChartScale::shortRunTickAlignment),
             qPrintable(QStringLiteral("%1 s before the first reading").arg((from - scale.from) / 1000)));
         // ...a minute's room after it, on round ticks that fit.
         QVERIFY(scale.to >= from + double(ChartScale::minimumTimeSpan));
@@ -846,11 +847,11 @@ private slots:
         const QRectF plot = chart->chart()->plotArea();
         const qreal secondWidth = plot.width() * 1000 / (chart->timeScale().to - chart->timeScale().from);
 
-        // The curves start at the plot's left edge, not a quarter of the way in.
+        // The curves start near the plot's left edge, not a quarter of the way in.
         for (int q = 0; q < HistoryChart::quantityCount; ++q) {
             QLineSeries* series = chart->series(HistoryChart::Quantity(q)).first();
             const qreal firstX = chart->chart()->mapToPosition(series->at(0), series).x();
-            QVERIFY2(firstX - plot.left() < 5 * secondWidth,
+            QVERIFY2(firstX - plot.left() < 5.5 * secondWidth,
                 qPrintable(QStringLiteral("the first reading %1 px in").arg(firstX - plot.left())));
         }
 

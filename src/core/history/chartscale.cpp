@@ -82,7 +82,8 @@ TimeScale timeScale(double from, double to, int maxIntervals, qint64 utcOffsetMs
     const double localTo = to + double(utcOffsetMs);
 
     const auto firstTickOf = [&](qint64 step) {
-        return shortRun ? floorTo(localFrom, std::min(step, shortRunTickAlignment)) : firstTick(localFrom, step);
+        return shortRun ? floorTo(localFrom - double(shortRunLeadIn), std::min(step, shortRunTickAlignment))
+                        : firstTick(localFrom, step);
     };
     const auto intervalsFor = [&](qint64 step) {
         const qint64 first = firstTickOf(step);

@@ -99,7 +99,9 @@ void ChartDots::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     painter->setPen(QPen(QColor::fromRgba(outlineColor), outlineWidth));
     // The outline's outer edge at the diameter.
     const qreal radius = (m_diameter - outlineWidth) / 2;
-    for (int i = 0; i < m_curves.size(); ++i) {
+    // The first curve's dots last, on top: where readings of several curves
+    // meet, CO2's shows.
+    for (int i = int(m_curves.size()) - 1; i >= 0; --i) {
         painter->setBrush(QColor::fromRgba(m_curves[i].color));
         for (const QPointF& centre : centres(i))
             painter->drawEllipse(centre, radius, radius);

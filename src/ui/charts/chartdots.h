@@ -8,8 +8,8 @@
 
 // The dots that mark the readings of the history chart's curves, one size
 // for every curve, told apart by their colour and a white outline. They lie
-// above all curves, so that no other curve's line runs over them, and below
-// the read-out. Points are kept in the curves' own units and placed at paint
+// above all curves, so that no other curve's line runs over them, CO2's on
+// top, and below the read-out. Points are kept in the curves' own units and placed at paint
 // time, so that they follow the plot area wherever the chart's layout moves
 // it.
 class ChartDots final : public QGraphicsItem {
