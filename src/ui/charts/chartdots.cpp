@@ -60,11 +60,6 @@ void ChartDots::setDiameter(qreal diameter)
     m_diameter = diameter;
 }
 
-qsizetype ChartDots::dotCount(int index) const
-{
-    return index < m_curves.size() ? m_curves[index].points.size() : 0;
-}
-
 QList<QPointF> ChartDots::centres(int index) const
 {
     QList<QPointF> centres;

@@ -8,10 +8,10 @@
 
 // The dots that mark the readings of the history chart's curves, one size
 // for every curve, told apart by their colour and a white outline. They lie
-// above all curves, so that no other curve's line runs over them, CO2's on
-// top, and below the read-out. Points are kept in the curves' own units and placed at paint
-// time, so that they follow the plot area wherever the chart's layout moves
-// it.
+// above all curves, so that no other curve's line runs over them (CO2's on
+// top), and below the read-out. Points are kept in the curves' own units and
+// placed at paint time, so that they follow the plot area wherever the
+// chart's layout moves it.
 class ChartDots final : public QGraphicsItem {
 public:
     explicit ChartDots(QGraphicsItem* parent = nullptr);
@@ -27,7 +27,6 @@ public:
     void setDiameter(qreal diameter);
 
     qreal diameter() const { return m_diameter; }
-    qsizetype dotCount(int index) const;
     // Where the curve's dots are drawn, in the chart's coordinates: those
     // whose reading lies within the plot.
     QList<QPointF> centres(int index) const;
