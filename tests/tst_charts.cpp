@@ -3,12 +3,14 @@
 #include "documentsfixture.h"
 #include "writeprotection.h"
 
+#include "charts/chartdots.h"
 #include "charts/historychart.h"
 #include "charts/screen5.h"
 #include "charts/screen5state.h"
 #include "history/chartscale.h"
 #include "history/chartseries.h"
 #include "history/fileutils.h"
+#include "history/readingdots.h"
 #include "sensor/homepagestate.h"
 #include "sensor/logentry.h"
 #include "settings/settingsstate.h"
@@ -43,6 +45,7 @@ using ChartSeries::Piece;
 
 Q_DECLARE_METATYPE(std::vector<qint64>)
 Q_DECLARE_METATYPE(std::vector<ChartSeries::Piece>)
+Q_DECLARE_METATYPE(std::vector<qreal>)
 
 namespace {
 
@@ -550,8 +553,9 @@ private slots:
         QTest::newRow("five minutes") << 14 * hour + 2 * min + 13'000 << 14 * hour + 7 * min + 13'000 << 10
                                       << qint64(60'000) << 14 * hour + 2 * min << 14 * hour + 8 * min
                                       << QStringLiteral("HH:mm");
-        QTest::newRow("one reading") << 14 * hour + 5'000 << 14 * hour + 5'000 << 10 << qint64(10'000)
-                                     << 14 * hour - 30'000 << 14 * hour + 40'000 << QStringLiteral("HH:mm:ss");
+        // A single reading starts the minute-long frame that the run then fills.
+        QTest::newRow("one reading") << 14 * hour + 5'000 << 14 * hour + 5'000 << 10 << qint64(10'000) << 14 * hour
+                                     << 14 * hour + 70'000 << QStringLiteral("HH:mm:ss");
         QTest::newRow("three days") << 0.0 << 3 * day - 1 << 10 << qint64(12 * hour) << 0.0 << 3 * day
                                     << QStringLiteral("d MMM HH:mm");
         QTest::newRow("a month") << 0.0 << 30 * day << 10 << qint64(3 * day) << 0.0 << 30 * day
@@ -586,6 +590,77 @@ private slots:
             = ChartScale::timeScale(9.5 * 3'600'000 + 60'000, 13.5 * 3'600'000 - 60'000, 4, offset);
         QCOMPARE(scale.step, qint64(3'600'000));
         QCOMPARE(scale.from, 9.5 * 3'600'000);
+    }
+
+    void shortRunStartsAtTheLeftEdge_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("maxIntervals");
+        constexpr double start = 14 * 3'600'000.0;
+        QTest::newRow("one reading on a whole second") << start + 20'000 << start + 20'000 << 10;
+        QTest::newRow("half a minute") << start + 7'300 << start + 37'300 << 10;
+        QTest::newRow("half a minute, narrow window") << start + 9'900 << start + 39'900 << 4;
+        QTest::newRow("half a minute, wide window") << start + 9'900 << start + 39'900 << 30;
+        QTest::newRow("just under a minute") << start + 59'999 << start + 119'000 << 6;
+        QTest::newRow("room for one interval only") << start + 4'000 << start + 34'000 << 1;
+    }
+
+    void shortRunStartsAtTheLeftEdge()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, maxIntervals);
+        const ChartScale::TimeScale scale = ChartScale::timeScale(from, to, maxIntervals, 0);
+        // A few seconds of empty plot before the first reading, not more...
+        QVERIFY2(from - scale.from >= double(ChartScale::shortRunLeadIn)
+                && from - scale.from < double(ChartScale::shortRunLeadIn + ChartScale::shortRunTickAlignment),
+            qPrintable(QStringLiteral("%1 s before the first reading").arg((from - scale.from) / 1000)));
+        // ...a minute's room after it, on round ticks that fit.
+        QVERIFY(scale.to >= from + double(ChartScale::minimumTimeSpan));
+        QVERIFY(scale.tickCount - 1 <= maxIntervals);
+        QCOMPARE(std::fmod(scale.from, double(std::min(scale.step, ChartScale::shortRunTickAlignment))), 0.0);
+        QCOMPARE(scale.to - scale.from, double(scale.step) * (scale.tickCount - 1));
+    }
+
+    // ---- dots ----------------------------------------------------------
+
+    void dotIsHalfTheSpacingAndAtMostSevenPixels_data()
+    {
+        QTest::addColumn<qreal>("spacing");
+        QTest::addColumn<qreal>("diameter");
+        QTest::newRow("far apart") << 200.0 << ReadingDots::maximumDiameter;
+        QTest::newRow("just the largest") << 14.0 << 7.0;
+        QTest::newRow("a minute across a narrow plot") << 12.0 << 6.0;
+        QTest::newRow("the smallest") << 10.0 << 5.0;
+        QTest::newRow("too close for dots") << 9.9 << 0.0;
+        QTest::newRow("five minutes across a wide plot") << 3.5 << 0.0;
+        QTest::newRow("no neighbour") << qreal(INFINITY) << ReadingDots::maximumDiameter;
+    }
+
+    void dotIsHalfTheSpacingAndAtMostSevenPixels()
+    {
+        QFETCH(qreal, spacing);
+        QFETCH(qreal, diameter);
+        QCOMPARE(ReadingDots::diameterFor(spacing), diameter);
+    }
+
+    void typicalSpacingIsTheMedianDistance_data()
+    {
+        QTest::addColumn<std::vector<qreal>>("distances");
+        QTest::addColumn<qreal>("spacing");
+        QTest::newRow("even") << std::vector<qreal> { 19, 19, 19, 19 } << 19.0;
+        QTest::newRow("one late answer") << std::vector<qreal> { 19, 2, 36, 19, 19 } << 19.0;
+        QTest::newRow("a gap") << std::vector<qreal> { 19, 19, 400, 18 } << 19.0;
+        QTest::newRow("even count takes the lower middle") << std::vector<qreal> { 10, 20 } << 10.0;
+        QTest::newRow("none") << std::vector<qreal> {} << qreal(INFINITY);
+    }
+
+    void typicalSpacingIsTheMedianDistance()
+    {
+        QFETCH(std::vector<qreal>, distances);
+        QFETCH(qreal, spacing);
+        QCOMPARE(ReadingDots::typicalSpacing(distances), spacing);
     }
 
     void valueScaleHasRoundSteps_data()
@@ -706,7 +781,7 @@ private slots:
             QLineSeries* series = screen->chart()->series(quantity).first();
             QCOMPARE(series->count(), 1);
             // A lone point has no line: it is drawn as a dot.
-            QVERIFY(series->pointsVisible());
+            QCOMPARE(screen->chart()->dots()->centres(q).size(), 1);
         }
         QCOMPARE(screen->chart()->series(HistoryChart::Co2).first()->at(0).y(), 400.0);
         QCOMPARE(screen->chart()->series(HistoryChart::Humidity).first()->at(0).y(), 50.0);
@@ -743,7 +818,89 @@ private slots:
             QCOMPARE(screen->chart()->seriesCount(quantity), 1);
             QLineSeries* series = screen->chart()->series(quantity).first();
             QCOMPARE(series->count(), 53);
-            QVERIFY(series->pointsVisible());
+            QCOMPARE(screen->chart()->dots()->centres(q).size(), 53);
+        }
+    }
+
+    void halfMinuteRunGetsDotsHalfTheirSpacing_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("dotted");
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << true;
+        // Readings 7 px apart: dots small enough for that would only break
+        // the line up.
+        QTest::newRow("600 x 900, too close for dots") << QSize(600, 900) << false;
+    }
+
+    void halfMinuteRunGetsDotsHalfTheirSpacing()
+    {
+        // The first half minute: 30 readings a second apart.
+        QFETCH(QSize, window);
+        QFETCH(bool, dotted);
+        HomePageState::wwifidata = plausibleRun(30);
+        const auto screen = shownScreen();
+        screen->resize(window);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        HistoryChart* chart = screen->chart();
+        const ChartDots* dots = chart->dots();
+        const QRectF plot = chart->chart()->plotArea();
+        const qreal secondWidth = plot.width() * 1000 / (chart->timeScale().to - chart->timeScale().from);
+
+        // The curves start near the plot's left edge, not a quarter of the way in.
+        for (int q = 0; q < HistoryChart::quantityCount; ++q) {
+            QLineSeries* series = chart->series(HistoryChart::Quantity(q)).first();
+            const qreal firstX = chart->chart()->mapToPosition(series->at(0), series).x();
+            QVERIFY2(firstX - plot.left() < 5.5 * secondWidth,
+                qPrintable(QStringLiteral("the first reading %1 px in").arg(firstX - plot.left())));
+        }
+
+        const qreal diameter = ReadingDots::diameterFor(secondWidth);
+        QCOMPARE(diameter > 0, dotted);
+        if (!dotted) {
+            for (int q = 0; q < HistoryChart::quantityCount; ++q)
+                QVERIFY(dots->centres(q).isEmpty());
+            return;
+        }
+        QCOMPARE(dots->diameter(), diameter);
+        QVERIFY(diameter <= ReadingDots::maximumDiameter);
+
+        const QImage image = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto near = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 90;
+        };
+        const auto seenAround = [&](QPointF inChart, QRgb color) {
+            const QPoint at = chart->mapFromScene(inChart);
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (near(image.pixel(at + QPoint(dx, dy)), color))
+                        return true;
+                }
+            }
+            return false;
+        };
+        for (int q = 0; q < HistoryChart::quantityCount; ++q) {
+            const QList<QPointF> centres = dots->centres(q);
+            QCOMPARE(centres.size(), 30);
+            // No two dots of the curve meet, and as much line as dot shows
+            // between them.
+            for (qsizetype i = 1; i < centres.size(); ++i) {
+                const qreal apart = centres[i].x() - centres[i - 1].x();
+                QVERIFY2(diameter <= apart / 2 + 0.01,
+                    qPrintable(QStringLiteral("%1 px dots %2 px apart").arg(diameter).arg(apart)));
+            }
+            // Drawn so: each dot in the curve's colour, its line between
+            // them, but where another curve crosses and lies on top.
+            const QRgb color = HistoryChart::curves[q].color;
+            int dotsSeen = 0;
+            int linesSeen = 0;
+            for (qsizetype i = 0; i < centres.size(); ++i) {
+                dotsSeen += near(image.pixel(chart->mapFromScene(centres[i])), color) ? 1 : 0;
+                if (i > 0)
+                    linesSeen += seenAround((centres[i] + centres[i - 1]) / 2, color) ? 1 : 0;
+            }
+            QVERIFY2(dotsSeen >= 26, qPrintable(QStringLiteral("%1 of 30 dots seen").arg(dotsSeen)));
+            QVERIFY2(linesSeen >= 26, qPrintable(QStringLiteral("%1 of 29 lines seen").arg(linesSeen)));
         }
     }
 
@@ -986,6 +1143,43 @@ private slots:
         QVERIFY(spansTheTimeAxis(chart->levelLines()[1], red));
         chart->showWholeRun();
         QVERIFY(spansTheTimeAxis(chart->levelLines()[1], red));
+    }
+
+    void narrowDragZoomsToTheSmallestFrameAroundIt()
+    {
+        HomePageState::wwifidata = plausibleRun(600);
+        const auto screen = shownScreen();
+        HistoryChart* chart = screen->chart();
+        // Ten pixels: a drag, not a click, across less than a minute.
+        const QPoint from = plotPoint(chart, 0.5);
+        const QPoint to = from + QPoint(10, 0);
+        const double fromMs = chart->timeAt(from);
+        const double toMs = chart->timeAt(to);
+        QVERIFY(toMs - fromMs < double(HistoryChart::minimumZoomSpan));
+
+        QTest::mousePress(chart->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(chart->viewport(), to);
+        QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, to);
+
+        QVERIFY(chart->zoomRange());
+        const auto [zoomFrom, zoomTo] = *chart->zoomRange();
+        QCOMPARE(zoomTo - zoomFrom, double(HistoryChart::minimumZoomSpan));
+        QVERIFY(std::abs((zoomFrom + zoomTo) / 2 - (fromMs + toMs) / 2) < 1);
+        // The axis holds the frame, widened to round ticks by no more than one each side.
+        const double axisFrom = msOf(chart->timeAxis()->min());
+        const double axisTo = msOf(chart->timeAxis()->max());
+        const double step = double(chart->timeScale().step);
+        QVERIFY(axisFrom <= zoomFrom && axisFrom > zoomFrom - step);
+        QVERIFY(axisTo >= zoomTo && axisTo < zoomTo + step);
+        // A reading a second: each gets its dot.
+        QVERIFY(chart->dots()->diameter() > 0);
+        QVERIFY(chart->dots()->centres(HistoryChart::Co2).size() >= 60);
+
+        // The smallest frame cannot be zoomed into further.
+        const QPoint again = plotPoint(chart, 0.4);
+        QTest::mousePress(chart->viewport(), Qt::LeftButton, {}, again);
+        QTest::mouseRelease(chart->viewport(), Qt::LeftButton, {}, again + QPoint(10, 0));
+        QCOMPARE(chart->zoomRange()->second - chart->zoomRange()->first, double(HistoryChart::minimumZoomSpan));
     }
 
     void refreshKeepsTheZoom()

@@ -77,11 +77,12 @@ int main(int argc, char* argv[])
     parser.addOption({ "out", "PNG file to write.", "file", "screenshot.png" });
     parser.addOption({ "minutes", "Minutes of readings to show.", "minutes", "5" });
     parser.addOption({ "offline", "Show the sensor as offline since the newest reading." });
+    parser.addOption({ "seconds", "Seconds of readings to show, instead of --minutes.", "seconds" });
     parser.process(application);
 
     const QStringList size = parser.value("size").split('x');
     const QSize windowSize(size.value(0).toInt(), size.value(1).toInt());
-    fillReadings(parser.value("minutes").toInt() * 60);
+    fillReadings(parser.isSet("seconds") ? parser.value("seconds").toInt() : parser.value("minutes").toInt() * 60);
 
     App root;
     root.window()->resize(windowSize);

@@ -73,18 +73,20 @@ TimeScale timeScale(double from, double to, int maxIntervals, qint64 utcOffsetMs
 {
     if (to < from)
         std::swap(from, to);
-    if (to - from < double(minimumTimeSpan)) {
-        const double middle = (from + to) / 2;
-        from = middle - double(minimumTimeSpan) / 2;
-        to = middle + double(minimumTimeSpan) / 2;
-    }
+    const bool shortRun = to - from < double(minimumTimeSpan);
+    if (shortRun)
+        to = from + double(minimumTimeSpan);
     maxIntervals = std::max(maxIntervals, 1);
     // Rounding happens on the local clock's face, then goes back to UTC.
     const double localFrom = from + double(utcOffsetMs);
     const double localTo = to + double(utcOffsetMs);
 
+    const auto firstTickOf = [&](qint64 step) {
+        return shortRun ? floorTo(localFrom - double(shortRunLeadIn), std::min(step, shortRunTickAlignment))
+                        : firstTick(localFrom, step);
+    };
     const auto intervalsFor = [&](qint64 step) {
-        const qint64 first = firstTick(localFrom, step);
+        const qint64 first = firstTickOf(step);
         return std::max<qint64>(1, ceilTo(localTo - double(first), step) / step);
     };
     qint64 step = timeSteps.front();
@@ -98,7 +100,7 @@ TimeScale timeScale(double from, double to, int maxIntervals, qint64 utcOffsetMs
         step += timeSteps.back();
 
     TimeScale scale;
-    const qint64 first = firstTick(localFrom, step);
+    const qint64 first = firstTickOf(step);
     scale.step = step;
     scale.from = double(first - utcOffsetMs);
     scale.to = double(first + intervalsFor(step) * step - utcOffsetMs);

@@ -18,8 +18,15 @@ struct TimeScale {
 };
 
 // Shorter runs are drawn across this much time, so that a single reading
-// still sits in a readable frame.
+// still sits in a readable frame. The frame starts with the run and is
+// filled from the left as the run goes on: it starts shortRunLeadIn or a
+// little more before the first reading, so that its dot stays clear of the
+// value axis, on a tick at a whole multiple of shortRunTickAlignment (or of
+// the ticks' step, if smaller). So less than the two together of empty plot
+// precede the first reading.
 constexpr qint64 minimumTimeSpan = 60'000; // ms
+constexpr qint64 shortRunLeadIn = 500; // ms
+constexpr qint64 shortRunTickAlignment = 5'000; // ms
 
 // The smallest range of round ticks around from..to with at most
 // maxIntervals intervals between them. Ticks are round in local time, whose

@@ -1,7 +1,9 @@
 #include "historychart.h"
 
+#include "chartdots.h"
 #include "chartreadout.h"
 #include "common/numbers.h"
+#include "history/readingdots.h"
 #include "sensor/homepagestate.h"
 #include "settings/settingsstate.h"
 
@@ -31,9 +33,6 @@ constexpr qreal curveWidth = 2.0;
 constexpr qreal levelLineWidth = 1.5;
 constexpr int valueIntervals = 5; // the same on every value axis, so their ticks meet the same grid lines
 constexpr int timeLabelGap = 28; // free room between two time labels
-// Readings at least this far apart on screen get a dot each; closer ones
-// would only thicken the line.
-constexpr qreal pointsVisibleSpacing = 12.0;
 // Qt Charts strokes a whole series again whenever any of its points change.
 // Each piece of a curve is handed over in stretches this many pixel columns
 // wide, one series each, so a new reading at the end of a month-long curve
@@ -163,6 +162,10 @@ HistoryChart::HistoryChart(QWidget* parent)
     connect(m_timeAxis, &QDateTimeAxis::rangeChanged, this, &HistoryChart::updateLevelLines);
     updateLevelLines();
 
+    m_dots = new ChartDots;
+    scene()->addItem(m_dots);
+    connect(c, &QChart::plotAreaChanged, this, [this](const QRectF& plotArea) { m_dots->setPlotArea(plotArea); });
+
     m_readout = new ChartReadout;
     scene()->addItem(m_readout);
     m_readout->hide();
@@ -195,7 +198,6 @@ QLineSeries* HistoryChart::curveSeries(Quantity quantity, int index)
         // curve at every point, which costs more than the rest of a refresh.
         series->setPen(QPen(QColor::fromRgba(curve.color), curveWidth));
         series->setColor(QColor::fromRgba(curve.color));
-        series->setMarkerSize(curve.markerSize);
         chart()->addSeries(series);
         series->attachAxis(m_timeAxis);
         series->attachAxis(m_valueAxes[quantity]);
@@ -331,23 +333,31 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
 
     const int columns = plotColumns();
     m_columnsUsed = columns;
-    const qreal shownWidth = plotWidth();
     const ChartSeries::ReducedCurves& reducedCurves
         = m_reducer.reduce(m_lines, unchangedPoints, m_stride, m_timeScale.from, m_timeScale.to, columns);
+    const qreal diameter = dotDiameter(reducedCurves);
+    const bool sparse = diameter > 0;
+    // A lone reading between gaps has no line to show it: it keeps its dot
+    // however close together the other readings are.
+    m_dots->setDiameter(sparse ? diameter : ReadingDots::maximumDiameter);
+    m_dots->setPlotArea(chart()->plotArea());
+    m_dots->setTimeRange(m_timeScale.from, m_timeScale.to);
     for (int q = 0; q < quantityCount; ++q) {
         const ChartLine& line = m_lines[q];
         const std::vector<QList<QPointF>>& reduced = reducedCurves[q];
 
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
-        qsizetype shownPoints = 0;
+        QList<QPointF> dotPoints;
         for (const QList<QPointF>& piece : reduced) {
+            const bool dotted = sparse || piece.size() == 1;
             for (const QPointF& p : piece) {
                 if (p.x() < m_timeScale.from || p.x() > m_timeScale.to)
                     continue;
                 low = std::min(low, p.y());
                 high = std::max(high, p.y());
-                ++shownPoints;
+                if (dotted)
+                    dotPoints.append(p);
             }
         }
         if (low > high && !line.isEmpty()) { // zoomed into a gap: the scale of the whole curve
@@ -364,8 +374,8 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
             if (axis->min() != scale.from || axis->max() != scale.to)
                 axis->setRange(scale.from, scale.to);
         }
+        m_dots->setCurve(q, curves[q].color, dotPoints, m_valueAxes[q]->min(), m_valueAxes[q]->max());
 
-        const bool sparse = shownPoints <= 1 || shownWidth / qreal(shownPoints) >= pointsVisibleSpacing;
         const double columnWidth = (m_timeScale.to - m_timeScale.from) / double(columns);
         const auto stretchOf = [&](double x) {
             const double column = std::floor((x - m_timeScale.from) / columnWidth);
@@ -373,21 +383,18 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
         };
         int used = 0;
         for (const QList<QPointF>& piece : reduced) {
-            // A piece of one reading has no line to draw: its dot shows it.
-            const bool dots = sparse || piece.size() == 1;
             for (qsizetype begin = 0; begin < piece.size();) {
                 const int stretch = stretchOf(piece[begin].x());
                 qsizetype end = begin + 1;
                 // A curve sparse enough for dots has too few points for
                 // stroking to cost anything: each piece stays one series.
-                while (end < piece.size() && (dots || stretchOf(piece[end].x()) == stretch))
+                while (end < piece.size() && (sparse || stretchOf(piece[end].x()) == stretch))
                     ++end;
                 // Each stretch starts at the last point of the one before, so
                 // the line runs on without a break.
                 const qsizetype first = begin > 0 ? begin - 1 : 0;
                 const QList<QPointF> points = piece.mid(first, end - first);
                 QLineSeries* series = curveSeries(Quantity(q), used++);
-                series->setPointsVisible(dots);
                 if (series->points() != points)
                     series->replace(points);
                 begin = end;
@@ -415,6 +422,35 @@ void HistoryChart::updateLevelLines()
         if (m_levelLines[i]->points() != points)
             m_levelLines[i]->replace(points);
     }
+}
+
+qreal HistoryChart::dotDiameter(const ChartSeries::ReducedCurves& reducedCurves) const
+{
+    const double from = m_timeScale.from;
+    const double to = m_timeScale.to;
+    if (to <= from)
+        return 0;
+    const qreal pixelsPerMs = plotWidth() / (to - from);
+    // Where dots fit, half or more of a curve's distances are twice the
+    // smallest dot or more, and together they fit across the plot: a curve
+    // with more of them has no room for dots. A dense curve has thousands,
+    // and they are not gathered.
+    const std::size_t most = std::size_t(quantityCount) * (std::size_t(plotWidth() / ReadingDots::minimumDiameter) + 1);
+    std::vector<qreal> distances;
+    for (const std::vector<QList<QPointF>>& pieces : reducedCurves) {
+        for (const QList<QPointF>& piece : pieces) {
+            for (qsizetype i = 1; i < piece.size(); ++i) {
+                const double a = piece[i - 1].x();
+                const double b = piece[i].x();
+                if (a < from || a > to || b < from || b > to)
+                    continue;
+                if (distances.size() == most)
+                    return 0;
+                distances.push_back(std::abs(b - a) * pixelsPerMs);
+            }
+        }
+    }
+    return ReadingDots::diameterFor(ReadingDots::typicalSpacing(std::move(distances)));
 }
 
 QRectF HistoryChart::plotAreaInView() const

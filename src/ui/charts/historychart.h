@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+class ChartDots;
 class ChartReadout;
 class QDateTimeAxis;
 class QLineSeries;
@@ -38,20 +39,19 @@ public:
         const char* label; // read-out row
         const char* unit; // value axis title
         double minimumSpan; // a flat curve still gets a readable scale
-        // Dots of the curves drawn first are larger, so that where readings
-        // of different curves meet (a single reading after a reset often
-        // does) each still shows as a ring around the next.
-        qreal markerSize;
     };
     static constexpr std::array<Curve, quantityCount> curves { {
-        { 0xFF4CAF50, "CO2 (ppm)", "CO2", "ppm", 50.0, 13.0 },
-        { 0xFF2196F3, "Humidity (%)", "Humidity", "%", 5.0, 9.0 },
-        { 0xFFF44336, "Temperature (°C)", "Temperature", "°C", 2.0, 5.5 },
+        { 0xFF4CAF50, "CO2 (ppm)", "CO2", "ppm", 50.0 },
+        { 0xFF2196F3, "Humidity (%)", "Humidity", "%", 5.0 },
+        { 0xFFF44336, "Temperature (°C)", "Temperature", "°C", 2.0 },
     } };
 
-    // Shorter drags than this are clicks; shorter ranges are widened to it.
+    // Shorter drags than this are clicks. A zoom into a shorter range shows
+    // this much time around it: the frame a run's first minute gets, where
+    // each reading (one a second) already has its own dot and the read-out
+    // gives its exact time and values; a narrower frame shows nothing more.
     static constexpr int minimumDragPixels = 6;
-    static constexpr qint64 minimumZoomSpan = 10'000; // ms
+    static constexpr qint64 minimumZoomSpan = ChartScale::minimumTimeSpan; // ms
 
     explicit HistoryChart(QWidget* parent = nullptr);
     ~HistoryChart() override;
@@ -82,6 +82,9 @@ public:
     int seriesCount(Quantity quantity) const { return m_seriesCounts[quantity]; }
     // How many pieces the curve breaks into at gaps in the readings.
     int pieceCount(Quantity quantity) const { return m_pieceCounts[quantity]; }
+    // The dots marking the readings, while they are far enough apart for
+    // dots, and lone readings between gaps.
+    const ChartDots* dots() const { return m_dots; }
 
     // The read-out for the reading nearest to a point of the view, as the
     // pointer shows it; hidden outside the plot.
@@ -107,6 +110,7 @@ private:
     void updateCurves(qsizetype unchangedPoints = 0);
     QLineSeries* curveSeries(Quantity quantity, int index);
     qreal plotWidth() const;
+    qreal dotDiameter(const ChartSeries::ReducedCurves& reducedCurves) const;
     int maxTimeIntervals(const QString& labelFormat) const;
     int plotColumns() const;
     QRectF plotAreaInView() const;
@@ -130,6 +134,7 @@ private:
 
     QRubberBand* m_rubberBand = nullptr;
     std::optional<qreal> m_dragStart; // view x where a drag began
+    ChartDots* m_dots = nullptr;
     ChartReadout* m_readout = nullptr;
     std::optional<QPointF> m_hover; // view position of the read-out
 };
