@@ -29,6 +29,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <map>
+#include <numeric>
+#include <set>
 
 Q_DECLARE_METATYPE(std::vector<ArchiveRow>)
 
@@ -113,6 +116,8 @@ private slots:
     void appendedRowsReadBackInOrder();
     void readsCoverOnlyTheSpanAsked();
     void perMinuteSummariesBeforeAndAfterRetention();
+    void bucketsJoinMinutesAndHours_data();
+    void bucketsJoinMinutesAndHours();
     void retentionKeepsMonthOfRowsAndYearsOfMinutes();
     void pollReadingsAreArchivedButNotSeedOrReset();
     void damagedFileIsMovedAside_data();
@@ -202,6 +207,13 @@ void TestArchive::readsCoverOnlyTheSpanAsked()
     QCOMPARE(middle.rows.back().co2, 504);
     QVERIFY(QCoro::waitFor(archive.read(base + 5 * second, base + 5 * second, false)).rows.empty());
     QVERIFY(QCoro::waitFor(archive.read(base + day, base + 2 * day, true)).minutes.empty());
+    const ArchiveSpan hour = QCoro::waitFor(archive.read(base - day, base + day, std::chrono::minutes(60)));
+    QVERIFY(hour.perMinute);
+    QCOMPARE(hour.bucketUs, 60 * minute);
+    QCOMPARE(hour.minutes.size(), std::size_t(1));
+    QCOMPARE(hour.minutes[0].count, 10);
+    QCOMPARE(hour.minutes[0].co2.mean, 504.5);
+    QCOMPARE(hour.minutes[0].minuteUs, base / (60 * minute) * 60 * minute);
 
     Archive closed;
     const ArchiveSpan none = QCoro::waitFor(closed.read(base, base + day, false));
@@ -265,6 +277,70 @@ void TestArchive::perMinuteSummariesBeforeAndAfterRetention()
     QCOMPARE(late[0].co2.max, 1500.0);
 }
 
+void TestArchive::bucketsJoinMinutesAndHours_data()
+{
+    QTest::addColumn<int>("bucketMinutes");
+    QTest::addColumn<bool>("summarised");
+    for (const bool summarised : { false, true }) {
+        const char* when = summarised ? "after retention" : "before retention";
+        QTest::addRow("1 min, %s", when) << 1 << summarised;
+        QTest::addRow("15 min, %s", when) << 15 << summarised;
+        QTest::addRow("1 h, %s", when) << 60 << summarised;
+        QTest::addRow("2 h, %s", when) << 120 << summarised;
+    }
+}
+
+void TestArchive::bucketsJoinMinutesAndHours()
+{
+    QFETCH(int, bucketMinutes);
+    QFETCH(bool, summarised);
+    ArchiveStore store;
+    QCOMPARE(store.open(m_dir->path() + QStringLiteral("/store.sqlite"), ArchiveStore::Mode::Write),
+        ArchiveStore::OpenResult::Opened);
+    // Three hours of a reading every 10 s from half past, so hours are cut.
+    const qint64 hour = 60 * minute;
+    const qint64 start = (base / hour + 1) * hour - 30 * minute;
+    const qint64 end = start + 3 * hour;
+    std::vector<ArchiveRow> rows;
+    for (qint64 t = start, i = 0; t < end; t += 10 * second, ++i)
+        rows.push_back(row(t, 400 + (i * 37) % 900, 30.0 + double(i % 50) / 10.0, 20.0 + double(i % 7) / 10.0));
+    QVERIFY(store.append(rows));
+    if (summarised) {
+        while (store.retentionStep(end + hour)) { }
+        // Up to the last whole hour before the current minute.
+        QCOMPARE(store.hoursSummarisedToUs(), end + 30 * minute);
+    }
+
+    const qint64 bucket = bucketMinutes * minute;
+    const qint64 from = start + 10 * minute; // inside the first hour
+    const qint64 to = end - 5 * minute;
+    const std::vector<ArchiveMinute> found = store.minutes(from, to, bucket);
+    // What the buckets must hold, straight from the rows.
+    std::map<qint64, std::vector<const ArchiveRow*>> expected;
+    for (const ArchiveRow& r : rows)
+        if (r.timeUs >= from && ArchiveStore::minuteStart(r.timeUs) < to)
+            expected[r.timeUs / bucket * bucket].push_back(&r);
+    QCOMPARE(found.size(), expected.size());
+    auto bucketRows = expected.cbegin();
+    for (const ArchiveMinute& summary : found) {
+        QCOMPARE(summary.minuteUs, bucketRows->first);
+        const std::vector<const ArchiveRow*>& inside = bucketRows->second;
+        QCOMPARE(summary.count, qint64(inside.size()));
+        double co2Sum = 0;
+        double humiMax = 0;
+        double tempMin = 100;
+        for (const ArchiveRow* r : inside) {
+            co2Sum += double(r->co2);
+            humiMax = std::max(humiMax, r->humi);
+            tempMin = std::min(tempMin, r->temp);
+        }
+        QCOMPARE(summary.co2.mean, co2Sum / double(inside.size()));
+        QCOMPARE(summary.humi.max, humiMax);
+        QCOMPARE(summary.temp.min, tempMin);
+        ++bucketRows;
+    }
+}
+
 void TestArchive::retentionKeepsMonthOfRowsAndYearsOfMinutes()
 {
     ArchiveStore store;
@@ -296,6 +372,14 @@ void TestArchive::retentionKeepsMonthOfRowsAndYearsOfMinutes()
     QCOMPARE(minutes.size(), rows.size());
     QCOMPARE(minutes.front().minuteUs, base);
     QCOMPARE(minutes.front().co2.mean, double(rows.front().co2));
+    const std::vector<ArchiveMinute> hours = store.minutes(base, now, 60 * minute);
+    std::set<qint64> hourStarts;
+    for (const ArchiveRow& r : rows)
+        hourStarts.insert(r.timeUs / (60 * minute) * 60 * minute);
+    QCOMPARE(hours.size(), hourStarts.size());
+    QCOMPARE(std::accumulate(hours.cbegin(), hours.cend(), qint64(0),
+                 [](qint64 sum, const ArchiveMinute& h) { return sum + h.count; }),
+        qint64(rows.size()));
 
     // Five years on, the oldest minutes go too, a day of them per step.
     const qint64 later = base + (5 * 365 + 2) * day + 20 * day;
@@ -307,6 +391,9 @@ void TestArchive::retentionKeepsMonthOfRowsAndYearsOfMinutes()
     QVERIFY(!left.empty());
     QVERIFY(left.front().minuteUs >= later - (5 * 365 + 2) * day);
     QCOMPARE(left.back().minuteUs, rows.back().timeUs);
+    const std::vector<ArchiveMinute> hoursLeft = store.minutes(base, later, 60 * minute);
+    QVERIFY(!hoursLeft.empty());
+    QVERIFY(hoursLeft.front().minuteUs >= later - (5 * 365 + 2) * day - 60 * minute);
     QVERIFY2(steps >= 20, qPrintable(QString::number(steps)));
 }
 
