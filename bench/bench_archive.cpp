@@ -28,6 +28,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -35,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -266,13 +268,13 @@ void rangeRead(benchmark::State& state)
 {
     const Year& y = year();
     const qint64 span = state.range(0) * kDay;
-    const bool perMinute = state.range(1) != 0;
+    const qint64 bucket = state.range(1) * kMinute;
     ArchiveStore store;
     store.open(y.path, ArchiveStore::Mode::Read);
     std::size_t items = 0;
     for (auto _ : state) {
-        if (perMinute)
-            items = store.minutes(y.endUs - span, y.endUs).size();
+        if (bucket > 0)
+            items = store.minutes(y.endUs - span, y.endUs, bucket).size();
         else
             items = store.rows(y.endUs - span, y.endUs).size();
     }
@@ -280,12 +282,15 @@ void rangeRead(benchmark::State& state)
 }
 BENCHMARK(rangeRead)
     ->Name("range")
-    ->ArgNames({ "days", "per_minute" })
+    ->ArgNames({ "days", "bucket_minutes" })
     ->Args({ 1, 0 })
     ->Args({ 1, 1 })
     ->Args({ 7, 1 })
     ->Args({ 30, 1 })
     ->Args({ 365, 1 })
+    ->Args({ 7, 60 })
+    ->Args({ 30, 60 })
+    ->Args({ 365, 60 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
@@ -358,6 +363,7 @@ Gaps measureGaps(int ms, const std::function<void()>& everyTick = {})
 
 struct GuiFigures {
     Gaps idle;
+    Gaps busyThread;
     Gaps appending;
     double yearReadMs = 0;
     Gaps reading;
@@ -372,7 +378,21 @@ GuiFigures guiFigures()
 {
     const Year& y = year();
     GuiFigures figures;
-    figures.idle = measureGaps(2000);
+    figures.idle = measureGaps(5000);
+    // For comparison: another thread that only burns a core, as the
+    // archive's thread does while it summarises. On a busy machine the
+    // scheduler alone then delays the GUI thread now and then.
+    {
+        std::atomic<bool> stop = false;
+        std::thread burner([&stop] {
+            volatile std::uint64_t spin = 0;
+            while (!stop.load(std::memory_order_relaxed))
+                spin = spin + 1;
+        });
+        figures.busyThread = measureGaps(5000);
+        stop = true;
+        burner.join();
+    }
 
     const QString copy = g_scratch->filePath(QStringLiteral("gui/readings.sqlite"));
     QDir().mkpath(QFileInfo(copy).absolutePath());
@@ -451,17 +471,26 @@ void printSummary(const SummaryReporter& reporter, const GuiFigures& gui)
     std::printf("    %lld readings: %lld full rows kept (31 days), %lld minutes summarised\n",
         static_cast<long long>(y.readings), static_cast<long long>(y.rowsKept), static_cast<long long>(y.minutes));
     std::printf("    built in %.0f s of bulk insert and %.0f s of retention\n", y.insertSeconds, y.retentionSeconds);
-    std::printf("  range reads after the year, on the archive's thread:\n");
-    std::printf("    24 h full rows:         %8.1f ms\n", reporter.of("range/days:1/per_minute:0/iterations:3") * 1e3);
-    std::printf("    24 h per minute:        %8.1f ms\n", reporter.of("range/days:1/per_minute:1/iterations:3") * 1e3);
-    std::printf("    7 days per minute:      %8.1f ms\n", reporter.of("range/days:7/per_minute:1/iterations:3") * 1e3);
-    std::printf("    30 days per minute:     %8.1f ms\n", reporter.of("range/days:30/per_minute:1/iterations:3") * 1e3);
-    std::printf(
-        "    year per minute:        %8.1f ms\n", reporter.of("range/days:365/per_minute:1/iterations:3") * 1e3);
+    std::printf("  range reads ending with the simulated year, on the archive's thread:\n");
+    const auto range = [&](const char* what, int days, int bucket) {
+        std::printf("    %-28s %8.1f ms\n", what,
+            reporter.of(
+                "range/days:" + std::to_string(days) + "/bucket_minutes:" + std::to_string(bucket) + "/iterations:3")
+                * 1e3);
+    };
+    range("24 h full rows:", 1, 0);
+    range("24 h per minute:", 1, 1);
+    range("7 days per minute:", 7, 1);
+    range("30 days per minute:", 30, 1);
+    range("year per minute:", 365, 1);
+    range("7 days per hour:", 7, 60);
+    range("30 days per hour:", 30, 60);
+    range("year per hour:", 365, 60);
     std::printf("  opening the year's file (integrity check):     %8.1f ms\n",
         reporter.of("open/year_with_integrity_check/iterations:2") * 1e3);
     std::printf("  GUI thread, longest gap of a 1 ms timer (goal: under 16 ms from archive work):\n");
-    std::printf("    nothing else running:                         %6.1f ms\n", gui.idle.longestMs);
+    std::printf("    nothing else in this process:                 %6.1f ms\n", gui.idle.longestMs);
+    std::printf("    another thread only burning a core:           %6.1f ms\n", gui.busyThread.longestMs);
     std::printf("    appending %lld readings over 5 s, opening, committing and summarising 3 days: %6.1f ms\n",
         static_cast<long long>(gui.appended), gui.appending.longestMs);
     std::printf("    while the year's minutes are read (%.0f ms until they arrive): %6.1f ms\n", gui.yearReadMs,

@@ -122,7 +122,8 @@ private slots:
     void pollReadingsAreArchivedButNotSeedOrReset();
     void damagedFileIsMovedAside_data();
     void damagedFileIsMovedAside();
-    void unwritableFolderIsReportedOnceAndResumes();
+    void unwritableIsReportedOnceAndResumes_data();
+    void unwritableIsReportedOnceAndResumes();
     void secondInstanceReadsButDoesNotWrite();
     void killedProgramLosesAtMostTheLastSecond();
 
@@ -494,36 +495,55 @@ void TestArchive::damagedFileIsMovedAside()
     QCOMPARE(aside.readAll(), before);
 }
 
-void TestArchive::unwritableFolderIsReportedOnceAndResumes()
+void TestArchive::unwritableIsReportedOnceAndResumes_data()
 {
+    QTest::addColumn<bool>("whileRunning");
+    QTest::newRow("folder not writable at opening") << false;
+    QTest::newRow("file not writable while running") << true;
+}
+
+void TestArchive::unwritableIsReportedOnceAndResumes()
+{
+    QFETCH(bool, whileRunning);
     const QString folder = QFileInfo(archivePath()).absolutePath();
     QDir().mkpath(folder);
-    auto protection = std::make_unique<WriteProtection>(folder);
-    if (protection->canWrite())
-        QSKIP("this system lets the test write into a protected folder");
-
     StreamCapture stderrCapture(stderr);
     Archive archive;
-    archive.open(archivePath());
-    QTRY_COMPARE(archive.state(), Archive::State::Failed);
+    std::vector<std::unique_ptr<WriteProtection>> protections;
+    if (whileRunning) {
+        archive.open(archivePath());
+        archive.append(row(base - second, 499));
+        QCoro::waitFor(archive.read(base, base, false));
+        QCOMPARE(archive.state(), Archive::State::Writable);
+        // As a full disk does: every write into the file fails.
+        for (const QString& part : { QString(), QStringLiteral("-wal") })
+            protections.push_back(std::make_unique<WriteProtection>(archivePath() + part));
+    } else {
+        protections.push_back(std::make_unique<WriteProtection>(folder));
+        archive.open(archivePath());
+    }
+    if (protections.front()->canWrite())
+        QSKIP("this system lets the test write into a protected file");
+
     for (int i = 0; i < 5; ++i) {
         archive.append(row(base + i * second, 500 + i));
         archive.commit();
     }
     QCoro::waitFor(archive.settled());
     QCOMPARE(archive.state(), Archive::State::Failed);
-    QVERIFY(!QFile::exists(archivePath()));
+    QCOMPARE(QFile::exists(archivePath()), whileRunning);
 
-    protection.reset();
+    protections.clear();
     archive.append(row(base + 5 * second, 505));
     archive.commit();
     QTRY_COMPARE(archive.state(), Archive::State::Writable);
-    const ArchiveSpan span = QCoro::waitFor(archive.read(base, base + day, false));
+    const ArchiveSpan span = QCoro::waitFor(archive.read(base - day, base + day, false));
     stderrCapture.restore();
     // Nothing appended meanwhile is lost.
-    QCOMPARE(span.rows.size(), std::size_t(6));
+    QCOMPARE(span.rows.size(), std::size_t(whileRunning ? 7 : 6));
+    QCOMPARE(span.rows.back().co2, 505);
     const QStringList lines = stderrCapture.lines();
-    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.size() == 2, qPrintable(lines.join(QLatin1Char('\n'))));
     QVERIFY2(
         lines[0].startsWith(QStringLiteral("Archive: cannot write to %1 (").arg(archivePath())), qPrintable(lines[0]));
     QCOMPARE(lines[1], QStringLiteral("Archive: writing to %1 again").arg(archivePath()));

@@ -329,6 +329,8 @@ std::vector<ArchiveMinute> ArchiveStore::stored(const QString& table, qint64 fir
 
 std::vector<ArchiveMinute> ArchiveStore::minutesWithin(qint64 fromUs, qint64 toUs)
 {
+    if (fromUs >= toUs)
+        return {};
     // Minutes that start within the span.
     const qint64 firstMinute = -floorDiv(-fromUs, minuteUs);
     const qint64 endMinute = -floorDiv(-toUs, minuteUs);
