@@ -22,6 +22,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -31,6 +32,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -330,9 +332,65 @@ public:
 
 // ---- The GUI thread's longest gap ----
 
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Times every event the GUI thread handles, apart from the gap timer's own
+// ticks: in this program everything else is the archive's (its commit
+// timer, its state changes, a read's answer). Wall time includes whatever
+// the scheduler takes; the thread's CPU time is the work itself.
+class TimedApplication final : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+
+    QObject* ignored = nullptr;
+    bool measuring = false;
+    double longestWallMs = 0;
+    double longestCpuMs = 0;
+    QString longestWhat;
+
+    void record(double wallMs, double cpuMs, const QString& what)
+    {
+        if (wallMs > longestWallMs) {
+            longestWallMs = wallMs;
+            longestWhat = what;
+        }
+        longestCpuMs = std::max(longestCpuMs, cpuMs);
+    }
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!measuring || m_depth > 0 || receiver == ignored || QThread::currentThread() != thread())
+            return QCoreApplication::notify(receiver, event);
+        // The receiver may be gone afterwards (a deferred delete).
+        const QString what
+            = QStringLiteral("%1, event %2").arg(QLatin1String(receiver->metaObject()->className())).arg(event->type());
+        ++m_depth;
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = threadCpuMs();
+        const bool handled = QCoreApplication::notify(receiver, event);
+        record(double(wall.nsecsElapsed()) / 1e6, threadCpuMs() - cpu, what);
+        --m_depth;
+        return handled;
+    }
+
+private:
+    int m_depth = 0;
+};
+
+TimedApplication* g_application = nullptr;
+
 struct Gaps {
     double longestMs = 0;
     qint64 ticks = 0;
+    double archiveWallMs = 0; // the longest piece of archive work on the GUI thread
+    double archiveCpuMs = 0;
+    QString archiveWhat;
 };
 
 // Runs the event loop for `ms` with a 1 ms timer and measures the longest
@@ -351,13 +409,25 @@ Gaps measureGaps(int ms, const std::function<void()>& everyTick = {})
         gaps.longestMs = std::max(gaps.longestMs, double(now - last) / 1e6);
         last = now;
         ++gaps.ticks;
-        if (everyTick)
+        if (everyTick) {
+            const double cpu = threadCpuMs();
             everyTick();
+            g_application->record(
+                double(clock.nsecsElapsed() - now) / 1e6, threadCpuMs() - cpu, QStringLiteral("Archive::append"));
+        }
     });
+    g_application->ignored = &tick;
+    g_application->longestWallMs = g_application->longestCpuMs = 0;
+    g_application->longestWhat.clear();
+    g_application->measuring = true;
     tick.start();
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+    g_application->measuring = false;
+    gaps.archiveWallMs = g_application->longestWallMs;
+    gaps.archiveCpuMs = g_application->longestCpuMs;
+    gaps.archiveWhat = g_application->longestWhat;
     return gaps;
 }
 
@@ -427,6 +497,11 @@ GuiFigures guiFigures()
     while (!done) {
         const Gaps more = measureGaps(100);
         figures.reading.longestMs = std::max(figures.reading.longestMs, more.longestMs);
+        if (more.archiveWallMs > figures.reading.archiveWallMs) {
+            figures.reading.archiveWallMs = more.archiveWallMs;
+            figures.reading.archiveWhat = more.archiveWhat;
+        }
+        figures.reading.archiveCpuMs = std::max(figures.reading.archiveCpuMs, more.archiveCpuMs);
     }
     LocalTime::setClockForTesting({});
     return figures;
@@ -488,20 +563,31 @@ void printSummary(const SummaryReporter& reporter, const GuiFigures& gui)
     range("year per hour:", 365, 60);
     std::printf("  opening the year's file (integrity check):     %8.1f ms\n",
         reporter.of("open/year_with_integrity_check/iterations:2") * 1e3);
-    std::printf("  GUI thread, longest gap of a 1 ms timer (goal: under 16 ms from archive work):\n");
-    std::printf("    nothing else in this process:                 %6.1f ms\n", gui.idle.longestMs);
-    std::printf("    another thread only burning a core:           %6.1f ms\n", gui.busyThread.longestMs);
-    std::printf("    appending %lld readings over 5 s, opening, committing and summarising 3 days: %6.1f ms\n",
-        static_cast<long long>(gui.appended), gui.appending.longestMs);
-    std::printf("    while the year's minutes are read (%.0f ms until they arrive): %6.1f ms\n", gui.yearReadMs,
-        gui.reading.longestMs);
+    std::printf("  GUI thread (goal: no gap over 16 ms from archive work):\n");
+    std::printf("    longest gap of a 1 ms timer, nothing else in this process:   %6.1f ms\n", gui.idle.longestMs);
+    std::printf(
+        "    the same with another thread only burning a core:            %6.1f ms\n", gui.busyThread.longestMs);
+    const auto archiveLine = [](const char* what, const Gaps& gaps) {
+        std::printf("    %s:\n      longest gap %.1f ms; longest archive work on the GUI thread %.2f ms wall, %.2f ms "
+                    "CPU (%s)\n",
+            what, gaps.longestMs, gaps.archiveWallMs, gaps.archiveCpuMs, qPrintable(gaps.archiveWhat));
+    };
+    archiveLine(qPrintable(QStringLiteral("appending %1 readings in 5 s, opening (integrity check), committing, "
+                                          "summarising 3 days")
+                               .arg(gui.appended)),
+        gui.appending);
+    archiveLine(
+        qPrintable(
+            QStringLiteral("reading the year's minutes (%1 ms until they arrive)").arg(gui.yearReadMs, 0, 'f', 0)),
+        gui.reading);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    TimedApplication application(argc, argv);
+    g_application = &application;
     std::vector<char*> arguments;
     for (int i = 0; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--days" && i + 1 < argc) {

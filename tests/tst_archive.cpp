@@ -29,6 +29,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <map>
 #include <numeric>
 #include <set>
@@ -109,6 +110,7 @@ class TestArchive : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -133,6 +135,13 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
+void TestArchive::initTestCase()
+{
+    // A zone with a repeated hour in the autumn, whatever the machine's.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+}
+
 void TestArchive::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
@@ -152,24 +161,27 @@ void TestArchive::cleanup()
 void TestArchive::appendedRowsReadBackInOrder_data()
 {
     QTest::addColumn<std::vector<ArchiveRow>>("rows");
-    QTest::newRow("one reading") << std::vector<ArchiveRow> { row(base + 123'456, 612) };
+    QTest::addColumn<QStringList>("localTimes"); // as shown, when they matter
+    QTest::newRow("one reading") << std::vector<ArchiveRow> { row(base + 123'456, 612) } << QStringList();
     // Europe/Berlin puts the clocks back at 03:00 CEST on 25 October 2026:
     // 02:30 local comes twice, an hour apart in UTC.
     QTest::newRow("repeated hour") << std::vector<ArchiveRow> {
         row(utc(2026, 10, 25, 0, 30, 0), 600),
         row(utc(2026, 10, 25, 0, 59, 59), 601),
         row(utc(2026, 10, 25, 1, 30, 0), 602),
-    };
-    QTest::newRow("same microsecond twice") << std::vector<ArchiveRow> { row(base, 500), row(base, 501) };
+    } << QStringList { "2026-10-25 02:30:00.000", "2026-10-25 02:59:59.000", "2026-10-25 02:30:00.000" };
+    QTest::newRow("same microsecond twice")
+        << std::vector<ArchiveRow> { row(base, 500), row(base, 501) } << QStringList();
     QTest::newRow("values not in hundredths") << std::vector<ArchiveRow> {
         ArchiveRow { base, 400, 45.123456, -3.25, 26.15 },
         ArchiveRow { base + second, 1200, 0.1 + 0.2, 1e-7, -459.67 },
-    };
+    } << QStringList();
 }
 
 void TestArchive::appendedRowsReadBackInOrder()
 {
     QFETCH(std::vector<ArchiveRow>, rows);
+    QFETCH(QStringList, localTimes);
     {
         Archive archive;
         QSignalSpy states(&archive, &Archive::stateChanged);
@@ -186,6 +198,12 @@ void TestArchive::appendedRowsReadBackInOrder()
             if (expected[i].timeUs <= expected[i - 1].timeUs)
                 expected[i].timeUs = expected[i - 1].timeUs + 1;
         QVERIFY(sameRows(span.rows, expected));
+        if (!localTimes.isEmpty()) {
+            QStringList shown;
+            for (const ArchiveRow& r : span.rows)
+                shown << LocalTime(r.timeUs).timeText();
+            QCOMPARE(shown, localTimes);
+        }
         QVERIFY(!span.perMinute);
         QCOMPARE(span.fromUs, rows.front().timeUs);
     }
