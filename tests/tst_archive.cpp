@@ -29,6 +29,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
+#include <map>
+#include <numeric>
+#include <set>
 
 Q_DECLARE_METATYPE(std::vector<ArchiveRow>)
 
@@ -106,6 +110,7 @@ class TestArchive : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -113,11 +118,14 @@ private slots:
     void appendedRowsReadBackInOrder();
     void readsCoverOnlyTheSpanAsked();
     void perMinuteSummariesBeforeAndAfterRetention();
+    void bucketsJoinMinutesAndHours_data();
+    void bucketsJoinMinutesAndHours();
     void retentionKeepsMonthOfRowsAndYearsOfMinutes();
     void pollReadingsAreArchivedButNotSeedOrReset();
     void damagedFileIsMovedAside_data();
     void damagedFileIsMovedAside();
-    void unwritableFolderIsReportedOnceAndResumes();
+    void unwritableIsReportedOnceAndResumes_data();
+    void unwritableIsReportedOnceAndResumes();
     void secondInstanceReadsButDoesNotWrite();
     void killedProgramLosesAtMostTheLastSecond();
 
@@ -126,6 +134,13 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+void TestArchive::initTestCase()
+{
+    // A zone with a repeated hour in the autumn, whatever the machine's.
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+}
 
 void TestArchive::init()
 {
@@ -146,24 +161,27 @@ void TestArchive::cleanup()
 void TestArchive::appendedRowsReadBackInOrder_data()
 {
     QTest::addColumn<std::vector<ArchiveRow>>("rows");
-    QTest::newRow("one reading") << std::vector<ArchiveRow> { row(base + 123'456, 612) };
+    QTest::addColumn<QStringList>("localTimes"); // as shown, when they matter
+    QTest::newRow("one reading") << std::vector<ArchiveRow> { row(base + 123'456, 612) } << QStringList();
     // Europe/Berlin puts the clocks back at 03:00 CEST on 25 October 2026:
     // 02:30 local comes twice, an hour apart in UTC.
     QTest::newRow("repeated hour") << std::vector<ArchiveRow> {
         row(utc(2026, 10, 25, 0, 30, 0), 600),
         row(utc(2026, 10, 25, 0, 59, 59), 601),
         row(utc(2026, 10, 25, 1, 30, 0), 602),
-    };
-    QTest::newRow("same microsecond twice") << std::vector<ArchiveRow> { row(base, 500), row(base, 501) };
+    } << QStringList { "2026-10-25 02:30:00.000", "2026-10-25 02:59:59.000", "2026-10-25 02:30:00.000" };
+    QTest::newRow("same microsecond twice")
+        << std::vector<ArchiveRow> { row(base, 500), row(base, 501) } << QStringList();
     QTest::newRow("values not in hundredths") << std::vector<ArchiveRow> {
         ArchiveRow { base, 400, 45.123456, -3.25, 26.15 },
         ArchiveRow { base + second, 1200, 0.1 + 0.2, 1e-7, -459.67 },
-    };
+    } << QStringList();
 }
 
 void TestArchive::appendedRowsReadBackInOrder()
 {
     QFETCH(std::vector<ArchiveRow>, rows);
+    QFETCH(QStringList, localTimes);
     {
         Archive archive;
         QSignalSpy states(&archive, &Archive::stateChanged);
@@ -180,6 +198,12 @@ void TestArchive::appendedRowsReadBackInOrder()
             if (expected[i].timeUs <= expected[i - 1].timeUs)
                 expected[i].timeUs = expected[i - 1].timeUs + 1;
         QVERIFY(sameRows(span.rows, expected));
+        if (!localTimes.isEmpty()) {
+            QStringList shown;
+            for (const ArchiveRow& r : span.rows)
+                shown << LocalTime(r.timeUs).timeText();
+            QCOMPARE(shown, localTimes);
+        }
         QVERIFY(!span.perMinute);
         QCOMPARE(span.fromUs, rows.front().timeUs);
     }
@@ -202,6 +226,13 @@ void TestArchive::readsCoverOnlyTheSpanAsked()
     QCOMPARE(middle.rows.back().co2, 504);
     QVERIFY(QCoro::waitFor(archive.read(base + 5 * second, base + 5 * second, false)).rows.empty());
     QVERIFY(QCoro::waitFor(archive.read(base + day, base + 2 * day, true)).minutes.empty());
+    const ArchiveSpan hour = QCoro::waitFor(archive.read(base - day, base + day, std::chrono::minutes(60)));
+    QVERIFY(hour.perMinute);
+    QCOMPARE(hour.bucketUs, 60 * minute);
+    QCOMPARE(hour.minutes.size(), std::size_t(1));
+    QCOMPARE(hour.minutes[0].count, 10);
+    QCOMPARE(hour.minutes[0].co2.mean, 504.5);
+    QCOMPARE(hour.minutes[0].minuteUs, base / (60 * minute) * 60 * minute);
 
     Archive closed;
     const ArchiveSpan none = QCoro::waitFor(closed.read(base, base + day, false));
@@ -265,6 +296,70 @@ void TestArchive::perMinuteSummariesBeforeAndAfterRetention()
     QCOMPARE(late[0].co2.max, 1500.0);
 }
 
+void TestArchive::bucketsJoinMinutesAndHours_data()
+{
+    QTest::addColumn<int>("bucketMinutes");
+    QTest::addColumn<bool>("summarised");
+    for (const bool summarised : { false, true }) {
+        const char* when = summarised ? "after retention" : "before retention";
+        QTest::addRow("1 min, %s", when) << 1 << summarised;
+        QTest::addRow("15 min, %s", when) << 15 << summarised;
+        QTest::addRow("1 h, %s", when) << 60 << summarised;
+        QTest::addRow("2 h, %s", when) << 120 << summarised;
+    }
+}
+
+void TestArchive::bucketsJoinMinutesAndHours()
+{
+    QFETCH(int, bucketMinutes);
+    QFETCH(bool, summarised);
+    ArchiveStore store;
+    QCOMPARE(store.open(m_dir->path() + QStringLiteral("/store.sqlite"), ArchiveStore::Mode::Write),
+        ArchiveStore::OpenResult::Opened);
+    // Three hours of a reading every 10 s from half past, so hours are cut.
+    const qint64 hour = 60 * minute;
+    const qint64 start = (base / hour + 1) * hour - 30 * minute;
+    const qint64 end = start + 3 * hour;
+    std::vector<ArchiveRow> rows;
+    for (qint64 t = start, i = 0; t < end; t += 10 * second, ++i)
+        rows.push_back(row(t, 400 + (i * 37) % 900, 30.0 + double(i % 50) / 10.0, 20.0 + double(i % 7) / 10.0));
+    QVERIFY(store.append(rows));
+    if (summarised) {
+        while (store.retentionStep(end + hour)) { }
+        // Up to the last whole hour before the current minute.
+        QCOMPARE(store.hoursSummarisedToUs(), end + 30 * minute);
+    }
+
+    const qint64 bucket = bucketMinutes * minute;
+    const qint64 from = start + 10 * minute; // inside the first hour
+    const qint64 to = end - 5 * minute;
+    const std::vector<ArchiveMinute> found = store.minutes(from, to, bucket);
+    // What the buckets must hold, straight from the rows.
+    std::map<qint64, std::vector<const ArchiveRow*>> expected;
+    for (const ArchiveRow& r : rows)
+        if (r.timeUs >= from && ArchiveStore::minuteStart(r.timeUs) < to)
+            expected[r.timeUs / bucket * bucket].push_back(&r);
+    QCOMPARE(found.size(), expected.size());
+    auto bucketRows = expected.cbegin();
+    for (const ArchiveMinute& summary : found) {
+        QCOMPARE(summary.minuteUs, bucketRows->first);
+        const std::vector<const ArchiveRow*>& inside = bucketRows->second;
+        QCOMPARE(summary.count, qint64(inside.size()));
+        double co2Sum = 0;
+        double humiMax = 0;
+        double tempMin = 100;
+        for (const ArchiveRow* r : inside) {
+            co2Sum += double(r->co2);
+            humiMax = std::max(humiMax, r->humi);
+            tempMin = std::min(tempMin, r->temp);
+        }
+        QCOMPARE(summary.co2.mean, co2Sum / double(inside.size()));
+        QCOMPARE(summary.humi.max, humiMax);
+        QCOMPARE(summary.temp.min, tempMin);
+        ++bucketRows;
+    }
+}
+
 void TestArchive::retentionKeepsMonthOfRowsAndYearsOfMinutes()
 {
     ArchiveStore store;
@@ -296,6 +391,14 @@ void TestArchive::retentionKeepsMonthOfRowsAndYearsOfMinutes()
     QCOMPARE(minutes.size(), rows.size());
     QCOMPARE(minutes.front().minuteUs, base);
     QCOMPARE(minutes.front().co2.mean, double(rows.front().co2));
+    const std::vector<ArchiveMinute> hours = store.minutes(base, now, 60 * minute);
+    std::set<qint64> hourStarts;
+    for (const ArchiveRow& r : rows)
+        hourStarts.insert(r.timeUs / (60 * minute) * 60 * minute);
+    QCOMPARE(hours.size(), hourStarts.size());
+    QCOMPARE(std::accumulate(hours.cbegin(), hours.cend(), qint64(0),
+                 [](qint64 sum, const ArchiveMinute& h) { return sum + h.count; }),
+        qint64(rows.size()));
 
     // Five years on, the oldest minutes go too, a day of them per step.
     const qint64 later = base + (5 * 365 + 2) * day + 20 * day;
@@ -307,6 +410,9 @@ void TestArchive::retentionKeepsMonthOfRowsAndYearsOfMinutes()
     QVERIFY(!left.empty());
     QVERIFY(left.front().minuteUs >= later - (5 * 365 + 2) * day);
     QCOMPARE(left.back().minuteUs, rows.back().timeUs);
+    const std::vector<ArchiveMinute> hoursLeft = store.minutes(base, later, 60 * minute);
+    QVERIFY(!hoursLeft.empty());
+    QVERIFY(hoursLeft.front().minuteUs >= later - (5 * 365 + 2) * day - 60 * minute);
     QVERIFY2(steps >= 20, qPrintable(QString::number(steps)));
 }
 
@@ -407,36 +513,55 @@ void TestArchive::damagedFileIsMovedAside()
     QCOMPARE(aside.readAll(), before);
 }
 
-void TestArchive::unwritableFolderIsReportedOnceAndResumes()
+void TestArchive::unwritableIsReportedOnceAndResumes_data()
 {
+    QTest::addColumn<bool>("whileRunning");
+    QTest::newRow("folder not writable at opening") << false;
+    QTest::newRow("file not writable while running") << true;
+}
+
+void TestArchive::unwritableIsReportedOnceAndResumes()
+{
+    QFETCH(bool, whileRunning);
     const QString folder = QFileInfo(archivePath()).absolutePath();
     QDir().mkpath(folder);
-    auto protection = std::make_unique<WriteProtection>(folder);
-    if (protection->canWrite())
-        QSKIP("this system lets the test write into a protected folder");
-
     StreamCapture stderrCapture(stderr);
     Archive archive;
-    archive.open(archivePath());
-    QTRY_COMPARE(archive.state(), Archive::State::Failed);
+    std::vector<std::unique_ptr<WriteProtection>> protections;
+    if (whileRunning) {
+        archive.open(archivePath());
+        archive.append(row(base - second, 499));
+        QCoro::waitFor(archive.read(base, base, false));
+        QCOMPARE(archive.state(), Archive::State::Writable);
+        // As a full disk does: every write into the file fails.
+        for (const QString& part : { QString(), QStringLiteral("-wal") })
+            protections.push_back(std::make_unique<WriteProtection>(archivePath() + part));
+    } else {
+        protections.push_back(std::make_unique<WriteProtection>(folder));
+        archive.open(archivePath());
+    }
+    if (protections.front()->canWrite())
+        QSKIP("this system lets the test write into a protected file");
+
     for (int i = 0; i < 5; ++i) {
         archive.append(row(base + i * second, 500 + i));
         archive.commit();
     }
     QCoro::waitFor(archive.settled());
     QCOMPARE(archive.state(), Archive::State::Failed);
-    QVERIFY(!QFile::exists(archivePath()));
+    QCOMPARE(QFile::exists(archivePath()), whileRunning);
 
-    protection.reset();
+    protections.clear();
     archive.append(row(base + 5 * second, 505));
     archive.commit();
     QTRY_COMPARE(archive.state(), Archive::State::Writable);
-    const ArchiveSpan span = QCoro::waitFor(archive.read(base, base + day, false));
+    const ArchiveSpan span = QCoro::waitFor(archive.read(base - day, base + day, false));
     stderrCapture.restore();
     // Nothing appended meanwhile is lost.
-    QCOMPARE(span.rows.size(), std::size_t(6));
+    QCOMPARE(span.rows.size(), std::size_t(whileRunning ? 7 : 6));
+    QCOMPARE(span.rows.back().co2, 505);
     const QStringList lines = stderrCapture.lines();
-    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.size() == 2, qPrintable(lines.join(QLatin1Char('\n'))));
     QVERIFY2(
         lines[0].startsWith(QStringLiteral("Archive: cannot write to %1 (").arg(archivePath())), qPrintable(lines[0]));
     QCOMPARE(lines[1], QStringLiteral("Archive: writing to %1 again").arg(archivePath()));

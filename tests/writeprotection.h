@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #ifdef Q_OS_LINUX
@@ -10,8 +11,9 @@
 #include <unistd.h>
 #endif
 
-// A directory nobody may write to. Root writes anywhere that permissions
-// forbid, so for root the directory is made immutable instead.
+// A directory or file nobody may write to. Root writes anywhere that
+// permissions forbid, so for root it is made immutable instead; a file
+// already open then refuses writes too, as on a full disk.
 class WriteProtection {
 public:
     explicit WriteProtection(QString directory)
@@ -29,10 +31,14 @@ public:
         if (m_immutable)
             setImmutable(false);
 #endif
-        QFile::setPermissions(m_directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const bool directory = QFileInfo(m_directory).isDir();
+        QFile::setPermissions(
+            m_directory, QFile::ReadOwner | QFile::WriteOwner | (directory ? QFile::ExeOwner : QFile::Permissions()));
     }
     bool canWrite() const
     {
+        if (!QFileInfo(m_directory).isDir())
+            return QFile(m_directory).open(QIODevice::Append);
         QFile probe(m_directory + QStringLiteral("/probe"));
         if (!probe.open(QIODevice::WriteOnly))
             return false;
@@ -44,7 +50,7 @@ private:
 #ifdef Q_OS_LINUX
     bool setImmutable(bool on) const
     {
-        const int fd = ::open(QFile::encodeName(m_directory).constData(), O_RDONLY | O_DIRECTORY);
+        const int fd = ::open(QFile::encodeName(m_directory).constData(), O_RDONLY);
         if (fd < 0)
             return false;
         int flags = 0;

@@ -109,8 +109,18 @@ void Archive::commit()
 
 QCoro::Task<ArchiveSpan> Archive::read(qint64 fromUs, qint64 toUs, bool perMinute)
 {
+    return readSpan(fromUs, toUs, perMinute ? std::chrono::microseconds(std::chrono::minutes(1)).count() : 0);
+}
+
+QCoro::Task<ArchiveSpan> Archive::read(qint64 fromUs, qint64 toUs, std::chrono::minutes bucket)
+{
+    return readSpan(fromUs, toUs, std::chrono::microseconds(std::max(bucket, std::chrono::minutes(1))).count());
+}
+
+QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs)
+{
     if (!m_thread.isRunning())
-        co_return ArchiveSpan { fromUs, toUs, perMinute, {}, {} };
+        co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs };
     if (!m_pending.empty())
         commit();
     // The span goes back by pointer: a year of minutes is tens of megabytes
@@ -118,8 +128,8 @@ QCoro::Task<ArchiveSpan> Archive::read(qint64 fromUs, qint64 toUs, bool perMinut
     auto promise = std::make_shared<QPromise<std::shared_ptr<ArchiveSpan>>>();
     QFuture<std::shared_ptr<ArchiveSpan>> future = promise->future();
     promise->start();
-    post([promise, fromUs, toUs, perMinute](ArchiveWorker& worker) {
-        promise->addResult(std::make_shared<ArchiveSpan>(worker.read(fromUs, toUs, perMinute)));
+    post([promise, fromUs, toUs, bucketUs](ArchiveWorker& worker) {
+        promise->addResult(std::make_shared<ArchiveSpan>(worker.read(fromUs, toUs, bucketUs)));
         promise->finish();
     });
     const std::shared_ptr<ArchiveSpan> span = co_await future;

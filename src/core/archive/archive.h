@@ -61,6 +61,11 @@ public:
     // one). Readings appended before the call are included. Empty when the
     // archive is closed or cannot be read.
     QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, bool perMinute);
+    // Summaries joined into buckets of a whole number of minutes, aligned on
+    // multiples of the bucket since the epoch (UTC): for long spans, where a
+    // minute each would be far more than a chart can show. Buckets of whole
+    // hours are read from hourly summaries: a year in hours is 8,760 rows.
+    QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, std::chrono::minutes bucket);
 
     // The commit tick: hands the pending readings to the archive's thread,
     // which writes them in one transaction and does a little retention.
@@ -75,6 +80,7 @@ signals:
 
 private:
     void post(std::function<void(ArchiveWorker&)> job);
+    QCoro::Task<ArchiveSpan> readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs);
     void setState(State state);
 
     static inline Archive* s_shared = nullptr;

@@ -40,4 +40,7 @@ struct ArchiveSpan {
     bool perMinute = false;
     std::vector<ArchiveRow> rows; // when !perMinute
     std::vector<ArchiveMinute> minutes; // when perMinute
+    // When perMinute, the length of time each of `minutes` summarises: a
+    // minute, or the longer bucket asked for (minuteUs is then its start).
+    qint64 bucketUs = 0;
 };

@@ -70,6 +70,9 @@ struct BandSum {
     ArchiveBand band(qint64 count) const { return { min, sum / double(count), max }; }
 };
 
+const QString summarisedToKey = QStringLiteral("summarisedTo");
+const QString hoursToKey = QStringLiteral("hoursTo");
+
 const QString selectRows
     = QStringLiteral("SELECT t, co2, humi, temp, far FROM readings WHERE t >= ? AND t < ? ORDER BY t");
 
@@ -159,11 +162,8 @@ ArchiveStore::OpenResult ArchiveStore::open(const QString& path, Mode mode)
             return OpenResult::Failed;
         }
     }
-    QSqlQuery watermark(m_db);
-    if (watermark.exec(QStringLiteral("SELECT v FROM meta WHERE k = 'summarisedTo'")) && watermark.next())
-        m_summarisedTo = watermark.value(0).toLongLong();
-    else
-        m_summarisedTo = std::numeric_limits<qint64>::min();
+    m_summarisedTo = watermark(summarisedToKey);
+    m_hoursTo = watermark(hoursToKey);
     return OpenResult::Opened;
 }
 
@@ -174,6 +174,9 @@ bool ArchiveStore::createSchema()
     const QStringList statements {
         QStringLiteral("CREATE TABLE IF NOT EXISTS readings(t INTEGER PRIMARY KEY, co2 INTEGER, humi, temp, far)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS minutes(m INTEGER PRIMARY KEY, n INTEGER,"
+                       " co2_min, co2_mean, co2_max, humi_min, humi_mean, humi_max,"
+                       " temp_min, temp_mean, temp_max, far_min, far_mean, far_max)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS hours(h INTEGER PRIMARY KEY, n INTEGER,"
                        " co2_min, co2_mean, co2_max, humi_min, humi_mean, humi_max,"
                        " temp_min, temp_mean, temp_max, far_min, far_mean, far_max)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS meta(k TEXT PRIMARY KEY, v)"),
@@ -243,7 +246,9 @@ bool ArchiveStore::append(const std::vector<ArchiveRow>& rows)
     std::sort(lateMinutes.begin(), lateMinutes.end());
     lateMinutes.erase(std::unique(lateMinutes.begin(), lateMinutes.end()), lateMinutes.end());
     for (qint64 minute : lateMinutes) {
-        if (!summariseRange(minute, minute + minuteUs, m_summarisedTo)) {
+        const qint64 hour = floorDiv(minute, hourUs) * hourUs;
+        if (!summariseRange(minute, minute + minuteUs, m_summarisedTo)
+            || (hour < m_hoursTo && !summariseHours(hour, hour + hourUs, m_hoursTo))) {
             m_db.rollback();
             return false;
         }
@@ -277,57 +282,121 @@ std::vector<ArchiveRow> ArchiveStore::rows(qint64 fromUs, qint64 toUs)
     return result;
 }
 
-std::vector<ArchiveMinute> ArchiveStore::minutes(qint64 fromUs, qint64 toUs)
+qint64 ArchiveStore::watermark(const QString& key)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT v FROM meta WHERE k = ?"));
+    query.addBindValue(key);
+    if (query.exec() && query.next())
+        return query.value(0).toLongLong();
+    return std::numeric_limits<qint64>::min();
+}
+
+std::vector<ArchiveMinute> ArchiveStore::stored(const QString& table, qint64 firstKey, qint64 endKey, qint64 keyUs)
 {
     std::vector<ArchiveMinute> result;
-    if (!m_db.isOpen() || fromUs >= toUs)
+    if (firstKey >= endKey)
         return result;
+    const QString key = table == QStringLiteral("hours") ? QStringLiteral("h") : QStringLiteral("m");
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT %1, n, co2_min, co2_mean, co2_max, humi_min, humi_mean, humi_max,"
+                                 " temp_min, temp_mean, temp_max, far_min, far_mean, far_max"
+                                 " FROM %2 WHERE %1 >= ? AND %1 < ? ORDER BY %1")
+                      .arg(key, table));
+    query.addBindValue(firstKey);
+    query.addBindValue(endKey);
+    if (!query.exec()) {
+        fail(QStringLiteral("read"), query.lastError().text());
+        return result;
+    }
+    const auto band = [&query](int column) {
+        return ArchiveBand { decode(query.value(column)), query.value(column + 1).toDouble(),
+            decode(query.value(column + 2)) };
+    };
+    while (query.next()) {
+        ArchiveMinute summary;
+        summary.minuteUs = query.value(0).toLongLong() * keyUs;
+        summary.count = query.value(1).toLongLong();
+        summary.co2 = ArchiveBand { query.value(2).toDouble(), query.value(3).toDouble(), query.value(4).toDouble() };
+        summary.humi = band(5);
+        summary.temp = band(8);
+        summary.far = band(11);
+        result.push_back(summary);
+    }
+    return result;
+}
+
+std::vector<ArchiveMinute> ArchiveStore::minutesWithin(qint64 fromUs, qint64 toUs)
+{
+    if (fromUs >= toUs)
+        return {};
     // Minutes that start within the span.
     const qint64 firstMinute = -floorDiv(-fromUs, minuteUs);
     const qint64 endMinute = -floorDiv(-toUs, minuteUs);
-    // One snapshot for the summaries, the watermark and the rows after it:
-    // another instance's writer may move on meanwhile.
-    const bool snapshot = m_db.transaction();
-    qint64 watermark = m_summarisedTo;
-    QSqlQuery meta(m_db);
-    if (meta.exec(QStringLiteral("SELECT v FROM meta WHERE k = 'summarisedTo'")) && meta.next())
-        watermark = meta.value(0).toLongLong();
-    meta.finish();
-    const qint64 summarisedEnd = std::clamp(floorDiv(watermark, minuteUs), firstMinute, endMinute);
-
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT m, n, co2_min, co2_mean, co2_max, humi_min, humi_mean, humi_max,"
-                                 " temp_min, temp_mean, temp_max, far_min, far_mean, far_max"
-                                 " FROM minutes WHERE m >= ? AND m < ? ORDER BY m"));
-    query.addBindValue(firstMinute);
-    query.addBindValue(summarisedEnd);
-    if (query.exec()) {
-        const auto band = [&query](int column) {
-            return ArchiveBand { decode(query.value(column)), query.value(column + 1).toDouble(),
-                decode(query.value(column + 2)) };
-        };
-        while (query.next()) {
-            ArchiveMinute minute;
-            minute.minuteUs = query.value(0).toLongLong() * minuteUs;
-            minute.count = query.value(1).toLongLong();
-            minute.co2
-                = ArchiveBand { query.value(2).toDouble(), query.value(3).toDouble(), query.value(4).toDouble() };
-            minute.humi = band(5);
-            minute.temp = band(8);
-            minute.far = band(11);
-            result.push_back(minute);
-        }
-    } else {
-        fail(QStringLiteral("read"), query.lastError().text());
-    }
-    query.finish();
+    const qint64 summarisedEnd = std::clamp(floorDiv(watermark(summarisedToKey), minuteUs), firstMinute, endMinute);
+    std::vector<ArchiveMinute> result = stored(QStringLiteral("minutes"), firstMinute, summarisedEnd, minuteUs);
     if (summarisedEnd < endMinute) {
         const std::vector<ArchiveMinute> recent = summarise(rows(summarisedEnd * minuteUs, endMinute * minuteUs));
         result.insert(result.end(), recent.cbegin(), recent.cend());
     }
+    return result;
+}
+
+std::vector<ArchiveMinute> ArchiveStore::minutes(qint64 fromUs, qint64 toUs, qint64 bucketUs)
+{
+    std::vector<ArchiveMinute> result;
+    if (!m_db.isOpen() || fromUs >= toUs)
+        return result;
+    bucketUs = std::max(minuteUs, bucketUs / minuteUs * minuteUs);
+    // One snapshot for the summaries, the watermarks and the rows after
+    // them: another instance's writer may move on meanwhile.
+    const bool snapshot = m_db.transaction();
+    if (bucketUs % hourUs != 0) {
+        result = merge(minutesWithin(fromUs, toUs), bucketUs);
+    } else {
+        // Whole hours come from the hourly summaries; the minutes before the
+        // first whole hour and after the last summarised one from minutes.
+        const qint64 firstHour = -floorDiv(-fromUs, hourUs);
+        const qint64 endHour
+            = std::max(firstHour, std::min(floorDiv(toUs, hourUs), floorDiv(watermark(hoursToKey), hourUs)));
+        result = minutesWithin(fromUs, std::min(toUs, firstHour * hourUs));
+        const std::vector<ArchiveMinute> hours = stored(QStringLiteral("hours"), firstHour, endHour, hourUs);
+        result.insert(result.end(), hours.cbegin(), hours.cend());
+        const std::vector<ArchiveMinute> tail = minutesWithin(std::max(fromUs, endHour * hourUs), toUs);
+        result.insert(result.end(), tail.cbegin(), tail.cend());
+        result = merge(result, bucketUs);
+    }
     if (snapshot)
         m_db.commit();
+    return result;
+}
+
+std::vector<ArchiveMinute> ArchiveStore::merge(const std::vector<ArchiveMinute>& summaries, qint64 bucketUs)
+{
+    if (bucketUs <= minuteUs)
+        return summaries;
+    std::vector<ArchiveMinute> result;
+    for (const ArchiveMinute& summary : summaries) {
+        const qint64 start = floorDiv(summary.minuteUs, bucketUs) * bucketUs;
+        if (result.empty() || result.back().minuteUs != start) {
+            result.push_back(summary);
+            result.back().minuteUs = start;
+            continue;
+        }
+        ArchiveMinute& bucket = result.back();
+        const double total = double(bucket.count + summary.count);
+        const auto join = [&](ArchiveBand& into, const ArchiveBand& band) {
+            into.min = std::min(into.min, band.min);
+            into.max = std::max(into.max, band.max);
+            into.mean = (into.mean * double(bucket.count) + band.mean * double(summary.count)) / total;
+        };
+        join(bucket.co2, summary.co2);
+        join(bucket.humi, summary.humi);
+        join(bucket.temp, summary.temp);
+        join(bucket.far, summary.far);
+        bucket.count += summary.count;
+    }
     return result;
 }
 
@@ -352,14 +421,14 @@ std::vector<ArchiveMinute> ArchiveStore::summarise(const std::vector<ArchiveRow>
     return result;
 }
 
-bool ArchiveStore::storeMinutes(const std::vector<ArchiveMinute>& minutes)
+bool ArchiveStore::storeSummaries(const QString& table, qint64 keyUs, const std::vector<ArchiveMinute>& summaries)
 {
     QSqlQuery insert(m_db);
     if (!insert.prepare(
-            QStringLiteral("INSERT OR REPLACE INTO minutes VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+            QStringLiteral("INSERT OR REPLACE INTO %1 VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(table)))
         return fail(QStringLiteral("summarise"), insert.lastError().text());
-    for (const ArchiveMinute& minute : minutes) {
-        insert.bindValue(0, minute.minuteUs / minuteUs);
+    for (const ArchiveMinute& minute : summaries) {
+        insert.bindValue(0, floorDiv(minute.minuteUs, keyUs));
         insert.bindValue(1, minute.count);
         insert.bindValue(2, qint64(minute.co2.min));
         insert.bindValue(3, minute.co2.mean);
@@ -379,19 +448,38 @@ bool ArchiveStore::storeMinutes(const std::vector<ArchiveMinute>& minutes)
 bool ArchiveStore::summariseRange(qint64 fromUs, qint64 toUs, qint64 newWatermark)
 {
     const std::vector<ArchiveRow> found = rows(fromUs, toUs);
-    if (!storeMinutes(summarise(found)))
+    if (!storeSummaries(QStringLiteral("minutes"), minuteUs, summarise(found)))
         return false;
-    return newWatermark == m_summarisedTo || setWatermark(newWatermark);
+    if (newWatermark == m_summarisedTo)
+        return true;
+    if (!setWatermark(summarisedToKey, newWatermark))
+        return false;
+    m_summarisedTo = newWatermark;
+    return true;
 }
 
-bool ArchiveStore::setWatermark(qint64 summarisedTo)
+bool ArchiveStore::summariseHours(qint64 fromUs, qint64 toUs, qint64 newWatermark)
+{
+    const std::vector<ArchiveMinute> found
+        = stored(QStringLiteral("minutes"), floorDiv(fromUs, minuteUs), floorDiv(toUs, minuteUs), minuteUs);
+    if (!storeSummaries(QStringLiteral("hours"), hourUs, merge(found, hourUs)))
+        return false;
+    if (newWatermark == m_hoursTo)
+        return true;
+    if (!setWatermark(hoursToKey, newWatermark))
+        return false;
+    m_hoursTo = newWatermark;
+    return true;
+}
+
+bool ArchiveStore::setWatermark(const QString& key, qint64 value)
 {
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO meta(k, v) VALUES('summarisedTo', ?)"));
-    query.addBindValue(summarisedTo);
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO meta(k, v) VALUES(?, ?)"));
+    query.addBindValue(key);
+    query.addBindValue(value);
     if (!query.exec())
         return fail(QStringLiteral("summarise"), query.lastError().text());
-    m_summarisedTo = summarisedTo;
     return true;
 }
 
@@ -411,13 +499,15 @@ bool ArchiveStore::retentionStep(qint64 nowUs)
     const auto inTransaction = [this](const std::function<bool()>& work) {
         if (!m_db.transaction())
             return fail(QStringLiteral("retention"), m_db.lastError().text());
-        const qint64 watermark = m_summarisedTo;
+        const qint64 summarisedTo = m_summarisedTo;
+        const qint64 hoursTo = m_hoursTo;
         if (work() && m_db.commit())
             return true;
         if (m_error.isEmpty())
             fail(QStringLiteral("retention"), m_db.lastError().text());
         m_db.rollback();
-        m_summarisedTo = watermark;
+        m_summarisedTo = summarisedTo;
+        m_hoursTo = hoursTo;
         return false;
     };
 
@@ -432,6 +522,18 @@ bool ArchiveStore::retentionStep(qint64 nowUs)
         if (!inTransaction([&] { return summariseRange(start, end, end); }))
             return false;
         more = end < limit;
+    }
+
+    // Hours whose minutes are all summarised, a day of them at a time.
+    const qint64 hourLimit = floorDiv(m_summarisedTo, hourUs) * hourUs;
+    if (m_hoursTo < hourLimit) {
+        const std::optional<qint64> first
+            = firstAtOrAfter(QStringLiteral("SELECT min(m) FROM minutes WHERE m >= ?"), floorDiv(m_hoursTo, minuteUs));
+        const qint64 start = first ? std::min(floorDiv(*first * minuteUs, hourUs) * hourUs, hourLimit) : hourLimit;
+        const qint64 end = std::min(start + microseconds(hourStep), hourLimit);
+        if (!inTransaction([&] { return summariseHours(start, end, end); }))
+            return false;
+        more = more || end < hourLimit;
     }
 
     // Full rows older than 31 days, once their minutes are summarised.
@@ -464,6 +566,22 @@ bool ArchiveStore::retentionStep(qint64 nowUs)
             }))
             return false;
         more = more || bound < minuteCutoff;
+    }
+
+    // Hours as old as that.
+    const qint64 hourCutoff = floorDiv(nowUs - microseconds(minutesKept), hourUs);
+    const std::optional<qint64> oldestHour
+        = firstAtOrAfter(QStringLiteral("SELECT min(h) FROM hours WHERE h >= ?"), std::numeric_limits<qint64>::min());
+    if (oldestHour && *oldestHour < hourCutoff) {
+        const qint64 bound = std::min(hourCutoff, *oldestHour + 24 * 30);
+        if (!inTransaction([&] {
+                QSqlQuery remove(m_db);
+                remove.prepare(QStringLiteral("DELETE FROM hours WHERE h < ?"));
+                remove.addBindValue(bound);
+                return remove.exec() || fail(QStringLiteral("retention"), remove.lastError().text());
+            }))
+            return false;
+        more = more || bound < hourCutoff;
     }
     return more;
 }

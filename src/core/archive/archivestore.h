@@ -15,9 +15,10 @@
 //
 // Layout: `readings` holds every reading of the last 31 days keyed by its
 // UTC microsecond time; `minutes` holds the least, mean and greatest of each
-// value per minute for five years; `meta` remembers up to where minutes have
-// been summarised. Humidity and temperatures are kept as whole hundredths
-// when that is exact (sensors send tenths), which halves a row.
+// value per minute for five years, and `hours` the same per hour; `meta`
+// remembers up to where minutes and hours have been summarised. Humidity and
+// temperatures are kept as whole hundredths when that is exact (sensors send
+// tenths), which halves a row.
 class ArchiveStore final {
     Q_DISABLE_COPY_MOVE(ArchiveStore)
 
@@ -51,41 +52,57 @@ public:
 
     // Full rows with fromUs <= time < toUs, oldest first.
     std::vector<ArchiveRow> rows(qint64 fromUs, qint64 toUs);
-    // The minutes that start in [fromUs, toUs), oldest first: the stored
-    // summaries, and for minutes not summarised yet (the last few, or all of
-    // them before retention has run) summaries made from the full rows.
-    std::vector<ArchiveMinute> minutes(qint64 fromUs, qint64 toUs);
+    // Summaries of the minutes that start in [fromUs, toUs), oldest first:
+    // the stored ones, and for minutes not summarised yet (the last few, or
+    // all of them before retention has run) ones made from the full rows.
+    // With a bucket of more than a minute, the minutes are joined into
+    // buckets aligned on multiples of it since the epoch (UTC); whole hours
+    // come from the hourly summaries then, so a year reads 8,760 of them
+    // instead of 525,600 minutes.
+    std::vector<ArchiveMinute> minutes(qint64 fromUs, qint64 toUs, qint64 bucketUs = minuteUs);
 
     // One small piece of retention: summarises at most summaryStep of
-    // finished minutes and deletes at most pruneStep of full rows older than
-    // 31 days (only once summarised) and of minutes older than five years.
+    // finished minutes and hourStep of hours whose minutes are summarised,
+    // and deletes at most pruneStep of full rows older than 31 days (only
+    // once summarised) and a little of the summaries older than five years.
     // Answers whether work is left, so a caller can go on at its own pace.
     bool retentionStep(qint64 nowUs);
     static constexpr std::chrono::minutes summaryStep { 60 };
+    static constexpr std::chrono::minutes hourStep { 24 * 60 };
     static constexpr std::chrono::minutes pruneStep { 60 };
     static constexpr std::chrono::minutes minutePruneStep { 24 * 60 };
 
-    // Where minutes have been summarised up to (exclusive).
+    // Where minutes and hours have been summarised up to (exclusive).
     qint64 summarisedToUs() const { return m_summarisedTo; }
+    qint64 hoursSummarisedToUs() const { return m_hoursTo; }
 
     // "ok", or SQLite's findings.
     QString integrityCheck();
 
     static constexpr qint64 minuteUs = 60'000'000;
+    static constexpr qint64 hourUs = 60 * minuteUs;
     static qint64 minuteStart(qint64 timeUs);
     // Summaries of rows in time order, one per minute that holds any.
     static std::vector<ArchiveMinute> summarise(const std::vector<ArchiveRow>& rows);
+    // Summaries in time order joined into buckets of bucketUs; the means
+    // weighted by the number of readings.
+    static std::vector<ArchiveMinute> merge(const std::vector<ArchiveMinute>& summaries, qint64 bucketUs);
 
 private:
     bool exec(const QString& sql);
     bool createSchema();
     bool summariseRange(qint64 fromUs, qint64 toUs, qint64 newWatermark);
-    bool storeMinutes(const std::vector<ArchiveMinute>& minutes);
-    bool setWatermark(qint64 summarisedTo);
+    bool summariseHours(qint64 fromUs, qint64 toUs, qint64 newWatermark);
+    bool storeSummaries(const QString& table, qint64 keyUs, const std::vector<ArchiveMinute>& summaries);
+    std::vector<ArchiveMinute> stored(const QString& table, qint64 firstKey, qint64 endKey, qint64 keyUs);
+    std::vector<ArchiveMinute> minutesWithin(qint64 fromUs, qint64 toUs);
+    qint64 watermark(const QString& key);
+    bool setWatermark(const QString& key, qint64 value);
     bool fail(const QString& what, const QString& why);
 
     QString m_connection;
     QSqlDatabase m_db;
     QString m_error;
     qint64 m_summarisedTo = 0;
+    qint64 m_hoursTo = 0;
 };

@@ -141,18 +141,20 @@ ArchiveState ArchiveWorker::commit(std::vector<ArchiveRow> rows, qint64 nowUs)
     return m_state;
 }
 
-ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, bool perMinute)
+ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, qint64 bucketUs)
 {
     if (m_state == ArchiveState::ReadOnly && !m_store.isOpen())
         openForReading();
     ArchiveSpan span;
     span.fromUs = fromUs;
     span.toUs = toUs;
-    span.perMinute = perMinute;
-    if (perMinute)
-        span.minutes = m_store.minutes(fromUs, toUs);
-    else
+    span.perMinute = bucketUs > 0;
+    if (span.perMinute) {
+        span.bucketUs = std::max(ArchiveStore::minuteUs, bucketUs / ArchiveStore::minuteUs * ArchiveStore::minuteUs);
+        span.minutes = m_store.minutes(fromUs, toUs, span.bucketUs);
+    } else {
         span.rows = m_store.rows(fromUs, toUs);
+    }
     return span;
 }
 
