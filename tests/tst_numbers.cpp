@@ -44,7 +44,13 @@ void TestNumbers::realTextIsShortestWithOneDigitAfterThePoint_data()
     QTest::newRow("zero") << 0.0 << "0.0";
     QTest::newRow("negative whole") << -3.0 << "-3.0";
     QTest::newRow("sum with binary noise") << 0.1 + 0.2 << "0.30000000000000004";
-    QTest::newRow("exponent form stays as is") << 1e21 << "1e+21";
+    // Plain decimal however large or small: never an exponent.
+    QTest::newRow("hundred thousand") << 100000.0 << "100000.0";
+    QTest::newRow("one ten-thousandth") << 0.0001 << "0.0001";
+    QTest::newRow("1e21") << 1e21 << "1000000000000000000000.0";
+    QTest::newRow("negative small") << -0.00015 << "-0.00015";
+    QTest::newRow("large with a fraction") << 123456.789 << "123456.789";
+    QTest::newRow("one ten-millionth") << 1e-7 << "0.0000001";
 }
 
 void TestNumbers::realTextIsShortestWithOneDigitAfterThePoint()
@@ -53,6 +59,8 @@ void TestNumbers::realTextIsShortestWithOneDigitAfterThePoint()
     QFETCH(QString, text);
 
     QCOMPARE(Numbers::realText(value), text);
+    // Shortest, yet the same value when read back.
+    QCOMPARE(Numbers::parseDecimalReal(text), std::optional<double>(value));
 }
 
 void TestNumbers::fieldIntegerAcceptsDecimalAndHexadecimal_data()

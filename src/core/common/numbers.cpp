@@ -1,5 +1,7 @@
 #include "numbers.h"
 
+#include <QLocale>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -9,14 +11,17 @@ namespace Numbers {
 
 QString realText(double value)
 {
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Fixed notation with the shortest digits that read back as the same
+    // value: the shortest form alone switches to an exponent where that is
+    // shorter (100000.0 would be "1e+05"). The longest fixed text of a double
+    // is the smallest subnormal, "0." and 324 digits.
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     if (ec != std::errc())
-        return QString::number(value);
+        return QString::number(value, 'f', QLocale::FloatingPointShortest);
     QString text = QString::fromLatin1(buffer, end - buffer);
-    // Only plain integers get the ".0": "1e+21", "inf" and "nan" stay as they are.
-    const bool plainInteger = std::isfinite(value) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'));
-    if (plainInteger)
+    // Whole numbers get the ".0"; "inf" and "nan" stay as they are.
+    if (std::isfinite(value) && !text.contains(QLatin1Char('.')))
         text += QLatin1String(".0");
     return text;
 }

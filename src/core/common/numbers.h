@@ -8,8 +8,9 @@
 // Number forms shared by the sensor format, the screens and the settings fields.
 namespace Numbers {
 
-// A real as the shortest text that reads back as the same value, with at
-// least one digit after the point: 45 -> "45.0", 22.5 -> "22.5".
+// A real as the shortest text that reads back as the same value, in plain
+// decimal with at least one digit after the point: 45 -> "45.0",
+// 22.5 -> "22.5", 100000 -> "100000.0", 0.0001 -> "0.0001".
 QString realText(double value);
 
 // A decimal integer that fits in 64 bits: optional sign, digits, white space
