@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -243,6 +244,55 @@ private slots:
         setClock(LocalTime::fromLocal(2024, 3, 6, 9, 0, 0, 0));
         const auto later = run(FileUtils::saveToFile(QStringLiteral("[]")));
         QCOMPARE(later.value, m_documents + QStringLiteral("/6-3-2024-co2.json"));
+    }
+
+    void missingDocumentsDirectoryIsMadeBeforeWriting_data()
+    {
+        QTest::addColumn<QString>("documentsEntry"); // empty: no user-dirs entry, the platform's default
+        QTest::addColumn<QString>("expected"); // below the test's place
+        QTest::newRow("default in a home without one") << QString() << QStringLiteral("/home/Documents");
+        QTest::newRow("configured, parents missing too")
+            << QStringLiteral("/a/b/Documents") << QStringLiteral("/a/b/Documents");
+    }
+
+    void missingDocumentsDirectoryIsMadeBeforeWriting()
+    {
+        QFETCH(QString, documentsEntry);
+        QFETCH(QString, expected);
+        const QString place = m_place->path();
+        if (documentsEntry.isEmpty()) {
+            QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs"));
+            QVERIFY(QDir().mkpath(place + QStringLiteral("/home")));
+            qputenv("HOME", (place + QStringLiteral("/home")).toUtf8());
+        } else {
+            setDocumentsEntry(place + documentsEntry);
+        }
+        const QString directory = place + expected;
+        QVERIFY(!QFileInfo::exists(directory));
+
+        const auto outcome = run(FileUtils::saveToFile(QStringLiteral("[]")));
+
+        QCOMPARE(outcome.error, QString());
+        QCOMPARE(outcome.value, directory + QStringLiteral("/5-3-2024-co2.json"));
+        QCOMPARE(contentOf(directory + QStringLiteral("/5-3-2024-co2.json")), QByteArray("[]"));
+    }
+
+    void documentsDirectoryThatCannotBeMadeFailsTheSave()
+    {
+        // Its parent is a regular file: no user, root included, can make it.
+        const QString blocker = m_place->path() + QStringLiteral("/file");
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        setDocumentsEntry(blocker + QStringLiteral("/Documents"));
+
+        const auto outcome = run(FileUtils::saveToFile(QStringLiteral("[]")));
+
+        QVERIFY(!outcome.value);
+        QVERIFY2(outcome.error.startsWith(QStringLiteral("Unable to write ")), qPrintable(outcome.error));
+        QVERIFY2(outcome.error.contains(QStringLiteral("cannot create ") + blocker + QStringLiteral("/Documents: ")),
+            qPrintable(outcome.error));
+        QVERIFY(QFileInfo(blocker).isFile());
     }
 
     void unwritableDirectoryFailsAndKeepsTheEarlierFile()

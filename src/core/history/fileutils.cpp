@@ -1,5 +1,7 @@
 #include "fileutils.h"
 
+#include "common/directory.h"
+
 #include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDir>
@@ -195,6 +197,11 @@ QCoro::Task<> writeInChunks(const QString& path, Content& content)
     // A temporary file beside the day file, renamed over it only once all of
     // it is written: a crash or a full disk never leaves a cut-off log where
     // the previous complete one was.
+    // Without a configured documents folder the platform names one in the
+    // home directory whether it exists or not: a first save makes it.
+    const QString directory = FileUtils::directoryOf(path);
+    if (const QString why = Directory::create(directory); !why.isEmpty())
+        throw FileWriteError(QStringLiteral("Unable to write %1: cannot create %2: %3").arg(path, directory, why));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileWriteError(QStringLiteral("Unable to write %1: %2").arg(path, file.errorString()));

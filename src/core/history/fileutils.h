@@ -49,11 +49,10 @@ public:
     static QCoro::Task<QString> getFile();
 
     // Replaces the day file's content with `text` as UTF-8 and completes with
-    // its path. The file is replaced atomically: a save that fails leaves the
-    // earlier file as it was. Saves are written one at a time, and a save
-    // still waiting to write when a later one for the same file is ready
-    // gives way to it (the later text always holds the newer log), so the
-    // file ends up with the text of the last press.
+    // its path, making the documents directory first where it is missing. The file is replaced atomically: a save that
+    // fails leaves the earlier file as it was. Saves are written one at a time, and a save still waiting to write when
+    // a later one for the same file is ready gives way to it (the later text always holds the newer log), so the file
+    // ends up with the text of the last press.
     static QCoro::Task<QString> saveToFile(QString text);
 
     // The same for fileContent(log) as the log stands now, built piece by
