@@ -5,6 +5,8 @@
 #include "common/error.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
+#include "settings/settingswritestatus.h"
+#include "writeprotection.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -12,11 +14,15 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cstdio>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -139,6 +145,9 @@ private slots:
     void co2LevelsAndAlertsAreWrittenWithTheirTypes();
     void invalidCo2PairsAreNotSet_data();
     void invalidCo2PairsAreNotSet();
+    void brokenNeighbourFilesAreNeitherReadNorMoved();
+    void failedWriteIsReportedOnceAndShownUntilAWriteSucceeds_data();
+    void failedWriteIsReportedOnceAndShownUntilAWriteSucceeds();
 };
 
 void TestSettings::init()
@@ -146,6 +155,8 @@ void TestSettings::init()
     // Forget the open store first: closing it may still write the file.
     SettingsStore::resetForTesting();
     SettingsState::resetForTesting();
+    SettingsWriteStatus::instance().resetForTesting();
+    QFile::remove(settingsDir()); // left by a failed run of a test that blocks the folder with a file
     QDir(settingsDir()).removeRecursively();
 }
 
@@ -524,6 +535,112 @@ void TestSettings::invalidCo2PairsAreNotSet()
     SettingsStore* store = QCoro::waitFor(SettingsStore::obtain());
     QCOMPARE(store->integer(QStringLiteral("co2Yellow")), std::optional<qint64>(SettingsState::co2Yellow));
     QCOMPARE(store->integer(QStringLiteral("co2Red")), std::optional<qint64>(SettingsState::co2Red));
+}
+
+void TestSettings::brokenNeighbourFilesAreNeitherReadNorMoved()
+{
+    // QSettings' organisation file beside ours, and the system-wide files.
+    const QString neighbour = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/verdalis.json");
+    QTemporaryDir system;
+    const QByteArray configDirs = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_DIRS", system.path().toUtf8());
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_CONFIG_DIRS", configDirs);
+        QFile::remove(neighbour);
+    });
+    const QStringList broken { neighbour, system.path() + QStringLiteral("/verdalis.json"),
+        system.path() + QStringLiteral("/verdalis/co2-sensor.json") };
+    for (const QString& path : broken)
+        writeFile(path, "oops");
+    writeFile(settingsPath(), R"({"sekundy": 5, "ipip": "127.0.0.1:8080"})");
+
+    // Each start reads what the one before wrote, from the same file.
+    for (qint64 start = 1; start <= 3; ++start) {
+        SettingsStore::resetForTesting();
+        setMarkers();
+        StreamCapture stderrCapture(stderr);
+        QCOMPARE(loadAll(), QStringList());
+        QCOMPARE(SettingsState::sekundy, 4 + start);
+        QCOMPARE(SettingsState::ip, QStringLiteral("127.0.0.1:8080"));
+        SettingsState::setSekundy(5 + start);
+        waitForWrites();
+        SettingsStore::syncNow();
+        stderrCapture.restore();
+
+        QCOMPARE(stderrCapture.lines(), QStringList());
+        QCOMPARE(QDir(settingsDir()).entryList(QDir::Files), QStringList { "co2-sensor.json" });
+        QCOMPARE(QJsonDocument::fromJson(fileContent(settingsPath())).object(),
+            (QJsonObject { { "sekundy", 5 + start }, { "ipip", "127.0.0.1:8080" } }));
+        for (const QString& path : broken)
+            QCOMPARE(fileContent(path), QByteArray("oops"));
+    }
+}
+
+void TestSettings::failedWriteIsReportedOnceAndShownUntilAWriteSucceeds_data()
+{
+    QTest::addColumn<bool>("folderExists"); // false: its place is taken by a regular file
+
+    QTest::newRow("folder cannot be created") << false;
+    QTest::newRow("folder is read-only") << true;
+}
+
+void TestSettings::failedWriteIsReportedOnceAndShownUntilAWriteSucceeds()
+{
+    QFETCH(bool, folderExists);
+
+    // A regular file where the folder belongs stops every user, root too.
+    std::optional<WriteProtection> protection;
+    if (folderExists) {
+        writeFile(settingsPath(), R"({"sekundy": 2})");
+        protection.emplace(settingsDir());
+        if (protection->canWrite())
+            QSKIP("this user may write to any directory here");
+    } else {
+        writeFile(settingsDir(), "a file, not a folder");
+    }
+    SettingsWriteStatus& status = SettingsWriteStatus::instance();
+    QSignalSpy changed(&status, &SettingsWriteStatus::changed);
+
+    StreamCapture stderrCapture(stderr);
+    QCOMPARE(loadAll(), QStringList());
+    SettingsState::setSekundy(5);
+    waitForWrites();
+    // Every later change tries again, and fails again without a word.
+    SettingsState::setSekundy(6);
+    SettingsState::setIp(QStringLiteral("127.0.0.1:8080"));
+    waitForWrites();
+    stderrCapture.restore();
+
+    QVERIFY(status.failing());
+    QVERIFY(!status.reason().isEmpty());
+    QCOMPARE(changed.size(), 1);
+    const QStringList reports = stderrCapture.lines();
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(
+        reports.first(), QStringLiteral("Settings cannot be saved to %1: %2").arg(settingsPath(), status.reason()));
+    if (!folderExists)
+        QVERIFY2(status.reason().startsWith(QStringLiteral("cannot create the folder ") + settingsDir() + ": "),
+            qPrintable(status.reason()));
+    // The values are kept for the run.
+    SettingsStore* store = QCoro::waitFor(SettingsStore::obtain());
+    QCOMPARE(store->integer(QStringLiteral("sekundy")), std::optional<qint64>(6));
+
+    // Once the folder can be written, the next change saves everything.
+    if (folderExists)
+        protection.reset();
+    else
+        QVERIFY(QFile::remove(settingsDir()));
+    StreamCapture quiet(stderr);
+    SettingsState::setWakeEnable(true);
+    waitForWrites();
+    quiet.restore();
+
+    QVERIFY(!status.failing());
+    QCOMPARE(status.reason(), QString());
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(quiet.lines(), QStringList());
+    QCOMPARE(QJsonDocument::fromJson(fileContent(settingsPath())).object(),
+        (QJsonObject { { "sekundy", 6 }, { "ipip", "127.0.0.1:8080" }, { "WakeLock", true } }));
 }
 
 CO2_TEST_MAIN(TestSettings)

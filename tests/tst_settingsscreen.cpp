@@ -8,10 +8,12 @@
 #include "settings/co2levelsactions.h"
 #include "settings/co2levelscard.h"
 #include "settings/roundedfield.h"
+#include "settings/savenotice.h"
 #include "settings/settings.h"
 #include "settings/settingsactions.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
+#include "settings/settingswritestatus.h"
 #include "settings/wakelock.h"
 #include "shared/card.h"
 #include "shared/ratiogrid.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryFile>
@@ -199,6 +202,7 @@ private slots:
     void typingIntoTheIntervalFieldAppliesEveryKeystroke();
     void mouseDragInAFieldSelectsTextInsteadOfScrolling();
     void ipFieldTakesAnyTextAsItIs();
+    void noticeShowsWhileChangesCannotBeSaved();
 
     void unitSwitchPrintsTrueAndFalse();
     void wakeLockSwitchPrintsOnlyWhenTurnedOnAndDrivesTheLock();
@@ -226,6 +230,7 @@ void TestSettingsScreen::init()
 {
     SettingsState::resetForTesting();
     SettingsStore::resetForTesting();
+    SettingsWriteStatus::instance().resetForTesting();
     HomePageState::resetSharedValuesForTesting();
     installRecordingWakeLock();
 }
@@ -429,6 +434,59 @@ void TestSettingsScreen::mouseDragInAFieldSelectsTextInsteadOfScrolling()
     QCOMPARE(grid->verticalScrollBar()->value(), scrolled);
 }
 
+void TestSettingsScreen::noticeShowsWhileChangesCannotBeSaved()
+{
+    // A regular file where the settings folder belongs: no user, root
+    // included, can make the folder.
+    const QString folder = QFileInfo(SettingsStore::filePath()).path();
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto unblock = qScopeGuard([&] { QFile::remove(folder); });
+
+    ShownSettings shown = showSettings(QSize(600, 900));
+    SaveNotice* notice = shown.screen->saveNotice();
+    QVERIFY(notice->isHidden());
+    QLineEdit* ip = shown.screen->ipField();
+    ip->setFocus();
+    const QString errors = captured(stderr, [&] {
+        QTest::keyClick(ip, Qt::Key_0);
+        QTRY_VERIFY(notice->isVisible());
+        // Tried again at every change, said only once.
+        QTest::keyClick(ip, Qt::Key_1);
+        QCoro::waitFor(SettingsStore::obtain());
+    });
+    const QString reason = SettingsWriteStatus::instance().reason();
+    QVERIFY(reason.contains(folder));
+    QCOMPARE(errors, QStringLiteral("Settings cannot be saved to %1: %2\n").arg(SettingsStore::filePath(), reason));
+    QCOMPARE(notice->text(), QStringLiteral("<b>changes cannot be saved</b>: ") + reason.toHtmlEscaped());
+    QCOMPARE(notice->accessibleName(), QStringLiteral("changes cannot be saved"));
+    QCOMPARE(notice->accessibleDescription(), reason);
+    // The notice sits above the cards and keeps the grid's width.
+    QVERIFY(notice->geometry().bottom() < shown.screen->grid()->geometry().top());
+    QCOMPARE(shown.screen->grid()->width(), shown.window->width());
+    QCOMPARE(SettingsState::ip, QStringLiteral("192.168.1.1101"));
+
+    // A screen opened meanwhile shows it too.
+    ShownSettings again = showSettings(QSize(600, 900));
+    QVERIFY(again.screen->saveNotice()->isVisible());
+    // CO2_SCREENSHOT_DIR=<folder> keeps the picture, for the README.
+    const QString pictures = qEnvironmentVariable("CO2_SCREENSHOT_DIR");
+    if (!pictures.isEmpty())
+        QVERIFY(again.window->grab().save(pictures + QStringLiteral("/settings-cannot-save-600x900.png")));
+
+    // The next change that is written clears it everywhere, without a word.
+    QVERIFY(QFile::remove(folder));
+    const QString quiet = captured(stderr, [&] {
+        QTest::keyClick(ip, Qt::Key_Backspace);
+        QTRY_VERIFY(notice->isHidden());
+    });
+    QCOMPARE(quiet, QString());
+    QVERIFY(again.screen->saveNotice()->isHidden());
+    QCOMPARE(stored(QStringLiteral("ipip")), QVariant(QStringLiteral("192.168.1.110")));
+}
+
 void TestSettingsScreen::ipFieldTakesAnyTextAsItIs()
 {
     ShownSettings shown = showSettings();
@@ -541,8 +599,9 @@ void TestSettingsScreen::gridColumnsFollowTheWindowOrientation()
 
     const GridGeometry geometry { columns, Settings::cardRatio, Settings::marginX, Settings::marginY,
         Settings::spacing };
-    const int width = grid->content()->width();
-    QCOMPARE(width, grid->viewport()->width());
+    // G is the grid's own width: a scroll bar takes none of it.
+    const int width = grid->width();
+    QCOMPARE(grid->content()->width(), width);
     const QList<Card*>& cards = shown.screen->cards();
     QCOMPARE(cards.size(), 6);
     for (int i = 0; i < cards.size(); ++i)

@@ -1,15 +1,20 @@
 #include "settingsstore.h"
 
 #include "common/console.h"
+#include "common/directory.h"
 #include "common/error.h"
+#include "settingswritestatus.h"
 
 #include <QCoroTimer>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSaveFile>
+#include <QStandardPaths>
 
 #include <chrono>
 
@@ -43,10 +48,30 @@ QSettings::Format jsonFormat()
     return format;
 }
 
+// The file alone: QSettings' organisation and application constructor also
+// reads verdalis.json beside it and the system-wide files, and one of those
+// that is not valid JSON makes the whole store look damaged.
 std::unique_ptr<QSettings> openSettings()
 {
-    return std::make_unique<QSettings>(jsonFormat(), QSettings::UserScope, QStringLiteral("verdalis"),
-                                       QStringLiteral("co2-sensor"));
+    return std::make_unique<QSettings>(SettingsStore::filePath(), jsonFormat());
+}
+
+// QSettings only says that a write failed. Its steps are taken again to
+// find out why: making the folder, then writing a file beside the settings
+// file as it does. Nothing is replaced.
+QString writeFailureReason(const QString& fileName)
+{
+    const QString directory = QFileInfo(fileName).absolutePath();
+    if (const QString why = Directory::create(directory); !why.isEmpty())
+        return QStringLiteral("cannot create the folder %1: %2").arg(directory, why);
+    QSaveFile probe(fileName);
+    if (!probe.open(QIODevice::WriteOnly))
+        return probe.errorString();
+    // A full disk shows only once bytes reach it.
+    if (probe.write(QByteArray(4096, ' ')) < 0 || !probe.flush())
+        return probe.errorString();
+    probe.cancelWriting();
+    return QStringLiteral("the file cannot be written");
 }
 
 // QSettings replaces a file it could not parse at its next sync. A hand-edited
@@ -155,7 +180,43 @@ std::optional<QString> SettingsStore::text(const QString& key) const
     return value.toString();
 }
 
-void SettingsStore::set(const QString& key, const QVariant& value) { m_settings->setValue(key, value); }
+QString SettingsStore::filePath()
+{
+#ifdef Q_OS_WIN
+    // Where QSettings has always kept a file format's user settings on
+    // Windows: the roaming application data folder, which QStandardPaths
+    // names only with the application's own folder appended.
+    const QString base = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+#else
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+#endif
+    return base + QStringLiteral("/verdalis/co2-sensor.json");
+}
+
+void SettingsStore::set(const QString& key, const QVariant& value)
+{
+    m_settings->setValue(key, value);
+    write();
+}
+
+void SettingsStore::write()
+{
+    if (m_settings->status() == QSettings::NoError) {
+        m_settings->sync();
+    } else {
+        // A QSettings object reports a failed write for the rest of its
+        // life, also after a later write went through. A fresh one on the
+        // same file writes the changes still waiting as it opens (the two
+        // share them) and reports that write alone. It is made before the
+        // old one goes, which would drop the changes of a file never written.
+        auto fresh = openSettings();
+        m_settings = std::move(fresh);
+    }
+    if (m_settings->status() == QSettings::AccessError)
+        SettingsWriteStatus::instance().writeFailed(fileName(), writeFailureReason(fileName()));
+    else
+        SettingsWriteStatus::instance().writeSucceeded();
+}
 
 QString SettingsStore::fileName() const { return m_settings->fileName(); }
 

@@ -9,9 +9,9 @@
 #include <optional>
 
 // The persistent key-value store behind the five settings: a JSON object in
-// verdalis/co2-sensor.json under the user's configuration directory, read
-// and written through QSettings so that writes are atomic and a value that was
-// set is seen by every later get within the run.
+// verdalis/co2-sensor.json under the user's configuration directory, the only
+// file read, and written through QSettings so that writes are atomic and a
+// value that was set is seen by every later get within the run.
 class SettingsStore {
 public:
     // Completes on a later turn of the event loop, like a platform store
@@ -29,8 +29,13 @@ public:
     std::optional<bool> boolean(const QString& key) const;
     std::optional<QString> text(const QString& key) const;
 
-    // Updates the in-memory view at once; QSettings writes the file soon after.
+    // Updates the in-memory view and writes the file. A write that fails
+    // is reported to SettingsWriteStatus; its changes stay in the view and
+    // are written again with the next set().
     void set(const QString& key, const QVariant& value);
+
+    // $XDG_CONFIG_HOME/verdalis/co2-sensor.json, or the platform's equivalent.
+    static QString filePath();
 
     QString fileName() const;
 
@@ -43,6 +48,7 @@ public:
 private:
     explicit SettingsStore(std::unique_ptr<QSettings> settings);
     QVariant entry(const QString& key) const;
+    void write();
 
     static SettingsStore* open();
 

@@ -4,6 +4,7 @@
 #include "co2levelscard.h"
 #include "offline/addresscheck.h"
 #include "roundedfield.h"
+#include "savenotice.h"
 #include "sensor/sensorstatus.h"
 #include "settings/settingsstate.h"
 #include "settingsactions.h"
@@ -192,6 +193,9 @@ Settings::Settings(QWidget* parent)
     QScroller::grabGesture(m_grid->viewport(), QScroller::TouchGesture);
     auto* layout = new QVBoxLayout(body());
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_saveNotice = new SaveNotice(body());
+    layout->addWidget(m_saveNotice);
     layout->addWidget(m_grid);
     m_cards = { makeCard(connectionCard, ip), makeCard(intervalCard, interval), makeCard(unitCard, m_unit),
         makeCard(wakeLockCard, m_wakeLock), makeCard(colorCard, color) };

@@ -11,6 +11,7 @@ class Card;
 class Co2LevelsCard;
 class QLineEdit;
 class RatioGrid;
+class SaveNotice;
 class SettingsActions;
 class ToggleSwitch;
 
@@ -35,6 +36,8 @@ public:
 
     SettingsActions* actions() const { return m_actions; }
     RatioGrid* grid() const { return m_grid; }
+    // Shown while changes cannot be written to the settings file.
+    SaveNotice* saveNotice() const { return m_saveNotice; }
     const QList<Card*>& cards() const { return m_cards; }
     QLineEdit* ipField() const { return m_ip; }
     AddressMark* addressMark() const { return m_addressMark; }
@@ -52,6 +55,7 @@ private:
 
     SettingsActions* m_actions = nullptr;
     RatioGrid* m_grid = nullptr;
+    SaveNotice* m_saveNotice = nullptr;
     QList<Card*> m_cards;
     QLineEdit* m_ip = nullptr;
     AddressCheck* m_addressCheck = nullptr;
