@@ -136,7 +136,9 @@ void TestAbout::gridColumnsFollowTheWindowOrientation()
 
     const QRect picture = shown.screen->pictureCard()->geometry();
     const QRect text = shown.screen->textCard()->geometry();
-    const qreal w = (grid->content()->width() - 60.0 - 10.0 * (columns - 1)) / columns;
+    // G is the grid's own width: a scroll bar takes none of it.
+    QCOMPARE(grid->content()->width(), grid->width());
+    const qreal w = (grid->width() - 60.0 - 10.0 * (columns - 1)) / columns;
     QVERIFY2(qAbs(picture.width() - w) <= 1.0, qPrintable(QString::number(picture.width())));
     QVERIFY2(qAbs(picture.height() - w * 3.8 / 4.5) <= 1.0, qPrintable(QString::number(picture.height())));
     QCOMPARE(text.size(), picture.size());

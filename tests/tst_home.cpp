@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -227,7 +228,10 @@ void TstHome::gridColumnsFollowTheWindow_data()
     QTest::addColumn<int>("columns");
     QTest::newRow("square is portrait") << QSize(800, 800) << 2;
     QTest::newRow("tall") << QSize(600, 900) << 2;
+    QTest::newRow("tall, rows just too high") << QSize(600, 965) << 2;
+    QTest::newRow("tall, rows fit") << QSize(600, 1000) << 2;
     QTest::newRow("wide") << QSize(1280, 800) << 4;
+    QTest::newRow("small") << QSize(320, 480) << 2;
 }
 
 void TstHome::gridColumnsFollowTheWindow()
@@ -239,8 +243,10 @@ void TstHome::gridColumnsFollowTheWindow()
     RatioGrid* grid = home->grid();
     QCOMPARE(grid->gridLayout()->columns(), columns);
 
-    // Tiles are (G - 60 - 10 (c - 1)) / c wide and 44/45 of that high, row by row.
-    const qreal g = grid->content()->width();
+    // Tiles are (G - 60 - 10 (c - 1)) / c wide and 44/45 of that high, row
+    // by row, G the grid's own width: a scroll bar takes none of it.
+    const qreal g = grid->width();
+    QCOMPARE(grid->width(), home->width());
     const qreal w = (g - 60 - 10 * (columns - 1)) / columns;
     const Tile* tiles[] = { home->co2Tile(), home->humidityTile(), home->temperatureTile(), home->chartsTile() };
     for (int i = 0; i < 4; ++i) {
@@ -249,6 +255,18 @@ void TstHome::gridColumnsFollowTheWindow()
         QVERIFY(qAbs(r.height() - w * 44 / 45) <= 1);
         QVERIFY(qAbs(r.left() - (30 + (i % columns) * (w + 10))) <= 1);
         QVERIFY(qAbs(r.top() - (30 + (i / columns) * (w * 44 / 45 + 10))) <= 1);
+    }
+    QVERIFY(qAbs(g - 1 - tiles[columns - 1]->geometry().right() - 30) <= 1);
+    if (window == QSize(600, 900))
+        QCOMPARE(home->co2Tile()->width(), 265);
+    // A bar only where there is something to scroll, and over the margin.
+    QScrollBar* bar = grid->scrollBar();
+    const int overflow = grid->content()->height() - grid->viewport()->height();
+    QCOMPARE(grid->verticalScrollBar()->maximum(), std::max(overflow, 0));
+    QCOMPARE(bar->isVisible(), overflow > 0);
+    if (bar->isVisible()) {
+        QCOMPARE(bar->maximum(), overflow);
+        QVERIFY(bar->geometry().left() > tiles[columns - 1]->geometry().right());
     }
 }
 

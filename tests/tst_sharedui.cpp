@@ -1,11 +1,16 @@
 #include "testmain.h"
 
 #include "shared/card.h"
+#include "shared/ratiogrid.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +80,8 @@ private slots:
     void shadowFallsAroundTheCardAtAnyPixelRatio_data();
     void shadowFallsAroundTheCardAtAnyPixelRatio();
     void shadowFollowsTheCard();
+    void gridCellsSpanItsWidthWithABarOnlyWhenThereIsSomethingToScroll_data();
+    void gridCellsSpanItsWidthWithABarOnlyWhenThereIsSomethingToScroll();
 };
 
 void TestSharedUi::shadowFallsAroundTheCardAtAnyPixelRatio_data()
@@ -159,6 +166,55 @@ void TestSharedUi::shadowFollowsTheCard()
     elsewhere.fill(Qt::white);
     other.render(&elsewhere, QPoint(), QRegion(), QWidget::DrawChildren);
     QVERIFY(darkness(elsewhere, 200, scene.card->geometry().bottom() + 3) > 20);
+}
+
+void TestSharedUi::gridCellsSpanItsWidthWithABarOnlyWhenThereIsSomethingToScroll_data()
+{
+    // Two columns of square cells in a grid 300 wide: (300 - 60 - 10) / 2 =
+    // 115 each, and two rows 30 + 115 + 10 + 115 + 30 = 300 high.
+    QTest::addColumn<int>("height");
+    QTest::newRow("one pixel short") << 299;
+    QTest::newRow("exactly high enough") << 300;
+    QTest::newRow("higher") << 340;
+    QTest::newRow("much lower") << 200;
+}
+
+void TestSharedUi::gridCellsSpanItsWidthWithABarOnlyWhenThereIsSomethingToScroll()
+{
+    QFETCH(int, height);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new RatioGrid(2, 2, 1.0);
+    layout->addWidget(grid);
+    QList<QWidget*> cells;
+    for (int i = 0; i < 4; ++i) {
+        cells.append(new QWidget);
+        grid->addCell(cells.last());
+    }
+    window.resize(300, height);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(grid->width(), 300);
+    QCOMPARE(grid->content()->width(), 300);
+    QCOMPARE(cells[0]->geometry(), QRect(30, 30, 115, 115));
+    QCOMPARE(cells[3]->geometry(), QRect(155, 155, 115, 115));
+    const int overflow = std::max(300 - height, 0);
+    QCOMPARE(grid->verticalScrollBar()->maximum(), overflow);
+    QScrollBar* bar = grid->scrollBar();
+    QCOMPARE(bar->isVisible(), overflow > 0);
+    if (overflow == 0)
+        return;
+    // Over the right margin, and moving the cells both ways.
+    QVERIFY(bar->geometry().left() >= cells[3]->geometry().right() + 1);
+    QCOMPARE(bar->geometry().right(), 299);
+    QCOMPARE(bar->maximum(), overflow);
+    bar->setValue(overflow);
+    QCOMPARE(grid->verticalScrollBar()->value(), overflow);
+    QCOMPARE(grid->content()->y(), -overflow);
+    grid->verticalScrollBar()->setValue(0);
+    QCOMPARE(bar->value(), 0);
 }
 
 CO2_TEST_MAIN(TestSharedUi)

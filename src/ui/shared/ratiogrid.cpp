@@ -104,14 +104,27 @@ RatioGrid::RatioGrid(int portraitColumns, int landscapeColumns, qreal ratio, QWi
     // Not a control of its own: Tab goes straight to the cells' controls.
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The area's own bar would take its width from the viewport, so the
+    // cells would be laid out narrower than the grid whenever it shows.
+    // It stays hidden and carries the range; a bar of our own shows it,
+    // laid over the right margin.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_bar = new QScrollBar(Qt::Vertical, this);
+    m_bar->setObjectName(QStringLiteral("gridScrollBar"));
+    m_bar->setFocusPolicy(Qt::NoFocus);
     // A slim bar as on a touch screen, not a desktop scroll bar with arrows.
-    verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 4px 2px 4px 0; }"
-                       "QScrollBar::handle:vertical { background: rgba(0,0,0,70); border-radius: 3px; min-height: 32px; }"
-                       "QScrollBar::handle:vertical:hover { background: rgba(0,0,0,110); }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    m_bar->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: %1px; margin: 4px 2px 4px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(0,0,0,70); border-radius: 3px; min-height: 32px; }"
+        "QScrollBar::handle:vertical:hover { background: rgba(0,0,0,110); }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+                             .arg(scrollBarWidth));
+    m_bar->hide();
+    QScrollBar* range = verticalScrollBar();
+    connect(range, &QScrollBar::rangeChanged, this, &RatioGrid::followRange);
+    connect(range, &QScrollBar::valueChanged, m_bar, &QScrollBar::setValue);
+    connect(m_bar, &QScrollBar::valueChanged, range, &QScrollBar::setValue);
     setWidgetResizable(false);
     auto* content = new QWidget;
     m_layout = new RatioGridLayout(portraitColumns, landscapeColumns, ratio, content);
@@ -135,17 +148,31 @@ void RatioGrid::addCell(QWidget* cell)
 
 void RatioGrid::fitContent()
 {
-    // The content is as wide as the viewport and as high as its rows need;
-    // the column count follows the whole window, which may have changed shape.
+    // The content is as wide as the grid (the bar takes none of it) and as
+    // high as its rows need; the column count follows the whole window,
+    // which may have changed shape.
     const int width = viewport()->width();
     widget()->resize(width, std::max(m_layout->heightForWidth(width), 0));
     m_layout->invalidate();
     m_layout->activate();
+    followRange(verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
+}
+
+void RatioGrid::followRange(int minimum, int maximum)
+{
+    const QScrollBar* range = verticalScrollBar();
+    m_bar->setRange(minimum, maximum);
+    m_bar->setPageStep(range->pageStep());
+    m_bar->setSingleStep(range->singleStep());
+    m_bar->setValue(range->value());
+    m_bar->setVisible(maximum > minimum);
+    m_bar->raise();
 }
 
 void RatioGrid::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
+    m_bar->setGeometry(width() - scrollBarWidth, 0, scrollBarWidth, height());
     if (window() != m_watchedWindow) {
         if (m_watchedWindow)
             m_watchedWindow->removeEventFilter(this);

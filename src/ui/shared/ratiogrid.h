@@ -4,6 +4,8 @@
 #include <QList>
 #include <QScrollArea>
 
+class QScrollBar;
+
 // Where each cell of a grid goes: columns fixed, every cell of the same
 // width-to-height ratio, margins around and spacing between.
 struct GridGeometry {
@@ -59,7 +61,10 @@ private:
 };
 
 // A vertically scrolling area around a RatioGridLayout, with kinetic drag
-// scrolling as on a touch screen. Only this area scrolls.
+// scrolling as on a touch screen. Only this area scrolls. The cells are laid
+// out across the area's whole width; the scroll bar, where there is
+// something to scroll, lies over the right margin. verticalScrollBar()
+// carries the range and position; scrollBar() is the one shown.
 class RatioGrid final : public QScrollArea {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RatioGrid)
@@ -67,7 +72,10 @@ class RatioGrid final : public QScrollArea {
 public:
     RatioGrid(int portraitColumns, int landscapeColumns, qreal ratio, QWidget* parent = nullptr);
 
+    static constexpr int scrollBarWidth = 8;
+
     RatioGridLayout* gridLayout() const { return m_layout; }
+    QScrollBar* scrollBar() const { return m_bar; }
     QWidget* content() const { return widget(); }
     void addCell(QWidget* cell);
 
@@ -77,7 +85,9 @@ protected:
 
 private:
     void fitContent();
+    void followRange(int minimum, int maximum);
 
     RatioGridLayout* m_layout = nullptr;
+    QScrollBar* m_bar = nullptr;
     QWidget* m_watchedWindow = nullptr;
 };
