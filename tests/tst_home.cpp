@@ -80,6 +80,8 @@ private slots:
     void aboutAndChartsOpenWithoutRedrawOnClose_data();
     void aboutAndChartsOpenWithoutRedrawOnClose();
     void homeScreenHasNoBackControl();
+    void focusAfterAReturnFollowsHowTheUserReturned_data();
+    void focusAfterAReturnFollowsHowTheUserReturned();
     void openScreenCompletesWhenClosedOrLetGo_data();
     void openScreenCompletesWhenClosedOrLetGo();
     void exitEndsWithStatusZeroAndKeepsSettings();
@@ -387,6 +389,74 @@ void TstHome::aboutAndChartsOpenWithoutRedrawOnClose()
     QTest::qWait(20);
     QCOMPARE(home->redrawCount(), redraws);
     QVERIFY(timer && timer->isActive());
+}
+
+void TstHome::focusAfterAReturnFollowsHowTheUserReturned_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("openWithKeyboard");
+    QTest::addColumn<QString>("back"); // how the user leaves the screen
+    for (const char* control : { "settings", "about", "charts" }) {
+        for (bool keyboard : { false, true }) {
+            for (const char* back : { "back clicked", "Escape", "Alt+Left", "back pressed with Space" })
+                QTest::addRow("%s, opened with the %s, %s", control, keyboard ? "keyboard" : "mouse", back)
+                    << control << keyboard << back;
+        }
+    }
+}
+
+void TstHome::focusAfterAReturnFollowsHowTheUserReturned()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, openWithKeyboard);
+    QFETCH(QString, back);
+    startApp();
+    QVERIFY(waitForTraceTimer());
+    m_app->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window()));
+    HomePage* home = m_app->home();
+    QWidget* opener = control == "charts" ? static_cast<QWidget*>(home->chartsTile())
+                                          : home->titleBar()->findChild<QToolButton*>(control);
+    QVERIFY(opener);
+    if (openWithKeyboard) {
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(opener, Qt::LeftButton);
+    }
+    QPointer<Screen> screen = m_app->stack()->top();
+    QVERIFY(screen);
+    QTRY_VERIFY(screen->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == screen);
+
+    QToolButton* backButton = screen->titleBar()->backButton();
+    if (back == "back clicked") {
+        QTest::mouseClick(backButton, Qt::LeftButton);
+    } else if (back == "back pressed with Space") {
+        backButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(backButton, Qt::Key_Space);
+    } else {
+        const bool escape = back == "Escape";
+        QTest::keyClick(QApplication::focusWidget(), escape ? Qt::Key_Escape : Qt::Key_Left,
+            escape ? Qt::NoModifier : Qt::AltModifier);
+    }
+    QTRY_VERIFY(!screen);
+    QCOMPARE(m_app->stack()->currentWidget(), home);
+
+    QToolButton* reset = home->titleBar()->findChild<QToolButton*>("resetTrace");
+    QVERIFY(!reset->hasFocus());
+    if (back != "back clicked") {
+        // From the keyboard: back where the user was.
+        QCOMPARE(QApplication::focusWidget(), opener);
+        return;
+    }
+    // After a click nothing looks focused, and Space or Enter sets nothing off.
+    QCOMPARE(QApplication::focusWidget(), home);
+    const RealListPtr trace = HomePageState::traceDustt;
+    for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter })
+        QTest::keyClick(QApplication::focusWidget(), key);
+    QTest::qWait(20);
+    QCOMPARE(HomePageState::traceDustt, trace);
+    QVERIFY(!m_app->stack()->top());
 }
 
 void TstHome::openScreenCompletesWhenClosedOrLetGo_data()

@@ -29,8 +29,9 @@ void ScreenStack::setRoot(QWidget* root)
     setCurrentWidget(root);
 }
 
-QCoro::Task<bool> ScreenStack::open(Screen* screen)
+QCoro::Task<bool> ScreenStack::open(Screen* screen, QWidget* opener)
 {
+    m_openers.insert(screen, opener);
     addWidget(screen);
     setCurrentWidget(screen);
     connect(screen, &Screen::backRequested, this, [this, screen] {
@@ -48,8 +49,14 @@ void ScreenStack::closeTop()
     Screen* screen = top();
     if (!screen)
         return;
+    const QPointer<QWidget> opener = m_openers.take(screen);
     removeWidget(screen);
     setCurrentIndex(count() - 1);
+    QWidget* below = currentWidget();
+    if (screen->backRequestedByKeyboard() && opener && below->isAncestorOf(opener))
+        opener->setFocus(Qt::OtherFocusReason);
+    else
+        below->setFocus(Qt::OtherFocusReason);
     // Signal before the widget goes, but discard it only once the event in
     // hand has finished with it.
     emit screen->closed();

@@ -68,6 +68,8 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent)
     QToolButton* settings
         = m_titleBar->addAction(QStringLiteral(":/images/settings.svg"), tr("Settings"), QStringLiteral("settings"));
     QToolButton* about = m_titleBar->addAction(QStringLiteral(":/images/info.svg"), tr("About"), QStringLiteral("about"));
+    m_settingsControl = settings;
+    m_aboutControl = about;
     QToolButton* exit = m_titleBar->addAction(QStringLiteral(":/images/exit.svg"), tr("Exit"), QStringLiteral("exit"));
     layout->addWidget(m_titleBar);
 
@@ -206,11 +208,17 @@ QCoro::Task<> HomePage::settingsFlow()
 {
     // Nothing to reload when the window went away with the screen open.
     // (Awaited outside the condition: g++ 12 miscompiles a co_await there.)
-    const bool closedInTheRun = co_await m_stack->open(new Settings);
+    const bool closedInTheRun = co_await m_stack->open(new Settings, m_settingsControl);
     if (closedInTheRun)
         m_state->settingsClosed();
 }
 
-void HomePage::openAbout() { Async::spawn(m_stack->open(new About), QStringLiteral("about screen")); }
+void HomePage::openAbout()
+{
+    Async::spawn(m_stack->open(new About, m_aboutControl), QStringLiteral("about screen"));
+}
 
-void HomePage::openCharts() { Async::spawn(m_stack->open(new Screen5), QStringLiteral("charts screen")); }
+void HomePage::openCharts()
+{
+    Async::spawn(m_stack->open(new Screen5, m_charts), QStringLiteral("charts screen"));
+}

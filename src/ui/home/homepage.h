@@ -65,6 +65,8 @@ private:
     ScreenStack* m_stack = nullptr;
     HomePageState* m_state = nullptr;
     TitleBar* m_titleBar = nullptr;
+    QWidget* m_settingsControl = nullptr;
+    QWidget* m_aboutControl = nullptr;
     RatioGrid* m_grid = nullptr;
     Tile* m_co2 = nullptr;
     Tile* m_humidity = nullptr;
