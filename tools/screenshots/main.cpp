@@ -11,6 +11,7 @@
 #include "settings/co2levelscard.h"
 #include "settings/settings.h"
 #include "settings/settingsstate.h"
+#include "settings/settingswritestatus.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -71,8 +72,8 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addOption({ "size", "Window size, WIDTHxHEIGHT.", "size", "1280x800" });
     parser.addOption({ "screen",
-        "home, settings, charts or about; co2levels for the Settings screen's CO2 levels card alone, "
-        "co2levels-invalid for it with a refused red level.",
+        "home, settings, charts or about; settings-unsaved for the Settings screen when changes cannot be saved; "
+        "co2levels for the Settings screen's CO2 levels card alone, co2levels-invalid for it with a refused red level.",
         "screen", "home" });
     parser.addOption({ "out", "PNG file to write.", "file", "screenshot.png" });
     parser.addOption({ "minutes", "Minutes of readings to show.", "minutes", "5" });
@@ -107,6 +108,11 @@ int main(int argc, char* argv[])
             QTest::keyClicks(card->redField(), "500");
         }
         part = card;
+    } else if (screen == "settings-unsaved") {
+        // The notice as a user sees it when the settings folder cannot be made.
+        SettingsWriteStatus::instance().writeFailed(QStringLiteral("/home/ann/.config/verdalis/co2-sensor.json"),
+            QStringLiteral("cannot create the folder /home/ann/.config/verdalis: Permission denied"));
+        root.stack()->open(new Settings);
     } else if (screen == "charts") {
         root.stack()->open(new Screen5);
     } else if (screen == "about") {
