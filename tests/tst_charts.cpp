@@ -24,6 +24,7 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -691,6 +693,64 @@ private slots:
         QCOMPARE(scale.to, to);
         QCOMPARE(scale.decimals, decimals);
         QVERIFY(scale.from <= low && scale.to >= high);
+    }
+
+    void valueScaleStaysFiniteWithNumericLabels_data()
+    {
+        constexpr double largest = std::numeric_limits<double>::max();
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<double>("minSpan");
+        QTest::addColumn<QStringList>("labels"); // empty: any numbers
+        QTest::newRow("CO2 up to the largest 64-bit reading")
+            << 400.0 << double(std::numeric_limits<qint64>::max()) << 50.0
+            << QStringList { "0e+18", "2e+18", "4e+18", "6e+18", "8e+18", "10e+18" };
+        QTest::newRow("humidity up to 1e308")
+            << 0.0 << 1e308 << 5.0
+            << QStringList { "0.0e+307", "2.5e+307", "5.0e+307", "7.5e+307", "10.0e+307", "12.5e+307" };
+        QTest::newRow("temperature down to -1e308")
+            << -1e308 << 0.0 << 2.0 << QStringList { "-12e+307", "-9e+307", "-6e+307", "-3e+307", "0e+307", "3e+307" };
+        QTest::newRow("all the reals") << -largest << largest << 2.0
+                                       << QStringList { "-1.797e+308", "-1.078e+308", "-0.359e+308", "0.359e+308",
+                                              "1.078e+308", "1.797e+308" };
+        QTest::newRow("flat far from zero") << 1e300 << 1e300 << 2.0 << QStringList {};
+        QTest::newRow("flat at the largest real") << largest << largest << 2.0 << QStringList {};
+        QTest::newRow("a unit of the last place apart") << 1e18 << std::nextafter(1e18, 2e18) << 50.0 << QStringList {};
+    }
+
+    void valueScaleStaysFiniteWithNumericLabels()
+    {
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(double, minSpan);
+        QFETCH(QStringList, labels);
+        const ChartScale::ValueScale scale = ChartScale::valueScale(low, high, 5, minSpan);
+        QVERIFY(std::isfinite(scale.from) && std::isfinite(scale.to) && scale.from < scale.to);
+        // Qt Charts places and labels the ticks by the axis's span.
+        QVERIFY(std::isfinite((scale.axisTo() - scale.axisFrom()) * scale.intervals));
+        // Only a range across nearly all reals gives up its last thousandth.
+        const double slack = scale.power == 0 ? 0.0 : std::pow(10.0, scale.power) / 1000;
+        QVERIFY(scale.from <= low + slack && scale.to >= high - slack);
+        const QStringList shown = ChartScale::tickLabels(scale);
+        QCOMPARE(shown.size(), 6);
+        for (const QString& label : shown) {
+            bool ok = false;
+            const double value = label.toDouble(&ok);
+            QVERIFY2(ok && std::isfinite(value), qPrintable(label));
+        }
+        QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), 6);
+        if (!labels.isEmpty())
+            QCOMPARE(shown, labels);
+    }
+
+    void timeScaleHoldsAClockSetFarOff()
+    {
+        // Times a 64-bit count of microseconds reaches at both ends.
+        const double earliest = double(std::numeric_limits<qint64>::min()) / 1000;
+        const double latest = double(std::numeric_limits<qint64>::max()) / 1000;
+        const ChartScale::TimeScale scale = ChartScale::timeScale(earliest, latest, 6, 3'600'000);
+        QVERIFY(scale.from <= earliest && scale.to >= latest);
+        QVERIFY(scale.tickCount >= 2 && scale.tickCount <= 7);
     }
 
     // ---- the screen ----------------------------------------------------

@@ -3,9 +3,14 @@
 #include "app/app.h"
 #include "app/screen.h"
 #include "app/screenstack.h"
+#include "charts/historychart.h"
+#include "charts/screen5.h"
+#include "common/numbers.h"
+#include "history/chartscale.h"
 #include "home/homepage.h"
 #include "home/tile.h"
 #include "sensor/homepagestate.h"
+#include "sensor/sensorresponse.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
 #include "shared/ratiogrid.h"
@@ -16,6 +21,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -24,6 +31,9 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolButton>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -68,6 +78,8 @@ private slots:
     void temperatureFollowsTheUnitAfterARedraw();
     void maximumLineCutsTheFraction_data();
     void maximumLineCutsTheFraction();
+    void extremeAnswersShowNumbersFromTilesToChartAxes_data();
+    void extremeAnswersShowNumbersFromTilesToChartAxes();
     void pollUnitAndLogTicksDoNotRedraw();
     void traceTickRedrawsWithTheTraceColour();
     void storedToolbarColourShowsFromTheEndOfTheSequence();
@@ -167,6 +179,13 @@ void TstHome::maximumLineCutsTheFraction_data()
     QTest::newRow("fraction cut") << QList<double> { 655.9, 12.0 } << "maximum 655 ppm";
     QTest::newRow("single seed") << QList<double> { 400.0 } << "maximum 400 ppm";
     QTest::newRow("negative toward zero") << QList<double> { -3.7 } << "maximum -3 ppm";
+    // The largest 64-bit reading becomes 2^63 as a real, one past the range:
+    // it clamps back to the reading.
+    QTest::newRow("largest 64-bit reading")
+        << QList<double> { 400.0, double(std::numeric_limits<qint64>::max()) } << "maximum 9223372036854775807 ppm";
+    QTest::newRow("smallest 64-bit reading")
+        << QList<double> { double(std::numeric_limits<qint64>::min()) } << "maximum -9223372036854775808 ppm";
+    QTest::newRow("beyond 64 bits") << QList<double> { 1e300 } << "maximum 9223372036854775807 ppm";
 }
 
 void TstHome::maximumLineCutsTheFraction()
@@ -180,6 +199,77 @@ void TstHome::maximumLineCutsTheFraction()
     m_app->window()->resize(m_app->window()->size() + QSize(1, 0)); // a resize redraws too
     QTRY_COMPARE(m_app->home()->maximumLine()->text(), text);
 }
+void TstHome::extremeAnswersShowNumbersFromTilesToChartAxes_data()
+{
+    QTest::addColumn<QByteArrayList>("answers");
+    QTest::addColumn<QString>("co2");
+    QTest::addColumn<double>("humidity");
+    QTest::addColumn<QString>("maximum");
+    const QByteArray largestCo2 = R"([{"co2": "9223372036854775807", "humidity": "45", "temperature": "22.5",
+                                    "fahrenheit": "72.5"}])";
+    const QByteArray extremeReals = R"([{"co2": "612", "humidity": "1e308", "temperature": "-1e308",
+                                      "fahrenheit": "-1.79e308"}])";
+    QTest::newRow("largest CO2") << QByteArrayList { largestCo2 } << "9223372036854775807 ppm" << 45.0
+                                 << "maximum 9223372036854775807 ppm";
+    QTest::newRow("humidity and temperature at the ends of the reals")
+        << QByteArrayList { extremeReals } << "612 ppm" << 1e308 << "maximum 612 ppm";
+    QTest::newRow("both, one after the other")
+        << QByteArrayList { largestCo2, extremeReals } << "612 ppm" << 1e308 << "maximum 9223372036854775807 ppm";
+}
+
+void TstHome::extremeAnswersShowNumbersFromTilesToChartAxes()
+{
+    QFETCH(QByteArrayList, answers);
+    QFETCH(QString, co2);
+    QFETCH(double, humidity);
+    QFETCH(QString, maximum);
+    startApp();
+    QVERIFY(waitForTraceTimer());
+    HomePage* home = m_app->home();
+    // The answers as the decoder reads them, one trace tick after each.
+    for (const QByteArray& answer : answers) {
+        const QList<WifiData> readings = SensorResponse::decode(answer, "application/json");
+        HomePageState::wwifidata.insert(HomePageState::wwifidata.end(), readings.cbegin(), readings.cend());
+        home->state()->getTraceDust(nullptr);
+    }
+    QCOMPARE(home->co2Tile()->value(), co2);
+    // The tiles' number form, however long the text.
+    QCOMPARE(home->humidityTile()->value(), Numbers::realText(humidity) + QStringLiteral(" %"));
+    QCOMPARE(home->maximumLine()->text(), maximum);
+
+    QTest::keyClick(home->chartsTile(), Qt::Key_Space);
+    auto* charts = qobject_cast<Screen5*>(m_app->stack()->top());
+    QVERIFY(charts);
+    HistoryChart* chart = charts->chart();
+    QTest::qWait(50); // the chart lays itself out and reduces the curves for its width
+    // Every value axis: a finite range of finite span, labelled with numbers.
+    QStringList expected;
+    for (int q = 0; q < HistoryChart::quantityCount; ++q) {
+        const ChartScale::ValueScale& scale = chart->valueScale(HistoryChart::Quantity(q));
+        QVERIFY(std::isfinite(scale.axisFrom()) && std::isfinite(scale.axisTo()));
+        QVERIFY(std::isfinite((scale.axisTo() - scale.axisFrom()) * scale.intervals));
+        expected += ChartScale::tickLabels(scale);
+    }
+    // What the chart draws: the axes' titles, the legend, the times and the
+    // value labels, which must all read as finite numbers.
+    const QStringList words { "ppm", "%", "°C", "CO2 (ppm)", "Humidity (%)", "Temperature (°C)" };
+    QStringList drawn;
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || words.contains(text->toPlainText()))
+            continue;
+        const QString label = text->toPlainText();
+        if (label.isEmpty() || label.contains(QLatin1Char(':')))
+            continue; // a hidden title, or a time
+        drawn.append(label);
+        bool ok = false;
+        const double value = label.toDouble(&ok);
+        QVERIFY2(ok && std::isfinite(value), qPrintable(label));
+    }
+    for (const QString& label : expected)
+        QVERIFY2(drawn.contains(label), qPrintable(label));
+}
+
 void TstHome::pollUnitAndLogTicksDoNotRedraw()
 {
     startApp();
@@ -253,7 +343,8 @@ void TstHome::gridColumnsFollowTheWindow()
     const Tile* tiles[] = { home->co2Tile(), home->humidityTile(), home->temperatureTile(), home->chartsTile() };
     for (int i = 0; i < 4; ++i) {
         const QRect r = tiles[i]->geometry();
-        QVERIFY2(qAbs(r.width() - w) <= 1, qPrintable(QString("tile %1 width %2, want %3").arg(i).arg(r.width()).arg(w)));
+        QVERIFY2(
+            qAbs(r.width() - w) <= 1, qPrintable(QString("tile %1 width %2, want %3").arg(i).arg(r.width()).arg(w)));
         QVERIFY(qAbs(r.height() - w * 44 / 45) <= 1);
         QVERIFY(qAbs(r.left() - (30 + (i % columns) * (w + 10))) <= 1);
         QVERIFY(qAbs(r.top() - (30 + (i / columns) * (w * 44 / 45 + 10))) <= 1);
@@ -364,8 +455,10 @@ void TstHome::aboutAndChartsOpenWithoutRedrawOnClose_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("title");
-    QTest::newRow("about") << "about" << "verdalis.eu sensor";
-    QTest::newRow("charts") << "charts" << "Charts";
+    QTest::newRow("about") << "about"
+                           << "verdalis.eu sensor";
+    QTest::newRow("charts") << "charts"
+                            << "Charts";
 }
 
 void TstHome::aboutAndChartsOpenWithoutRedrawOnClose()

@@ -149,6 +149,14 @@ void TstSparkline::valuesLandAtTheirScaledPositions_data()
         << RealList { 500.0, 700.0 } << QSizeF(300, 100) << QList<QPointF> { { 2, 98 }, { 298, 2 } };
     QTest::newRow("falling") << RealList { 10.0, 5.0, 0.0 } << QSizeF(24, 14)
                              << QList<QPointF> { { 2, 2 }, { 12, 7 }, { 22, 12 } };
+    // Ends whose distance is no real, and ends too close for a scale factor.
+    constexpr double largest = std::numeric_limits<double>::max();
+    QTest::newRow("all the reals") << RealList { -largest, 0.0, largest } << QSizeF(24, 14)
+                                   << QList<QPointF> { { 2, 12 }, { 12, 7 }, { 22, 2 } };
+    QTest::newRow("a unit of the last place apart")
+        << RealList { 1e18, std::nextafter(1e18, 2e18) } << QSizeF(24, 14) << QList<QPointF> { { 2, 12 }, { 22, 2 } };
+    QTest::newRow("the smallest reals") << RealList { 0.0, std::numeric_limits<double>::denorm_min() } << QSizeF(24, 14)
+                                        << QList<QPointF> { { 2, 12 }, { 22, 2 } };
 }
 
 void TstSparkline::valuesLandAtTheirScaledPositions()

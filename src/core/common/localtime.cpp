@@ -12,7 +12,10 @@ std::function<qint64()>& testClock()
 
 // Floor division, so that times before the epoch still split into a
 // millisecond and a non-negative microsecond part.
-qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 const QString timeTextFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
@@ -45,7 +48,11 @@ QDateTime LocalTime::toDateTime() const
 QString LocalTime::timeText() const
 {
     QString text = toDateTime().toString(timeTextFormat);
-    const qint64 micro = m_us - floorDiv(m_us, 1000) * 1000;
+    // The remainder itself: the millisecond times 1000 overflows for the
+    // earliest times a 64-bit count holds.
+    qint64 micro = m_us % 1000;
+    if (micro < 0)
+        micro += 1000;
     if (micro != 0)
         text += QStringLiteral("%1").arg(micro, 3, 10, QLatin1Char('0'));
     return text;

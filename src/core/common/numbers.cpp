@@ -26,6 +26,20 @@ QString realText(double value)
     return text;
 }
 
+QString truncatedIntegerText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    // Both ends as reals: -2^63 is one exactly, and every real from 2^63 on is
+    // beyond the largest 64-bit integer.
+    constexpr double limit = 0x1p63;
+    if (value >= limit)
+        return QString::number(std::numeric_limits<qint64>::max());
+    if (value < -limit)
+        return QString::number(std::numeric_limits<qint64>::min());
+    return QString::number(qint64(std::trunc(value)));
+}
+
 namespace {
 
 // Splits off the sign; the digits that follow are returned without it.

@@ -13,6 +13,12 @@ namespace Numbers {
 // 22.5 -> "22.5", 100000 -> "100000.0", 0.0001 -> "0.0001".
 QString realText(double value);
 
+// A real cut toward zero to an integer, in decimal: 655.9 -> "655",
+// -3.7 -> "-3". Values beyond the 64-bit range clamp to its ends, so that
+// 2^63, which is what a reading of 9223372036854775807 becomes as a real,
+// shows as that reading again.
+QString truncatedIntegerText(double value);
+
 // A decimal integer that fits in 64 bits: optional sign, digits, white space
 // around it allowed; "415.0" is not accepted.
 std::optional<qint64> parseDecimalInteger(QStringView text);

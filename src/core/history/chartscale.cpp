@@ -1,8 +1,11 @@
 #include "chartscale.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace ChartScale {
 
@@ -95,9 +98,15 @@ TimeScale timeScale(double from, double to, int maxIntervals, qint64 utcOffsetMs
         if (intervalsFor(step) <= maxIntervals)
             break;
     }
-    // Runs longer than the longest step allows: whole multiples of it.
-    while (intervalsFor(step) > maxIntervals)
-        step += timeSteps.back();
+    // Runs longer than the longest step allows: whole multiples of it, from
+    // the first one that could hold the run (a clock far off can make that
+    // millions of them).
+    if (intervalsFor(step) > maxIntervals) {
+        const qint64 longest = timeSteps.back();
+        step = std::max<qint64>(1, qint64(std::ceil((localTo - localFrom) / maxIntervals / double(longest)))) * longest;
+        while (intervalsFor(step) > maxIntervals)
+            step += longest;
+    }
 
     TimeScale scale;
     const qint64 first = firstTickOf(step);
@@ -111,48 +120,126 @@ TimeScale timeScale(double from, double to, int maxIntervals, qint64 utcOffsetMs
     return scale;
 }
 
+namespace {
+
+constexpr double largestReal = std::numeric_limits<double>::max();
+
+double finite(double value)
+{
+    return std::clamp(value, -largestReal, largestReal);
+}
+
+// The round steps fit nowhere within the reals: ticks at the ends of the
+// range in the units of its largest decade, with as few decimals as keep
+// them apart, each end cut inward so that no label reads as more than the
+// largest real.
+ValueScale endsScale(double low, double high, int intervals)
+{
+    ValueScale scale;
+    scale.intervals = intervals;
+    scale.power = int(std::floor(std::log10(std::max(std::abs(low), std::abs(high)))));
+    const double unit = std::pow(10.0, scale.power);
+    for (scale.decimals = 3; scale.decimals <= 17; ++scale.decimals) {
+        const double grain = std::pow(10.0, scale.decimals);
+        scale.from = std::ceil(low / unit * grain) / grain * unit;
+        scale.to = std::floor(high / unit * grain) / grain * unit;
+        scale.step = scale.to / intervals - scale.from / intervals;
+        if (!(scale.from < scale.to) || !std::isfinite(scale.from) || !std::isfinite(scale.to))
+            continue;
+        const QStringList labels = tickLabels(scale);
+        const bool readable = std::all_of(labels.begin(), labels.end(), [](const QString& label) {
+            bool ok = false;
+            return std::isfinite(label.toDouble(&ok)) && ok;
+        });
+        if (readable && QSet<QString>(labels.begin(), labels.end()).size() == labels.size())
+            break;
+    }
+    return scale;
+}
+
+} // namespace
+
+double ValueScale::toAxis(double value) const
+{
+    return power == 0 ? value : value / std::pow(10.0, power);
+}
+
+QString ValueScale::labelFormat() const
+{
+    if (power == 0)
+        return QStringLiteral("%.%1f").arg(decimals);
+    return QStringLiteral("%.%1fe%2%3").arg(decimals).arg(power < 0 ? '-' : '+').arg(std::abs(power));
+}
+
+QStringList tickLabels(const ValueScale& scale)
+{
+    const double from = scale.axisFrom();
+    const double to = scale.axisTo();
+    const QByteArray format = scale.labelFormat().toLatin1();
+    QStringList labels;
+    for (int i = 0; i <= scale.intervals; ++i)
+        labels.append(QString::asprintf(format.constData(), from + (i * (to - from) / scale.intervals)));
+    return labels;
+}
+
 ValueScale valueScale(double low, double high, int intervals, double minSpan)
 {
     if (high < low)
         std::swap(low, high);
     intervals = std::max(intervals, 1);
     const bool nonNegative = low >= 0;
-    if (high - low < minSpan) {
-        const double middle = (low + high) / 2;
-        low = middle - minSpan / 2;
-        high = middle + minSpan / 2;
+    // Middle and span go by halves: the span of values far apart, such as
+    // -1e308 and 1e308, is no real.
+    const double middle = low / 2 + high / 2;
+    // Far from zero a span of minSpan vanishes in rounding; the range then
+    // takes a few units of the last place, so that its ticks still differ.
+    double narrowest = std::max(minSpan / 2, std::abs(middle) * 0x1p-46);
+    if (!(narrowest > 0))
+        narrowest = 0.5;
+    if (high / 2 - low / 2 < narrowest) {
+        low = finite(middle - narrowest);
+        high = finite(middle + narrowest);
     }
     // Room so that a curve at its extreme does not run along the frame.
-    const double room = (high - low) * 0.04;
-    low -= room;
-    high += room;
+    const double room = (high / 2 - low / 2) * 0.08;
+    low = finite(low - room);
+    high = finite(high + room);
     if (nonNegative && low < 0) {
-        high -= low;
+        high = finite(high - low);
         low = 0;
     }
 
-    const double raw = (high - low) / intervals;
+    const double raw = high / intervals - low / intervals;
     int exponent = int(std::floor(std::log10(raw))) - 1;
     // Finer than the classic 1-2-5 so that the range hugs the curve; every
     // step still gives labels a reader can add in his head.
     constexpr std::array<double, 8> mantissas { 1.0, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0 };
-    for (;; ++exponent) {
+    for (; exponent <= std::numeric_limits<double>::max_exponent10; ++exponent) {
         const double power = std::pow(10.0, exponent);
         for (const double mantissa : mantissas) {
             const double step = mantissa * power;
             if (step < raw * (1 - 1e-9))
                 continue;
             const double from = std::floor(low / step) * step;
-            if (from + intervals * step < high - step * 1e-9)
+            const double to = from + intervals * step;
+            if (!std::isfinite(from) || !std::isfinite(to) || to < high - step * 1e-9)
                 continue;
             ValueScale scale;
             scale.step = step;
             scale.from = from;
-            scale.to = from + intervals * step;
-            scale.decimals = std::max(0, -exponent + (mantissa == 2.5 ? 1 : 0));
+            scale.to = to;
+            scale.intervals = intervals;
+            const int extraDecimal = mantissa == 2.5 ? 1 : 0;
+            if (std::max(std::abs(from), std::abs(to)) >= plainLabelLimit && exponent > 0) {
+                scale.power = exponent;
+                scale.decimals = extraDecimal;
+            } else {
+                scale.decimals = std::max(0, -exponent + extraDecimal);
+            }
             return scale;
         }
     }
+    return endsScale(low, high, intervals);
 }
 
 } // namespace ChartScale

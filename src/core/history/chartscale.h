@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // Axis ranges of the Charts screen whose ticks fall on round values: whole
@@ -41,13 +42,34 @@ struct ValueScale {
     double from = 0;
     double to = 1;
     double step = 1;
+    int intervals = 1;
     int decimals = 0; // digits after the point that every tick needs
+    // Ticks far from zero are labelled as a number times ten to this power,
+    // "2.5e+18", on an axis that runs in those units; 0 for plain numbers.
+    int power = 0;
     friend bool operator==(const ValueScale&, const ValueScale&) = default;
+
+    // A value in the axis's units.
+    double toAxis(double value) const;
+    double axisFrom() const { return toAxis(from); }
+    double axisTo() const { return toAxis(to); }
+    // The printf format of the tick labels, for values in the axis's units.
+    QString labelFormat() const;
 };
+
+// Labels this far from zero would need more digits than a real holds.
+constexpr double plainLabelLimit = 1e15;
 
 // A range of exactly `intervals` round steps holding low..high with a little
 // room above and below. A range narrower than minSpan is widened around its
-// middle; values that are all at or above zero keep the range there.
+// middle; values that are all at or above zero keep the range there. Any
+// finite values give a finite range whose span, and every tick, is finite
+// too; values that span nearly all reals get ticks that are not round.
 ValueScale valueScale(double low, double high, int intervals, double minSpan);
+
+// The tick labels as Qt Charts writes them for an axis of this scale: the
+// ticks spread evenly from axisFrom() to axisTo(), each printed with
+// labelFormat().
+QStringList tickLabels(const ValueScale& scale);
 
 } // namespace ChartScale

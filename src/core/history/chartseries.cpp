@@ -78,6 +78,13 @@ std::array<ChartLine, N> buildLines(const ReadingList& readings, qint64 stride, 
     return lines;
 }
 
+// How far apart two times are, either way. A clock set far off can put them
+// further apart than a 64-bit integer counts, but not its unsigned twin.
+quint64 distance(qint64 a, qint64 b)
+{
+    return a > b ? quint64(a) - quint64(b) : quint64(b) - quint64(a);
+}
+
 // The pieces of a curve: index ranges between neighbours more than maxGap
 // apart.
 template <typename TimeAt> std::vector<Piece> split(qsizetype count, TimeAt timeAt, qint64 maxGap)
@@ -87,8 +94,7 @@ template <typename TimeAt> std::vector<Piece> split(qsizetype count, TimeAt time
         return pieces;
     qsizetype begin = 0;
     for (qsizetype i = 1; i < count; ++i) {
-        const qint64 step = timeAt(i) - timeAt(i - 1);
-        if (step > maxGap || -step > maxGap) {
+        if (distance(timeAt(i), timeAt(i - 1)) > quint64(std::max<qint64>(maxGap, 0))) {
             pieces.push_back({ begin, i });
             begin = i;
         }
@@ -171,12 +177,12 @@ std::vector<Piece> joinShortestGaps(std::vector<Piece> pieces, TimeAt timeAt, st
 {
     if (pieces.size() <= limit)
         return pieces;
-    const auto gapBefore = [&](std::size_t p) -> std::optional<qint64> {
+    const auto gapBefore = [&](std::size_t p) -> std::optional<quint64> {
         if (pieces[p - 1].end != pieces[p].begin)
             return std::nullopt;
-        return std::abs(timeAt(pieces[p].begin) - timeAt(pieces[p].begin - 1));
+        return distance(timeAt(pieces[p].begin), timeAt(pieces[p].begin - 1));
     };
-    std::vector<qint64> gaps;
+    std::vector<quint64> gaps;
     for (std::size_t p = 1; p < pieces.size(); ++p) {
         if (const auto gap = gapBefore(p))
             gaps.push_back(*gap);
@@ -185,11 +191,11 @@ std::vector<Piece> joinShortestGaps(std::vector<Piece> pieces, TimeAt timeAt, st
     if (toJoin == 0)
         return pieces;
     std::nth_element(gaps.begin(), gaps.begin() + (toJoin - 1), gaps.end());
-    const qint64 widestJoined = gaps[toJoin - 1];
+    const quint64 widestJoined = gaps[toJoin - 1];
     // Gaps as wide as the widest one joined are joined from the left until
     // enough are, so that equal gaps do not all go at once.
     std::size_t equalToJoin
-        = toJoin - std::size_t(std::count_if(gaps.begin(), gaps.end(), [&](qint64 g) { return g < widestJoined; }));
+        = toJoin - std::size_t(std::count_if(gaps.begin(), gaps.end(), [&](quint64 g) { return g < widestJoined; }));
     std::vector<Piece> joined { pieces.front() };
     for (std::size_t p = 1; p < pieces.size(); ++p) {
         const auto gap = gapBefore(p);
@@ -275,8 +281,10 @@ std::vector<Piece> shownPieces(const std::vector<LocalTime>& keys, qint64 stride
     const auto xAt = [&](qsizetype i) { return double(keys[std::size_t(i)].microsecondsSinceEpoch()) / 1000.0; };
 
     // A gap narrower than two columns would not show as one.
+    // (Two columns of a clock set far off may be more than a 64-bit count.)
     const double columnMicroseconds = (x1 - x0) * 1000.0 / columns;
-    const qint64 maxGap = std::max(gapLimitMicroseconds(stride), qint64(std::ceil(2 * columnMicroseconds)));
+    const double twoColumns = std::min(std::ceil(2 * columnMicroseconds), 0x1p62);
+    const qint64 maxGap = std::max(gapLimitMicroseconds(stride), qint64(std::max(twoColumns, 0.0)));
 
     std::vector<Piece> shown;
     for (const Piece& piece : split(qsizetype(keys.size()), timeAt, maxGap)) {

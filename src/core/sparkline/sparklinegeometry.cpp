@@ -44,16 +44,23 @@ Frame::Frame(const QSizeF& canvas, std::size_t count, const Extent& extent, doub
     : m_inset(lineWidth / 2.0)
     , m_height(canvas.height() - lineWidth)
     , m_min(extent.min)
+    , m_max(extent.max)
     , m_dx((canvas.width() - lineWidth) / (static_cast<double>(count) - 1.0))
-    , m_sy(m_height / (extent.max - extent.min))
 {
+    m_span = m_max - m_min;
+    // Finite ends whose distance overflows; an infinite end keeps its
+    // infinite span, which leaves no finite value a height but the bottom.
+    m_halves = std::isinf(m_span) && std::isfinite(m_min) && std::isfinite(m_max);
+    if (m_halves)
+        m_span = m_max / 2 - m_min / 2;
+    m_sy = m_halves ? m_height / 2 / m_span : m_height / m_span;
 }
 
 bool Frame::hasFinitePositions() const
 {
-    // x(0) = 0 * dx + inset and y(min) = H - 0 * sy + inset are NaN as soon as
-    // dx or sy is infinite, and every other x or y is then infinite.
-    return std::isfinite(m_dx) && std::isfinite(m_sy);
+    // x(0) = 0 * dx + inset is NaN as soon as dx is infinite, and every other
+    // x is then infinite; equal ends give every value the share 0 / 0.
+    return std::isfinite(m_dx) && m_max > m_min;
 }
 
 bool isFinite(const QPointF& point)

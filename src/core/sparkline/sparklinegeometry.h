@@ -24,23 +24,36 @@ Extent foldExtent(const RealList& values);
 // inset, the last at the right one, the greatest at the top and the smallest at
 // the bottom. One value, or all values equal, leaves a zero divisor, and then
 // no position is finite.
+//
+// A value's height is its share of the way from min to max, so that any two
+// different finite values stay inside the canvas: a few units of the last
+// place apart, where the scale factor alone would be infinite, or -1e308 and
+// 1e308, whose distance is no real.
 class Frame {
 public:
     Frame(const QSizeF& canvas, std::size_t count, const Extent& extent, double lineWidth);
 
     double x(std::size_t index) const { return static_cast<double>(index) * m_dx + m_inset; }
-    double y(double value) const { return m_height - (value - m_min) * m_sy + m_inset; }
+    double y(double value) const { return m_height - share(value) * m_height + m_inset; }
     QPointF point(std::size_t index, double value) const { return { x(index), y(value) }; }
 
     double dx() const { return m_dx; }
+    // Canvas units per value unit; infinite when min and max are too close
+    // for it to be a real, 0 when one of them is infinite.
     double sy() const { return m_sy; }
     // False when no value can get a finite position.
     bool hasFinitePositions() const;
 
 private:
+    // From 0 at min to 1 at max; halves where the distance is no real.
+    double share(double value) const { return m_halves ? (value / 2 - m_min / 2) / m_span : (value - m_min) / m_span; }
+
     double m_inset = 0.0;
     double m_height = 0.0;
     double m_min = 0.0;
+    double m_max = 0.0;
+    bool m_halves = false;
+    double m_span = 0.0; // max - min, or half of it with m_halves
     double m_dx = 0.0;
     double m_sy = 0.0;
 };

@@ -47,11 +47,6 @@ QFont pixelFont(int pixelSize, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-QString printfFormat(int decimals)
-{
-    return QStringLiteral("%.%1f").arg(decimals);
-}
-
 // The index of the key nearest to a time. Keys in time order allow a binary
 // search; a clock set back during the run leaves only a scan.
 qsizetype nearestIndex(const ChartLine& line, bool inTimeOrder, qint64 microseconds)
@@ -79,8 +74,10 @@ qsizetype nearestIndex(const ChartLine& line, bool inTimeOrder, qint64 microseco
 QString valueText(HistoryChart::Quantity quantity, double value)
 {
     const QString unit = QString::fromUtf8(HistoryChart::curves[quantity].unit);
-    // CO2 comes from an integer reading; the others are shown as the sensor sent them.
-    const QString number = quantity == HistoryChart::Co2 ? QString::number(qRound64(value)) : Numbers::realText(value);
+    // CO2 comes from an integer reading (the largest ones a real rounds up
+    // beyond 64 bits); the others are shown as the sensor sent them.
+    const QString number
+        = quantity == HistoryChart::Co2 ? Numbers::truncatedIntegerText(value) : Numbers::realText(value);
     return number + QLatin1Char(' ') + unit;
 }
 
@@ -366,13 +363,19 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
             high = *highest;
         }
         if (low <= high) {
-            const ChartScale::ValueScale scale
-                = ChartScale::valueScale(low, high, valueIntervals, curves[q].minimumSpan);
+            m_valueScales[q] = ChartScale::valueScale(low, high, valueIntervals, curves[q].minimumSpan);
+            const ChartScale::ValueScale& scale = m_valueScales[q];
             QValueAxis* axis = m_valueAxes[q];
-            if (const QString format = printfFormat(scale.decimals); axis->labelFormat() != format)
+            if (const QString format = scale.labelFormat(); axis->labelFormat() != format)
                 axis->setLabelFormat(format);
-            if (axis->min() != scale.from || axis->max() != scale.to)
-                axis->setRange(scale.from, scale.to);
+            if (axis->min() != scale.axisFrom() || axis->max() != scale.axisTo())
+                axis->setRange(scale.axisFrom(), scale.axisTo());
+        }
+        const ChartScale::ValueScale& scale = m_valueScales[q];
+        // The dots are placed by the axis's range, so in its units.
+        if (scale.power != 0) {
+            for (QPointF& point : dotPoints)
+                point.setY(scale.toAxis(point.y()));
         }
         m_dots->setCurve(q, curves[q].color, dotPoints, m_valueAxes[q]->min(), m_valueAxes[q]->max());
 
@@ -393,7 +396,11 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
                 // Each stretch starts at the last point of the one before, so
                 // the line runs on without a break.
                 const qsizetype first = begin > 0 ? begin - 1 : 0;
-                const QList<QPointF> points = piece.mid(first, end - first);
+                QList<QPointF> points = piece.mid(first, end - first);
+                if (scale.power != 0) {
+                    for (QPointF& point : points)
+                        point.setY(scale.toAxis(point.y()));
+                }
                 QLineSeries* series = curveSeries(Quantity(q), used++);
                 if (series->points() != points)
                     series->replace(points);
@@ -503,7 +510,8 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
         row.color = QColor::fromRgba(curves[q].color);
         row.name = QString::fromUtf8(curves[q].label);
         row.value = valueText(Quantity(q), line.values[i]);
-        const QPointF inChart = chart()->mapToPosition(QPointF(ms, line.values[i]), m_series[q].first());
+        const QPointF inChart
+            = chart()->mapToPosition(QPointF(ms, m_valueScales[q].toAxis(line.values[i])), m_series[q].first());
         if (chart()->plotArea().adjusted(-1, -1, 1, 1).contains(inChart))
             row.dot = inChart;
         rows.append(row);

@@ -70,6 +70,9 @@ public:
 
     QDateTimeAxis* timeAxis() const { return m_timeAxis; }
     QValueAxis* valueAxis(Quantity quantity) const { return m_valueAxes[quantity]; }
+    // The scale of a value axis; far from zero the axis runs in units of a
+    // power of ten, and its curve with it.
+    const ChartScale::ValueScale& valueScale(Quantity quantity) const { return m_valueScales[quantity]; }
     const ChartScale::TimeScale& timeScale() const { return m_timeScale; }
 
     // The series drawing one quantity, in the order they were made; the first
@@ -126,6 +129,7 @@ private:
 
     QDateTimeAxis* m_timeAxis = nullptr;
     std::array<QValueAxis*, quantityCount> m_valueAxes {};
+    std::array<ChartScale::ValueScale, quantityCount> m_valueScales {};
     std::array<QList<QLineSeries*>, quantityCount> m_series;
     std::array<int, quantityCount> m_seriesCounts {};
     std::array<QLineSeries*, 2> m_levelLines {};

@@ -22,18 +22,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 const Tile::Style co2Style { QStringLiteral(":/images/co2.svg"), QStringLiteral("carbon dioxide"), 0xFF8BC34A,
-                             0xFF4CAF50, true };
+    0xFF4CAF50, true };
 const Tile::Style humidityStyle { QStringLiteral(":/images/humidity.svg"), QStringLiteral("humidity"), 0xFF35AEFF,
-                                  0xFF448AFF, true };
+    0xFF448AFF, true };
 const Tile::Style temperatureStyle { QStringLiteral(":/images/temperature.svg"), QStringLiteral("temperature"),
-                                     0xFFFFAB40, 0xFFFFAB40, true };
+    0xFFFFAB40, 0xFFFFAB40, true };
 const Tile::Style chartsStyle { QStringLiteral(":/images/chart.svg"), QStringLiteral("charts"), 0xFF78909C, 0xFF607D8B,
-                                false };
+    false };
 
 // Shares of the body's height: tile grid, maximum line, sparkline band.
 constexpr int gridShare = 11;
@@ -63,8 +62,8 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent)
     layout->setSpacing(0);
 
     m_titleBar = new TitleBar(QStringLiteral("verdalis"), false, this);
-    QToolButton* reset = m_titleBar->addAction(QStringLiteral(":/images/chart_reset.svg"), tr("Reset trace"),
-                                               QStringLiteral("resetTrace"));
+    QToolButton* reset = m_titleBar->addAction(
+        QStringLiteral(":/images/chart_reset.svg"), tr("Reset trace"), QStringLiteral("resetTrace"));
     QToolButton* settings
         = m_titleBar->addAction(QStringLiteral(":/images/settings.svg"), tr("Settings"), QStringLiteral("settings"));
     QToolButton* about = m_titleBar->addAction(QStringLiteral(":/images/info.svg"), tr("About"), QStringLiteral("about"));
@@ -145,7 +144,7 @@ void HomePage::start()
 
 QString HomePage::maximumText(double greatest)
 {
-    return QStringLiteral("maximum %1 ppm").arg(qint64(std::trunc(greatest)));
+    return QStringLiteral("maximum %1 ppm").arg(Numbers::truncatedIntegerText(greatest));
 }
 
 void HomePage::redraw()
@@ -160,7 +159,7 @@ void HomePage::redraw()
     m_co2->setValue(co2 + QStringLiteral(" ppm"), tr("carbon dioxide %1 ppm").arg(co2));
     m_humidity->setValue(humidity + QStringLiteral(" %"), tr("humidity %1 %").arg(humidity));
     m_temperature->setValue(temperature + QLatin1Char(' ') + HomePageState::jednostka,
-                            tr("temperature %1 %2").arg(temperature, HomePageState::jednostka));
+        tr("temperature %1 %2").arg(temperature, HomePageState::jednostka));
 
     const QColor color = QColor::fromRgba(m_state->sparklineColor);
     m_sparkline->setData(HomePageState::traceDustt, color, color);
@@ -202,7 +201,10 @@ void HomePage::resizeEvent(QResizeEvent* event)
         redraw();
 }
 
-void HomePage::openSettings() { Async::spawn(settingsFlow(), QStringLiteral("settings screen")); }
+void HomePage::openSettings()
+{
+    Async::spawn(settingsFlow(), QStringLiteral("settings screen"));
+}
 
 QCoro::Task<> HomePage::settingsFlow()
 {

@@ -42,7 +42,7 @@ public:
     int redrawCount() const { return m_redraws; }
 
     // The maximum line's text for the trace's greatest value: 655.9 gives
-    // "maximum 655 ppm".
+    // "maximum 655 ppm"; values beyond 64 bits clamp to its ends.
     static QString maximumText(double greatest);
 
     // The controls, as the title bar and the charts tile run them.
