@@ -415,6 +415,9 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
         m_pieceCounts[q] = int(reduced.size());
     }
 
+    // The levels are in ppm, and the ppm axis may have moved to units of a
+    // power of ten.
+    updateLevelLines();
     if (m_hover && m_readout->isVisible())
         showReadout(*m_hover);
 }
@@ -425,7 +428,8 @@ void HistoryChart::updateLevelLines()
     const double to = double(m_timeAxis->max().toMSecsSinceEpoch());
     const std::array<qint64, 2> levels { SettingsState::co2Yellow, SettingsState::co2Red };
     for (std::size_t i = 0; i < m_levelLines.size(); ++i) {
-        const QList<QPointF> points { { from, double(levels[i]) }, { to, double(levels[i]) } };
+        const double y = m_valueScales[Co2].toAxis(double(levels[i]));
+        const QList<QPointF> points { { from, y }, { to, y } };
         if (m_levelLines[i]->points() != points)
             m_levelLines[i]->replace(points);
     }
