@@ -28,6 +28,7 @@ const Setting<qint64> toolbarSetting { "toolbarC", &SettingsState::toolbarcolor,
 const Setting<qint64> co2YellowSetting { "co2Yellow", &SettingsState::co2Yellow, 600 };
 const Setting<qint64> co2RedSetting { "co2Red", &SettingsState::co2Red, 1000 };
 const Setting<bool> alertsSetting { "alerts", &SettingsState::alerts, true };
+const Setting<QString> metricsSetting { "metrics", &SettingsState::metrics, QString() };
 
 std::optional<qint64> get(const SettingsStore& store, const Setting<qint64>& s)
 {
@@ -105,6 +106,10 @@ QCoro::Task<> SettingsState::loadDataToolbarr()
 QCoro::Task<> SettingsState::loadDataAlerts()
 {
     return load(alertsSetting);
+}
+QCoro::Task<> SettingsState::loadMetrics()
+{
+    return load(metricsSetting);
 }
 
 QCoro::Task<> SettingsState::loadDataCo2Levels()
@@ -194,4 +199,5 @@ void SettingsState::resetForTesting()
     reset(co2YellowSetting);
     reset(co2RedSetting);
     reset(alertsSetting);
+    reset(metricsSetting);
 }

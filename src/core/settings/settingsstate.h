@@ -23,6 +23,9 @@ public:
     static constexpr qint64 co2LevelsLimit = 100000;
     // 0 < yellow < red <= co2LevelsLimit.
     static bool co2LevelsValid(qint64 yellow, qint64 red);
+    // HOST:PORT of the metrics endpoint, empty for none. Edited in the
+    // settings file only and read once, at start.
+    static inline QString metrics;
 
     // Each copies the stored entry (or the default when there is none) into
     // its value. A wrong type or an unreadable store fails the task and leaves
@@ -36,6 +39,7 @@ public:
     // leaves the levels in force as they were.
     static QCoro::Task<> loadDataCo2Levels();
     static QCoro::Task<> loadDataAlerts();
+    static QCoro::Task<> loadMetrics();
 
     // Write-through: the value changes at once, the store is written on a
     // later turn with the value current then. Nothing waits for the write.

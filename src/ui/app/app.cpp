@@ -3,7 +3,9 @@
 #include "afterfirstpaint.h"
 #include "alerts/co2alert.h"
 #include "archive/archive.h"
+#include "common/async.h"
 #include "home/homepage.h"
+#include "metrics/metricsendpoint.h"
 #include "screenstack.h"
 #include "sensor/homepagestate.h"
 #include "sensor/sensorstatus.h"
@@ -80,6 +82,9 @@ void App::start()
     QObject::connect(m_home->state(), &HomePageState::readingsArrived, m_alert, &Co2Alert::reading);
     m_alert->start();
     new AfterFirstPaint(m_home, [archive = m_archive] { archive->open(); });
+    new AfterFirstPaint(m_home, [window = m_window] {
+        Async::spawn(MetricsEndpoint::start(window), QStringLiteral("starting the metrics endpoint"));
+    });
     m_window->show();
     m_home->start();
 }

@@ -35,8 +35,9 @@ public:
     ~App();
 
     // Shows the window with the home screen and starts the home state; the
-    // archive opens once the home screen has been painted, so start-up takes
-    // no longer than without it.
+    // archive opens and the metrics endpoint that the settings ask for starts
+    // once the home screen has been painted, so start-up takes no longer than
+    // without them.
     void start();
 
     QMainWindow* window() const { return m_window; }
