@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "app/afterfirstpaint.h"
 #include "app/app.h"
 #include "app/screen.h"
 #include "app/screenstack.h"
@@ -97,6 +98,8 @@ private slots:
     void openScreenCompletesWhenClosedOrLetGo_data();
     void openScreenCompletesWhenClosedOrLetGo();
     void exitEndsWithStatusZeroAndKeepsSettings();
+    void workAfterTheFirstPaintRunsOnceEvenWithoutAPaint_data();
+    void workAfterTheFirstPaintRunsOnceEvenWithoutAPaint();
 
 private:
     void startApp(QSize size = { 1280, 800 });
@@ -614,6 +617,33 @@ void TstHome::exitEndsWithStatusZeroAndKeepsSettings()
     QFile file(settingsFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("sekundy").toInteger(), 42);
+}
+
+void TstHome::workAfterTheFirstPaintRunsOnceEvenWithoutAPaint_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("painted") << true;
+    QTest::newRow("never painted") << false;
+}
+
+void TstHome::workAfterTheFirstPaintRunsOnceEvenWithoutAPaint()
+{
+    QFETCH(bool, shown);
+    QWidget window;
+    window.resize(200, 100);
+    int runs = 0;
+    // A painted window runs the work long before the fallback; one that is
+    // never shown runs it at the fallback.
+    const std::chrono::milliseconds latest = shown ? std::chrono::milliseconds(60000) : std::chrono::milliseconds(50);
+    new AfterFirstPaint(
+        &window, [&runs] { ++runs; }, latest);
+    if (shown)
+        window.show();
+    QTRY_COMPARE(runs, 1);
+    if (shown)
+        window.update();
+    QTest::qWait(100);
+    QCOMPARE(runs, 1);
 }
 
 CO2_TEST_MAIN(TstHome)
