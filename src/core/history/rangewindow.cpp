@@ -46,19 +46,15 @@ QCoro::Task<> RangeWindow::follow(qint64 nowUs)
 {
     const qint64 from = nowUs - m_spanUs;
     if (!m_loaded) {
-        // Oldest first, a slice at a time.
-        for (qint64 at = from; at <= nowUs; at += sliceUs) {
-            const qint64 end = std::min(at + sliceUs, nowUs + 1);
-            if (m_perMinute)
-                co_await readMinutes(at, end);
-            else
-                co_await readRows(at, end);
-        }
+        if (m_perMinute)
+            co_await readBuckets(from, nowUs + 1);
+        else
+            co_await readRows(from, nowUs + 1);
         m_loaded = true;
     } else if (m_perMinute) {
         // The newest bucket may have grown since: it is read again whole.
-        const qint64 tail = m_buckets.empty() ? std::max(from, m_toUs - minuteUs) : m_buckets.back().startUs;
-        co_await readMinutes(tail, nowUs + 1);
+        const qint64 tail = m_buckets.empty() ? std::max(from, m_toUs - m_bucketUs) : m_buckets.back().startUs;
+        co_await readBuckets(tail, nowUs + 1);
     } else {
         const qint64 tail = m_rows.empty() ? std::max(from, m_toUs) : m_rows.back().timeUs + 1;
         co_await readRows(tail, nowUs + 1);
@@ -69,16 +65,16 @@ QCoro::Task<> RangeWindow::follow(qint64 nowUs)
 
 QCoro::Task<> RangeWindow::readRows(qint64 fromUs, qint64 toUs)
 {
-    const ArchiveSpan span = co_await m_reader(fromUs, toUs, false);
+    const ArchiveSpan span = co_await m_reader(fromUs, toUs, 0);
     for (const ArchiveRow& row : span.rows) {
         if (m_rows.empty() || row.timeUs > m_rows.back().timeUs)
             m_rows.push_back(row);
     }
 }
 
-QCoro::Task<> RangeWindow::readMinutes(qint64 fromUs, qint64 toUs)
+QCoro::Task<> RangeWindow::readBuckets(qint64 fromUs, qint64 toUs)
 {
-    const ArchiveSpan span = co_await m_reader(fromUs, toUs, true);
+    const ArchiveSpan span = co_await m_reader(floorTo(fromUs, m_bucketUs), toUs, m_bucketUs / minuteUs);
     // The buckets from the first one read on are built again from what came.
     const qint64 firstBucket = floorTo(fromUs, m_bucketUs);
     while (!m_buckets.empty() && m_buckets.back().startUs >= firstBucket)

@@ -16,18 +16,19 @@
 // out at the start and reads only what came in since the last read, so a
 // year's range costs at a refresh about what a day's does.
 //
-// Long ranges come from per-minute summaries folded into buckets a few pixel
-// columns' worth or less wide (a year of minutes is 525,600 of them): each
-// bucket keeps the least and greatest of its minutes for the band and their
-// mean for the line, so no peak is lost.
+// Long ranges come from summaries of buckets no wider than a pixel column or
+// two (a year of minutes would be 525,600 points): each bucket keeps the least
+// and greatest of its readings for the band and their mean for the line, so
+// no peak is lost.
 class RangeWindow {
 public:
-    // The archive's read: rows or per-minute summaries of [fromUs, toUs).
-    using Reader = std::function<QCoro::Task<ArchiveSpan>(qint64 fromUs, qint64 toUs, bool perMinute)>;
+    // The archive's read of [fromUs, toUs): full rows for a bucket of 0
+    // minutes, otherwise summaries of buckets that many minutes wide,
+    // aligned on multiples of the bucket since the epoch.
+    using Reader = std::function<QCoro::Task<ArchiveSpan>(qint64 fromUs, qint64 toUs, qint64 bucketMinutes)>;
 
-    // A long span is read a slice at a time, so no read hands over a year at once.
-    static constexpr qint64 sliceUs = 7 * ChartRanges::dayUs;
-    // Buckets are the widest of these that still leave about this many across the span.
+    // Buckets are the widest of a few round widths that still leave about
+    // this many across the span: more than a wide window has pixel columns.
     static constexpr qint64 bucketsPerSpan = 4'000;
 
     RangeWindow(ChartRange range, Reader reader);
@@ -64,7 +65,7 @@ private:
     };
 
     QCoro::Task<> readRows(qint64 fromUs, qint64 toUs);
-    QCoro::Task<> readMinutes(qint64 fromUs, qint64 toUs);
+    QCoro::Task<> readBuckets(qint64 fromUs, qint64 toUs);
     void fold(const ArchiveMinute& minute);
     void dropBefore(qint64 fromUs);
 

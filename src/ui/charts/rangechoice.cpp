@@ -49,12 +49,13 @@ RangeChoice::RangeChoice(QWidget* parent)
                                                "border-top-right-radius: %2px; border-bottom-right-radius: %2px;")
                                     .arg(i == 0 ? radius : 0)
                                     .arg(i == last ? radius : 0);
-        button->setStyleSheet(QStringLiteral("QRadioButton { background: %1; color: %2; border: 1px solid %3; %4"
-                                             " padding: 0 14px; font-size: 13px; font-weight: 500; %5 }"
-                                             "QRadioButton::indicator { width: 0; height: 0; margin: 0; }"
-                                             "QRadioButton:hover { background: %6; }"
-                                             "QRadioButton:checked { background: %7; color: %8; border-color: %7; }"
-                                             "QRadioButton:focus { border: 2px solid %9; }")
+        button->setStyleSheet(QStringLiteral(
+            "QRadioButton { background: %1; color: %2; border: 1px solid %3; %4"
+            " padding: 0 14px; spacing: 0px; font-size: 13px; font-weight: 500; %5 }"
+            "QRadioButton::indicator { image: none; width: 0px; height: 0px; border: none; margin: 0px; }"
+            "QRadioButton:hover { background: %6; }"
+            "QRadioButton:checked { background: %7; color: %8; border-color: %7; }"
+            "QRadioButton:focus { border: 2px solid %9; }")
                                   .arg(css(segmentColor), css(textColor), css(borderColor), corners,
                                       i == 0 ? QString() : QStringLiteral("border-left: none;"), css(hoverColor),
                                       css(chosenColor), css(chosenTextColor), css(focusColor)));

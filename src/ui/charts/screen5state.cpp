@@ -162,7 +162,13 @@ std::unique_ptr<CsvSource> Screen5State::exportSource(qint64 fromUs, qint64 toUs
     if (m_range == ChartRange::Run)
         return std::make_unique<ReadingCsvSource>(HomePageState::wwifidata);
     // The whole span shown, at the resolution it is drawn from.
-    return std::make_unique<ArchiveCsvSource>(archiveReader, fromUs, toUs + 1, ChartRanges::info(m_range).perMinute);
+    ArchiveCsvSource::Reader reader;
+    if (archiveReader) {
+        reader = [read = archiveReader](
+                     qint64 from, qint64 to, bool perMinute) { return read(from, to, perMinute ? 1 : 0); };
+    }
+    return std::make_unique<ArchiveCsvSource>(
+        std::move(reader), fromUs, toUs + 1, ChartRanges::info(m_range).perMinute);
 }
 
 void Screen5State::exportCsv(ChoosePath choosePath)
