@@ -2,6 +2,8 @@
 
 #include "documentsfixture.h"
 
+#include "archive/archive.h"
+#include "charts/rangechoice.h"
 #include "charts/screen5.h"
 #include "charts/screen5state.h"
 #include "export/csvexport.h"
@@ -12,10 +14,12 @@
 #include "settings/settingsstate.h"
 #include "shared/scaledtext.h"
 
+#include <QCoroTask>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 
@@ -94,6 +98,15 @@ private:
         return screen;
     }
     QString m_suggested;
+    std::unique_ptr<Archive> m_archive;
+
+    Archive& openArchive()
+    {
+        m_archive = std::make_unique<Archive>();
+        m_archive->open(m_place->path() + QStringLiteral("/readings.sqlite"));
+        Archive::setShared(m_archive.get());
+        return *m_archive;
+    }
 
 private slots:
     void initTestCase()
@@ -101,6 +114,12 @@ private slots:
         m_oldZone = qgetenv("TZ");
         qputenv("TZ", zone);
         tzset();
+    }
+
+    void cleanup()
+    {
+        Archive::setShared(nullptr);
+        m_archive.reset();
     }
 
     void cleanupTestCase()
@@ -340,6 +359,81 @@ private slots:
         QVERIFY(std::is_sorted(shares.begin(), shares.end()));
         QVERIFY(shares.constLast() > 0.9);
         QCOMPARE(contentOf(path).count('\n'), 200'001);
+    }
+
+    // ---- ranges of the archive -------------------------------------------
+
+    void dayExportReadsBackAsArchived()
+    {
+        const qint64 now = utcUs(2026, 10, 25, 3, 0, 0, 0);
+        LocalTime::setClockForTesting([now] { return now; });
+        Archive& archive = openArchive();
+        // Two runs with a gap, across the night the clocks went back, and a
+        // reading older than the day that is not part of it.
+        archive.append(ArchiveRow { now - 25 * 3600 * second, 999, 50.0, 20.0, 68.0 });
+        for (qint64 i = 0; i < 3000; ++i)
+            archive.append(ArchiveRow { now - 5 * 3600 * second + i * second + 250'000, 420 + i % 600,
+                35.0 + double(i % 200) / 10.0, -3.5 + double(i % 90) / 10.0, 25.7 + double(i % 90) * 0.18 });
+        for (qint64 i = 0; i < 1000; ++i)
+            archive.append(ArchiveRow { now - 3600 * second + i * second, 800, 45.5, 21.25, 70.25 });
+        const ArchiveSpan archived = QCoro::waitFor(archive.read(now - 86'400 * second, now + 1, false));
+        QCOMPARE(archived.rows.size(), std::size_t(4000));
+
+        const QString path = m_documents + QStringLiteral("/day.csv");
+        const auto screen = shownScreen(path);
+        screen->rangeChoice()->button(ChartRange::Day)->click();
+        screen->exportButton()->click();
+        QTRY_COMPARE(screen->state()->csvExport().state, Screen5State::CsvExportState::Done);
+        QCOMPARE(m_suggested, m_documents + QStringLiteral("/co2-2026-10-24_0500-2026-10-25_0400.csv"));
+
+        const QJsonArray rows = readByPython(path);
+        QCOMPARE(rows.size(), qsizetype(archived.rows.size()) + 1);
+        QCOMPARE(rows[0].toArray()[1].toString(), QStringLiteral("co2_ppm"));
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            const QJsonArray row = rows[i].toArray();
+            const ArchiveRow& r = archived.rows[std::size_t(i - 1)];
+            QCOMPARE(qint64(row[0].toDouble()), r.timeUs / 1000);
+            QCOMPARE(row[1].toString().toLongLong(), r.co2);
+            QCOMPARE(row[2].toString().toDouble(), r.humi);
+            QCOMPARE(row[3].toString().toDouble(), r.temp);
+            QCOMPARE(row[4].toString().toDouble(), r.far);
+        }
+        LocalTime::setClockForTesting({});
+    }
+
+    void longRangeExportsMinutesWithTheirSpread()
+    {
+        const qint64 now = utcUs(2026, 3, 5, 12, 0, 0, 0);
+        LocalTime::setClockForTesting([now] { return now; });
+        Archive& archive = openArchive();
+        for (qint64 i = 0; i < 600; ++i)
+            archive.append(
+                ArchiveRow { now - 3 * 86'400 * second + i * 10 * second, 500 + (i % 6) * 100, 40.0, 20.0, 68.0 });
+        const ArchiveSpan archived = QCoro::waitFor(archive.read(now - 7 * 86'400 * second, now + 1, true));
+        QCOMPARE(archived.minutes.size(), std::size_t(100));
+
+        const QString path = m_documents + QStringLiteral("/week.csv");
+        const auto screen = shownScreen(path);
+        screen->rangeChoice()->button(ChartRange::Week)->click();
+        screen->exportButton()->click();
+        QTRY_COMPARE(screen->state()->csvExport().state, Screen5State::CsvExportState::Done);
+        const QJsonArray rows = readByPython(path);
+        QCOMPARE(rows.size(), qsizetype(archived.minutes.size()) + 1);
+        QCOMPARE(rows[0].toArray().size(), 13);
+        QCOMPARE(rows[0].toArray()[2].toString(), QStringLiteral("co2_ppm_mean"));
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            const QJsonArray row = rows[i].toArray();
+            const ArchiveMinute& m = archived.minutes[std::size_t(i - 1)];
+            QCOMPARE(qint64(row[0].toDouble()), m.minuteUs / 1000);
+            QCOMPARE(row[1].toString().toDouble(), m.co2.min);
+            QCOMPARE(row[2].toString().toDouble(), m.co2.mean);
+            QCOMPARE(row[3].toString().toDouble(), m.co2.max);
+            QCOMPARE(row[4].toString().toDouble(), m.humi.min);
+            QCOMPARE(row[12].toString().toDouble(), m.far.max);
+        }
+        QCOMPARE(rows[1].toArray()[1].toString(), QStringLiteral("500"));
+        QCOMPARE(rows[1].toArray()[3].toString(), QStringLiteral("1000"));
+        LocalTime::setClockForTesting({});
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "documentsfixture.h"
 
+#include "archive/archive.h"
 #include "charts/historychart.h"
 #include "charts/rangechoice.h"
 #include "charts/screen5.h"
@@ -111,6 +112,16 @@ class TestRanges final : public QObject {
 
 private:
     std::optional<QTemporaryDir> m_place;
+    std::unique_ptr<Archive> m_archive;
+
+    // A real archive in the test's own folder, as the program's.
+    Archive& openArchive()
+    {
+        m_archive = std::make_unique<Archive>();
+        m_archive->open(m_place->path() + QStringLiteral("/readings.sqlite"));
+        Archive::setShared(m_archive.get());
+        return *m_archive;
+    }
 
     std::unique_ptr<Screen5> shownScreen()
     {
@@ -146,12 +157,19 @@ private slots:
     }
     void cleanupTestCase() { LocalTime::setClockForTesting({}); }
 
+    void cleanup()
+    {
+        Archive::setShared(nullptr);
+        m_archive.reset();
+    }
+
     void init()
     {
         HomePageState::resetSharedValuesForTesting();
         SettingsState::resetForTesting();
         FileUtils::resetForTesting();
-        Screen5State::archiveReader = {};
+        Archive::setShared(nullptr);
+        m_archive.reset();
         fixedNow = LocalTime::fromLocal(2026, 3, 5, 14, 30, 0, 0).microsecondsSinceEpoch();
         fillRun();
         m_place.emplace();
@@ -246,8 +264,9 @@ private slots:
 
     void switchingBackToTheRunShowsTheRunAgain()
     {
-        RowsReader archive;
-        Screen5State::archiveReader = archive.reader();
+        Archive& archive = openArchive();
+        for (qint64 t = fixedNow - 3 * day; t <= fixedNow; t += minute)
+            archive.append(row(t, 700));
         const auto screen = shownScreen();
         const ChartSeries::ChartLines run = ChartSeries::createLines();
         screen->rangeChoice()->button(ChartRange::Week)->click();
@@ -339,17 +358,19 @@ private slots:
     void archiveRangeShowsTheSpanWithItsGaps()
     {
         // Two runs of the program with an hour between them.
-        RowsReader archive;
-        for (qint64 t = fixedNow - 5 * hour; t < fixedNow - 3 * hour; t += second)
-            archive.rows->push_back(row(t, 600 + (t / second) % 50));
-        for (qint64 t = fixedNow - 2 * hour; t <= fixedNow; t += second)
-            archive.rows->push_back(row(t, 800 + (t / second) % 50));
-        Screen5State::archiveReader = archive.reader();
+        Archive& archive = openArchive();
+        qint64 archived = 0;
+        for (qint64 t = fixedNow - 5 * hour; t < fixedNow - 3 * hour; t += second, ++archived)
+            archive.append(row(t, 600 + (t / second) % 50));
+        for (qint64 t = fixedNow - 2 * hour; t <= fixedNow; t += second, ++archived)
+            archive.append(row(t, 800 + (t / second) % 50));
+        // Older than the day: not shown.
+        archive.append(row(fixedNow - day - hour, 1500));
         const auto screen = shownScreen();
         screen->rangeChoice()->button(ChartRange::Day)->click();
         QTRY_VERIFY(screen->state()->rangeWindow()->isLoaded());
         HistoryChart* chart = screen->chart();
-        QTRY_COMPARE(chart->line(HistoryChart::Co2).size(), qsizetype(archive.rows->size()));
+        QTRY_COMPARE(chart->line(HistoryChart::Co2).size(), archived);
         QCOMPARE(chart->pieceCount(HistoryChart::Co2), 2);
         // The axis spans the whole day ending now, also where nothing was recorded.
         QVERIFY(chart->timeAxis()->min().toMSecsSinceEpoch() <= (fixedNow - day) / 1000);
@@ -357,7 +378,7 @@ private slots:
 
         // The next tick follows the clock.
         fixedNow += second;
-        archive.rows->push_back(row(fixedNow, 999));
+        archive.append(row(fixedNow, 999));
         screen->state()->getWykres();
         QTRY_COMPARE(chart->line(HistoryChart::Co2).values.back(), 999.0);
 
@@ -381,10 +402,9 @@ private slots:
 
     void longRangeDrawsABandUnderTheMeanLine()
     {
-        RowsReader archive;
+        Archive& archive = openArchive();
         for (qint64 t = fixedNow - 3 * day; t <= fixedNow; t += 30 * second)
-            archive.rows->push_back(row(t, 500 + (t / (30 * second)) % 2 * 400));
-        Screen5State::archiveReader = archive.reader();
+            archive.append(row(t, 500 + (t / (30 * second)) % 2 * 400));
         const auto screen = shownScreen();
         screen->rangeChoice()->button(ChartRange::Week)->click();
         QTRY_VERIFY(screen->state()->rangeWindow()->isLoaded());

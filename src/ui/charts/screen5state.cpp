@@ -1,5 +1,6 @@
 #include "screen5state.h"
 
+#include "archive/archive.h"
 #include "common/async.h"
 #include "export/archivecsvsource.h"
 #include "export/csvexport.h"
@@ -10,6 +11,30 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtMath>
+
+namespace {
+
+// The archive may go before a read that was asked of it is taken up.
+QCoro::Task<ArchiveSpan> readArchive(QPointer<Archive> archive, qint64 fromUs, qint64 toUs, bool perMinute)
+{
+    if (!archive)
+        co_return ArchiveSpan {};
+    QCoro::Task<ArchiveSpan> read = archive->read(fromUs, toUs, perMinute);
+    co_return co_await std::move(read);
+}
+
+} // namespace
+
+RangeWindow::Reader Screen5State::archiveReader()
+{
+    QPointer<Archive> archive = Archive::shared();
+    if (!archive)
+        return {};
+    // Per-minute summaries, which the window folds into its buckets.
+    return [archive](qint64 fromUs, qint64 toUs, qint64 bucketMinutes) {
+        return readArchive(archive, fromUs, toUs, bucketMinutes > 0);
+    };
+}
 
 Screen5State::Screen5State(QObject* parent)
     : QObject(parent)
@@ -134,8 +159,10 @@ void Screen5State::setRange(ChartRange range)
     // A read for the range left goes on, but speaks for nothing any more.
     m_window.reset();
     m_reading = false;
-    if (range != ChartRange::Run && archiveReader)
-        m_window = std::make_shared<RangeWindow>(range, archiveReader);
+    if (range != ChartRange::Run) {
+        if (RangeWindow::Reader reader = archiveReader())
+            m_window = std::make_shared<RangeWindow>(range, std::move(reader));
+    }
     emit rangeChanged();
     if (!m_shown)
         return;
@@ -163,9 +190,9 @@ std::unique_ptr<CsvSource> Screen5State::exportSource(qint64 fromUs, qint64 toUs
         return std::make_unique<ReadingCsvSource>(HomePageState::wwifidata);
     // The whole span shown, at the resolution it is drawn from.
     ArchiveCsvSource::Reader reader;
-    if (archiveReader) {
-        reader = [read = archiveReader](
-                     qint64 from, qint64 to, bool perMinute) { return read(from, to, perMinute ? 1 : 0); };
+    if (QPointer<Archive> archive = Archive::shared()) {
+        reader
+            = [archive](qint64 from, qint64 to, bool perMinute) { return readArchive(archive, from, to, perMinute); };
     }
     return std::make_unique<ArchiveCsvSource>(
         std::move(reader), fromUs, toUs + 1, ChartRanges::info(m_range).perMinute);

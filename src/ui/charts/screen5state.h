@@ -71,9 +71,10 @@ public:
     ChartRange range() const { return m_range; }
     void setRange(ChartRange range);
 
-    // How ranges other than the run read the archive; unset while there is
-    // none, and those ranges then stay empty. Set by whoever opens it.
-    static inline RangeWindow::Reader archiveReader;
+    // How ranges other than the run read the program's archive
+    // (Archive::shared()); unset while there is none, and those ranges then
+    // stay empty.
+    static RangeWindow::Reader archiveReader();
     // The archive range shown and what it holds; none for the run.
     const RangeWindow* rangeWindow() const { return m_window.get(); }
     // Whether an archive read for the range shown is under way.
