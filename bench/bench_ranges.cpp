@@ -226,7 +226,10 @@ int main(int argc, char** argv)
     archive.open(path);
     Archive::setShared(&archive);
     g_archive = &archive;
-    HomePageState::wwifidata.push_back(reading(g_now));
+    WifiData seed;
+    seed.co2 = 400;
+    seed.czas = LocalTime(g_now);
+    HomePageState::wwifidata.push_back(seed);
 
     Screen5 screen;
     screen.resize(kWindow);
