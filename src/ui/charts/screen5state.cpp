@@ -23,6 +23,14 @@ QCoro::Task<ArchiveSpan> readArchive(QPointer<Archive> archive, qint64 fromUs, q
     co_return co_await std::move(read);
 }
 
+QCoro::Task<ArchiveSpan> readBuckets(QPointer<Archive> archive, qint64 fromUs, qint64 toUs, qint64 bucketMinutes)
+{
+    if (!archive)
+        co_return ArchiveSpan {};
+    QCoro::Task<ArchiveSpan> read = archive->read(fromUs, toUs, std::chrono::minutes(bucketMinutes));
+    co_return co_await std::move(read);
+}
+
 } // namespace
 
 RangeWindow::Reader Screen5State::archiveReader()
@@ -30,9 +38,13 @@ RangeWindow::Reader Screen5State::archiveReader()
     QPointer<Archive> archive = Archive::shared();
     if (!archive)
         return {};
-    // Per-minute summaries, which the window folds into its buckets.
+    // Long spans come as the window's buckets, which the archive joins from
+    // its minutes and hours: a year is 4,380 of them rather than 525,600
+    // minutes.
     return [archive](qint64 fromUs, qint64 toUs, qint64 bucketMinutes) {
-        return readArchive(archive, fromUs, toUs, bucketMinutes > 0);
+        if (bucketMinutes == 0)
+            return readArchive(archive, fromUs, toUs, false);
+        return readBuckets(archive, fromUs, toUs, bucketMinutes);
     };
 }
 
