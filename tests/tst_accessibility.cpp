@@ -113,7 +113,7 @@ void TstAccessibility::titleBarIconsHaveToolTips_data()
     QTest::addColumn<QString>("screen");
     QTest::addColumn<QStringList>("tips");
     QTest::newRow("home") << "" << QStringList { "Reset trace", "Settings", "About", "Exit" };
-    QTest::newRow("charts") << "charts" << QStringList { "Back", "Reset history", "Save log" };
+    QTest::newRow("charts") << "charts" << QStringList { "Back", "Reset history", "Save log", "Export CSV" };
     QTest::newRow("settings") << "settings" << QStringList { "Back" };
     QTest::newRow("about") << "about" << QStringList { "Back" };
 }

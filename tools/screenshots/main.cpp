@@ -4,7 +4,11 @@
 #include "about/about.h"
 #include "app/app.h"
 #include "app/screenstack.h"
+#include "archive/archive.h"
+#include "archive/archivestore.h"
+#include "charts/rangechoice.h"
 #include "charts/screen5.h"
+#include "charts/screen5state.h"
 #include "home/homepage.h"
 #include "sensor/homepagestate.h"
 #include "sensor/sensorstatus.h"
@@ -19,9 +23,12 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -60,6 +67,42 @@ void goOffline()
     status.evaluate(LocalTime(last + 15 * second));
 }
 
+// A simulated archive of `days` ending now, written through the archive's
+// own store: an office's weekdays and quiet weekends, a reading a second for
+// the last two days (with the program closed for a while in the afternoon),
+// one a minute before them, which gives the same per-minute summaries.
+void fillArchive(const QString& path, int days)
+{
+    constexpr qint64 second = 1'000'000;
+    constexpr qint64 day = 86'400 * second;
+    const qint64 now = LocalTime::now().microsecondsSinceEpoch();
+    ArchiveStore store;
+    store.open(path, ArchiveStore::Mode::Write);
+    double co2 = 450;
+    for (qint64 at = now - qint64(days) * day; at < now; at += day) {
+        std::vector<ArchiveRow> rows;
+        const qint64 step = at >= now - 2 * day ? second : 60 * second;
+        for (qint64 t = at; t < at + day && t < now; t += step) {
+            const QDateTime local = LocalTime(t).toDateTime();
+            const double hour = local.time().msecsSinceStartOfDay() / 3'600'000.0;
+            if (t > now - 9 * 3600 * second && t < now - 7 * 3600 * second)
+                continue; // closed for two hours
+            const double season = std::sin(double(local.date().dayOfYear()) / 365.0 * 2 * M_PI);
+            const bool occupied = local.date().dayOfWeek() <= 5 && hour >= 8.5 && hour < 17.5;
+            const double target = occupied ? 1050 + 250 * std::sin(hour * 1.3) + 150 * season : 430;
+            co2 += (target - co2) * (step == second ? 0.0008 : 0.045);
+            const double wiggle = 25 * std::sin(double(t / second) / 97.0) + 12 * std::sin(double(t / second) / 13.0);
+            const double celsius
+                = std::round((21.0 + 2.5 * season + 1.4 * std::sin((hour - 9) / 24 * 2 * M_PI)) * 10) / 10;
+            rows.push_back(ArchiveRow { t, std::llround(std::max(400.0, co2 + wiggle)),
+                std::round((45 + 8 * season + 5 * std::sin(hour / 3.8)) * 10) / 10, celsius,
+                celsius * 9.0 / 5.0 + 32.0 });
+        }
+        store.append(rows);
+        while (store.retentionStep(std::min(at + day, now))) { }
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -79,12 +122,17 @@ int main(int argc, char* argv[])
     parser.addOption({ "minutes", "Minutes of readings to show.", "minutes", "5" });
     parser.addOption({ "offline", "Show the sensor as offline since the newest reading." });
     parser.addOption({ "seconds", "Seconds of readings to show, instead of --minutes.", "seconds" });
+    parser.addOption({ "range", "Charts range: run, 24h, 7days, 30days or year.", "range", "run" });
+    parser.addOption({ "archive-days", "Days of simulated archive for the ranges.", "days", "365" });
     parser.process(application);
 
     const QStringList size = parser.value("size").split('x');
     const QSize windowSize(size.value(0).toInt(), size.value(1).toInt());
     fillReadings(parser.isSet("seconds") ? parser.value("seconds").toInt() : parser.value("minutes").toInt() * 60);
 
+    // The simulated archive of the Charts ranges, outliving the window.
+    QTemporaryDir place;
+    std::unique_ptr<Archive> archive;
     App root;
     root.window()->resize(windowSize);
     root.window()->show();
@@ -114,7 +162,20 @@ int main(int argc, char* argv[])
             QStringLiteral("cannot create the folder /home/ann/.config/verdalis: Permission denied"));
         root.stack()->open(new Settings);
     } else if (screen == "charts") {
-        root.stack()->open(new Screen5);
+        auto* charts = new Screen5;
+        root.stack()->open(charts);
+        const QStringList ranges { "run", "24h", "7days", "30days", "year" };
+        const int range = std::max(0, int(ranges.indexOf(parser.value("range"))));
+        if (range > 0) {
+            const QString path = place.filePath(QStringLiteral("readings.sqlite"));
+            fillArchive(path, parser.value("archive-days").toInt());
+            archive = std::make_unique<Archive>();
+            archive->open(path);
+            Archive::setShared(archive.get());
+            charts->rangeChoice()->button(ChartRange(range))->click();
+            if (!QTest::qWaitFor([charts] { return !charts->state()->isReading(); }, 60'000))
+                qWarning("the archive did not answer in time");
+        }
     } else if (screen == "about") {
         root.stack()->open(new About);
     }

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFontMetrics>
+#include <QGraphicsPathItem>
+#include <QGraphicsRectItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -38,6 +40,10 @@ constexpr int timeLabelGap = 28; // free room between two time labels
 // wide, one series each, so a new reading at the end of a month-long curve
 // costs the stroking of its last stretch only.
 constexpr int stretchColumns = 64;
+// A band sits over the grid and under every curve, in a light tint of its
+// curve's colour.
+constexpr qreal bandZ = 3.5;
+constexpr int bandAlpha = 0x38;
 
 QFont pixelFont(int pixelSize, QFont::Weight weight = QFont::Normal)
 {
@@ -163,6 +169,19 @@ HistoryChart::HistoryChart(QWidget* parent)
     scene()->addItem(m_dots);
     connect(c, &QChart::plotAreaChanged, this, [this](const QRectF& plotArea) { m_dots->setPlotArea(plotArea); });
 
+    m_bandClip = new QGraphicsRectItem(c);
+    m_bandClip->setPen(Qt::NoPen);
+    m_bandClip->setBrush(Qt::NoBrush);
+    m_bandClip->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+    m_bandClip->setZValue(bandZ);
+    for (int q = 0; q < quantityCount; ++q) {
+        m_bandItems[q] = new QGraphicsPathItem(m_bandClip);
+        m_bandItems[q]->setPen(Qt::NoPen);
+        QColor tint = QColor::fromRgba(curves[q].color);
+        tint.setAlpha(bandAlpha);
+        m_bandItems[q]->setBrush(tint);
+    }
+
     m_readout = new ChartReadout;
     scene()->addItem(m_readout);
     m_readout->hide();
@@ -178,6 +197,8 @@ HistoryChart::HistoryChart(QWidget* parent)
         [this] {
             if (plotColumns() != m_columnsUsed)
                 updateCurves();
+            else
+                placeBands();
         },
         Qt::QueuedConnection);
 }
@@ -213,9 +234,10 @@ void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine tempera
     stride = std::max<qint64>(stride, 1);
     // At stride 60 a new point comes once a minute: the ticks between bring
     // the same curves, and Qt Charts need not lay them out again.
-    if (stride == m_stride && co2 == m_lines[Co2] && humidity == m_lines[Humidity]
+    if (!m_framingChanged && stride == m_stride && co2 == m_lines[Co2] && humidity == m_lines[Humidity]
         && temperature == m_lines[Temperature])
         return;
+    m_framingChanged = false;
     ChartSeries::ChartLines lines { std::move(co2), std::move(humidity), std::move(temperature) };
     // Curves that only grew at the end (a new reading each stride) let the
     // reduction take over what it did for the old ones.
@@ -238,6 +260,22 @@ void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine tempera
         m_inTimeOrder[q] = std::is_sorted(m_lines[q].keys.begin(), m_lines[q].keys.end());
     m_stride = stride;
     updateCurves(unchanged);
+}
+
+void HistoryChart::setBands(std::array<ChartBand, quantityCount> bands)
+{
+    if (bands == m_bands)
+        return;
+    m_bands = std::move(bands);
+    m_framingChanged = true;
+}
+
+void HistoryChart::setFrame(std::optional<std::pair<double, double>> frame)
+{
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    m_framingChanged = true;
 }
 
 void HistoryChart::zoomTo(double from, double to)
@@ -295,6 +333,8 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
         first = std::min(first, double(earliest->microsecondsSinceEpoch()) / 1000.0);
         last = std::max(last, double(latest->microsecondsSinceEpoch()) / 1000.0);
     }
+    if (m_frame)
+        std::tie(first, last) = *m_frame;
     if (first > last)
         return; // nothing to draw; the run always has a reading, so this is only a chart not yet given one
 
@@ -357,6 +397,16 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
                     dotPoints.append(p);
             }
         }
+        // The scale holds the band too, so that no peak is cut off.
+        m_bandPolygons[q] = ChartBands::polygons(m_bands[q], m_stride, m_timeScale.from, m_timeScale.to, columns);
+        for (const QPolygonF& polygon : m_bandPolygons[q]) {
+            for (const QPointF& p : polygon) {
+                if (p.x() < m_timeScale.from || p.x() > m_timeScale.to)
+                    continue;
+                low = std::min(low, p.y());
+                high = std::max(high, p.y());
+            }
+        }
         if (low > high && !line.isEmpty()) { // zoomed into a gap: the scale of the whole curve
             const auto [lowest, highest] = std::minmax_element(line.values.begin(), line.values.end());
             low = *lowest;
@@ -414,6 +464,7 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
         m_seriesCounts[q] = used;
         m_pieceCounts[q] = int(reduced.size());
     }
+    placeBands();
 
     // The levels are in ppm, and the ppm axis may have moved to units of a
     // power of ten.
@@ -462,6 +513,23 @@ qreal HistoryChart::dotDiameter(const ChartSeries::ReducedCurves& reducedCurves)
         }
     }
     return ReadingDots::diameterFor(ReadingDots::typicalSpacing(std::move(distances)));
+}
+
+void HistoryChart::placeBands()
+{
+    m_bandClip->setRect(chart()->plotArea());
+    for (int q = 0; q < quantityCount; ++q) {
+        QPainterPath path;
+        for (const QPolygonF& polygon : m_bandPolygons[q]) {
+            QPolygonF placed;
+            placed.reserve(polygon.size());
+            for (const QPointF& p : polygon)
+                placed.append(chart()->mapToPosition(p, m_series[q].first()));
+            path.addPolygon(placed);
+            path.closeSubpath();
+        }
+        m_bandItems[q]->setPath(path);
+    }
 }
 
 QRectF HistoryChart::plotAreaInView() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/chartband.h"
 #include "history/chartscale.h"
 #include "history/chartseries.h"
 
@@ -13,6 +14,8 @@
 class ChartDots;
 class ChartReadout;
 class QDateTimeAxis;
+class QGraphicsPathItem;
+class QGraphicsRectItem;
 class QLineSeries;
 class QRubberBand;
 class QValueAxis;
@@ -61,6 +64,19 @@ public:
     // kept. Curves equal to the shown ones change nothing.
     void setLines(ChartLine co2, ChartLine humidity, ChartLine temperature, qint64 stride);
     const ChartLine& line(Quantity quantity) const { return m_lines[quantity]; }
+
+    // Curves drawn from summaries get the spread behind each point as a
+    // tinted band under the line; empty bands draw none. Shown from the next
+    // setLines() on, as is the frame.
+    void setBands(std::array<ChartBand, quantityCount> bands);
+    const ChartBand& band(Quantity quantity) const { return m_bands[quantity]; }
+    // The band as drawn, in chart coordinates: one polygon per piece.
+    QGraphicsPathItem* bandItem(Quantity quantity) const { return m_bandItems[quantity]; }
+
+    // The time range (milliseconds since the epoch) shown when not zoomed;
+    // without one, the span of the curves. A range of the archive shows its
+    // whole span, also where nothing was recorded.
+    void setFrame(std::optional<std::pair<double, double>> frame);
 
     // Shows this time range (milliseconds since the epoch) until
     // showWholeRun(); the axis widens it to round ticks.
@@ -119,12 +135,19 @@ private:
     QRectF plotAreaInView() const;
     void updateLevelLines();
     QString readoutTime(double ms) const;
+    void placeBands();
 
     std::array<ChartLine, quantityCount> m_lines;
     ChartSeries::CurveReducer m_reducer;
     std::array<bool, quantityCount> m_inTimeOrder { true, true, true };
     qint64 m_stride = 1;
     std::optional<std::pair<double, double>> m_zoom;
+    std::optional<std::pair<double, double>> m_frame;
+    bool m_framingChanged = false;
+    std::array<ChartBand, quantityCount> m_bands;
+    std::array<std::vector<QPolygonF>, quantityCount> m_bandPolygons;
+    QGraphicsRectItem* m_bandClip = nullptr;
+    std::array<QGraphicsPathItem*, quantityCount> m_bandItems {};
     ChartScale::TimeScale m_timeScale;
 
     QDateTimeAxis* m_timeAxis = nullptr;

@@ -1,12 +1,15 @@
 #include "screen5.h"
 
 #include "historychart.h"
+#include "rangechoice.h"
 #include "screen5state.h"
 #include "sensor/homepagestate.h"
 #include "settings/settingsstate.h"
 #include "shared/scaledtext.h"
 #include "shared/titlebar.h"
 
+#include <QFileDialog>
+#include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,8 +30,15 @@ Screen5::Screen5(QWidget* parent)
     m_reset = titleBar()->addAction(
         QStringLiteral(":/images/chart_reset.svg"), tr("Reset history"), QStringLiteral("chartReset"));
     m_save = titleBar()->addAction(QStringLiteral(":/images/save.svg"), tr("Save log"), QStringLiteral("save"));
+    m_export = titleBar()->addAction(
+        QStringLiteral(":/images/export_csv.svg"), tr("Export CSV"), QStringLiteral("exportCsv"));
     connect(m_reset, &QToolButton::clicked, m_state, &Screen5State::chartReset);
     connect(m_save, &QToolButton::clicked, m_state, &Screen5State::save);
+    connect(m_export, &QToolButton::clicked, this, &Screen5::exportCsv);
+    m_saveDialog = [](QWidget* parent, const QString& suggested) {
+        return QFileDialog::getSaveFileName(
+            parent, tr("Export CSV"), suggested, tr("CSV files (*.csv);;All files (*)"));
+    };
 
     QWidget* area = body();
     area->setAutoFillBackground(true);
@@ -40,9 +50,14 @@ Screen5::Screen5(QWidget* parent)
     layout->setContentsMargins(sideMargin, 0, sideMargin, 0);
     layout->setSpacing(0);
     // The rows keep their 2 : 25 : 2 share whatever their contents would like.
-    auto* strip = new ScaledText(QString(), area);
+    auto* strip = new QWidget(area);
     strip->setObjectName(QStringLiteral("strip"));
     strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_rangeChoice = new RangeChoice(strip);
+    stripLayout->addWidget(m_rangeChoice, 0, Qt::AlignVCenter);
+    connect(m_rangeChoice, &RangeChoice::rangeChosen, m_state, &Screen5State::setRange);
     m_chart = new HistoryChart(area);
     m_chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     m_status = new ScaledText(QString(), area);
@@ -54,6 +69,8 @@ Screen5::Screen5(QWidget* parent)
     layout->addWidget(m_chart, chartStretch);
     layout->addWidget(m_status, statusStretch);
 
+    // Another range starts unzoomed.
+    connect(m_state, &Screen5State::rangeChanged, m_chart, &HistoryChart::showWholeRun);
     connect(m_state, &Screen5State::redrawRequested, this, &Screen5::redraw);
     // The status line follows the save at once; the curves wait for the next tick.
     connect(m_state, &Screen5State::statusChanged, this, &Screen5::showStatus);
@@ -67,14 +84,35 @@ void Screen5::redraw()
 {
     ++m_redraws;
     titleBar()->setColor(SettingsState::toolbarcolor);
-    ChartSeries::ChartLines lines = m_state->createLines();
-    m_chart->setLines(std::move(lines[0]), std::move(lines[1]), std::move(lines[2]), HomePageState::sekundyCharts);
+    if (const RangeWindow* window = m_state->rangeWindow()) {
+        // The whole span ending now, and what the archive holds of it.
+        ChartSeries::ChartLines lines = window->lines();
+        m_chart->setBands(window->bands());
+        m_chart->setFrame(std::make_pair(double(window->fromUs()) / 1000.0, double(window->toUs()) / 1000.0));
+        m_chart->setLines(std::move(lines[0]), std::move(lines[1]), std::move(lines[2]), window->stride());
+    } else if (m_state->range() != ChartRange::Run) {
+        // No archive to read: the span stays empty.
+        const double now = double(LocalTime::now().microsecondsSinceEpoch()) / 1000.0;
+        const double span = double(ChartRanges::info(m_state->range()).spanUs) / 1000.0;
+        m_chart->setBands({});
+        m_chart->setFrame(std::make_pair(now - span, now));
+        m_chart->setLines({}, {}, {}, 1);
+    } else {
+        ChartSeries::ChartLines lines = m_state->createLines();
+        m_chart->setBands({});
+        m_chart->setFrame(std::nullopt);
+        m_chart->setLines(std::move(lines[0]), std::move(lines[1]), std::move(lines[2]), HomePageState::sekundyCharts);
+    }
     showStatus();
 }
 
 void Screen5::showStatus()
 {
-    const bool failed = m_state->documentsLookup().state == Screen5State::DocumentsLookup::Failed;
-    m_status->setColor(QColor::fromRgba(failed ? errorColor : statusColor));
+    m_status->setColor(QColor::fromRgba(m_state->statusIsFailure() ? errorColor : statusColor));
     m_status->setText(m_state->statusText());
+}
+
+void Screen5::exportCsv()
+{
+    m_state->exportCsv([this](const QString& suggested) { return m_saveDialog(this, suggested); });
 }

@@ -4,21 +4,25 @@
 
 #include <QRgb>
 
+#include <functional>
+
 class HistoryChart;
+class RangeChoice;
 class QToolButton;
 class Screen5State;
 class ScaledText;
 
 // The history of the run as charts: CO2, humidity and temperature over
 // time, redrawn every second while the screen is shown, with a reset of
-// the history and a save of the log in the title bar.
+// the history, a save of the log and a CSV export in the title bar. The
+// strip above the chart chooses between the run and spans of the archive.
 class Screen5 final : public Screen {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Screen5)
 
 public:
     static constexpr QRgb background = 0xFFE3F2FD;
-    // Heights of the body's rows: an empty strip, the chart, the status line.
+    // Heights of the body's rows: the range choice, the chart, the status line.
     static constexpr int stripStretch = 2;
     static constexpr int chartStretch = 25;
     static constexpr int statusStretch = 2;
@@ -30,17 +34,28 @@ public:
     ScaledText* statusLine() const { return m_status; }
     QToolButton* resetButton() const { return m_reset; }
     QToolButton* saveButton() const { return m_save; }
+    QToolButton* exportButton() const { return m_export; }
+    RangeChoice* rangeChoice() const { return m_rangeChoice; }
+
+    // Where the export asks for its file: a save dialog unless replaced, as
+    // tests do, by a function answering with a path (empty: cancelled).
+    using SaveDialog = std::function<QString(QWidget* parent, const QString& suggested)>;
+    void setSaveDialog(SaveDialog dialog) { m_saveDialog = std::move(dialog); }
     int redrawCount() const { return m_redraws; }
 
 private:
     // Rebuilds the curves from the readings as they are now.
     void redraw();
     void showStatus();
+    void exportCsv();
 
     Screen5State* m_state = nullptr;
     HistoryChart* m_chart = nullptr;
     ScaledText* m_status = nullptr;
     QToolButton* m_reset = nullptr;
     QToolButton* m_save = nullptr;
+    QToolButton* m_export = nullptr;
+    RangeChoice* m_rangeChoice = nullptr;
+    SaveDialog m_saveDialog;
     int m_redraws = 0;
 };

@@ -1,11 +1,52 @@
 #include "screen5state.h"
 
+#include "archive/archive.h"
 #include "common/async.h"
+#include "export/archivecsvsource.h"
+#include "export/csvexport.h"
+#include "export/readingcsvsource.h"
 #include "history/fileutils.h"
 #include "sensor/homepagestate.h"
 
 #include <QPointer>
 #include <QTimer>
+#include <QtMath>
+
+namespace {
+
+// The archive may go before a read that was asked of it is taken up.
+QCoro::Task<ArchiveSpan> readArchive(QPointer<Archive> archive, qint64 fromUs, qint64 toUs, bool perMinute)
+{
+    if (!archive)
+        co_return ArchiveSpan {};
+    QCoro::Task<ArchiveSpan> read = archive->read(fromUs, toUs, perMinute);
+    co_return co_await std::move(read);
+}
+
+QCoro::Task<ArchiveSpan> readBuckets(QPointer<Archive> archive, qint64 fromUs, qint64 toUs, qint64 bucketMinutes)
+{
+    if (!archive)
+        co_return ArchiveSpan {};
+    QCoro::Task<ArchiveSpan> read = archive->read(fromUs, toUs, std::chrono::minutes(bucketMinutes));
+    co_return co_await std::move(read);
+}
+
+} // namespace
+
+RangeWindow::Reader Screen5State::archiveReader()
+{
+    QPointer<Archive> archive = Archive::shared();
+    if (!archive)
+        return {};
+    // Long spans come as the window's buckets, which the archive joins from
+    // its minutes and hours: a year is 4,380 of them rather than 525,600
+    // minutes.
+    return [archive](qint64 fromUs, qint64 toUs, qint64 bucketMinutes) {
+        if (bucketMinutes == 0)
+            return readArchive(archive, fromUs, toUs, false);
+        return readBuckets(archive, fromUs, toUs, bucketMinutes);
+    };
+}
 
 Screen5State::Screen5State(QObject* parent)
     : QObject(parent)
@@ -31,8 +72,38 @@ void Screen5State::close()
 
 void Screen5State::getWykres()
 {
-    if (m_shown)
+    if (!m_shown)
+        return;
+    if (!m_window) {
         emit redrawRequested();
+        return;
+    }
+    // A read still under way (a year's first read takes a while) is not
+    // started again; the tick after it ends catches up.
+    if (!m_reading)
+        Async::spawn(
+            followArchive(m_window, LocalTime::now().microsecondsSinceEpoch()), QStringLiteral("reading the archive"));
+}
+
+QCoro::Task<> Screen5State::followArchive(std::shared_ptr<RangeWindow> window, qint64 nowUs)
+{
+    QPointer<Screen5State> self(this);
+    m_reading = true;
+    const auto done = [&] {
+        if (self && self->m_window == window) {
+            self->m_reading = false;
+            if (self->m_shown)
+                emit self->redrawRequested();
+        }
+    };
+    try {
+        QCoro::Task<> reading = window->follow(nowUs);
+        co_await std::move(reading);
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
 }
 
 WifiData Screen5State::placeholderReading(const LocalTime& time)
@@ -88,11 +159,131 @@ void Screen5State::settle(quint64 press, DocumentsLookup::State state, const QSt
     if (press != m_press)
         return;
     m_lookup = { state, text };
+    m_lastAction = LastAction::Save;
     emit statusChanged();
+}
+
+void Screen5State::setRange(ChartRange range)
+{
+    if (range == m_range)
+        return;
+    m_range = range;
+    // A read for the range left goes on, but speaks for nothing any more.
+    m_window.reset();
+    m_reading = false;
+    if (range != ChartRange::Run) {
+        if (RangeWindow::Reader reader = archiveReader())
+            m_window = std::make_shared<RangeWindow>(range, std::move(reader));
+    }
+    emit rangeChanged();
+    if (!m_shown)
+        return;
+    // The frame shows at once; the curves follow when the archive answers.
+    emit redrawRequested();
+    if (m_window)
+        getWykres();
+}
+
+std::pair<qint64, qint64> Screen5State::exportSpan() const
+{
+    if (m_range == ChartRange::Run) {
+        const ReadingList& readings = HomePageState::wwifidata;
+        if (readings.empty())
+            return { 0, 0 };
+        return { readings.front().czas.microsecondsSinceEpoch(), readings.back().czas.microsecondsSinceEpoch() };
+    }
+    const qint64 now = LocalTime::now().microsecondsSinceEpoch();
+    return { now - ChartRanges::info(m_range).spanUs, now };
+}
+
+std::unique_ptr<CsvSource> Screen5State::exportSource(qint64 fromUs, qint64 toUs) const
+{
+    if (m_range == ChartRange::Run)
+        return std::make_unique<ReadingCsvSource>(HomePageState::wwifidata);
+    // The whole span shown, at the resolution it is drawn from.
+    ArchiveCsvSource::Reader reader;
+    if (QPointer<Archive> archive = Archive::shared()) {
+        reader
+            = [archive](qint64 from, qint64 to, bool perMinute) { return readArchive(archive, from, to, perMinute); };
+    }
+    return std::make_unique<ArchiveCsvSource>(
+        std::move(reader), fromUs, toUs + 1, ChartRanges::info(m_range).perMinute);
+}
+
+void Screen5State::exportCsv(ChoosePath choosePath)
+{
+    Async::spawn(runExport(std::move(choosePath), ++m_exportPress), QStringLiteral("exporting CSV"));
+}
+
+QCoro::Task<> Screen5State::runExport(ChoosePath choosePath, quint64 press)
+{
+    // The screen may be closed, and this state discarded, while the file is written.
+    QPointer<Screen5State> self(this);
+    const auto [from, to] = exportSpan();
+    const QString name = CsvExport::defaultFileName(from, to);
+    // g++ 12 destroys some temporaries of a co_await's full expression
+    // twice: what is awaited is built in a statement of its own.
+    QString suggested = name;
+    try {
+        QCoro::Task<QString> lookup = FileUtils::getFilePath();
+        const QString directory = co_await std::move(lookup);
+        suggested = directory + QLatin1Char('/') + name;
+    } catch (const DocumentsDirectoryError&) {
+        // The dialog starts in a directory of its own choosing.
+    }
+    if (!self)
+        co_return;
+    const QString path = choosePath(suggested);
+    if (!self || path.isEmpty())
+        co_return;
+    std::unique_ptr<CsvSource> source = exportSource(from, to);
+    settleExport(press, { CsvExportState::Running, 0.0, path });
+    try {
+        std::function<void(double)> progress = [self, press, path](double share) {
+            if (self)
+                self->settleExport(press, { CsvExportState::Running, share, path });
+        };
+        QCoro::Task<> writing = CsvExport::write(path, *source, std::move(progress));
+        co_await std::move(writing);
+        if (self)
+            self->settleExport(press, { CsvExportState::Done, 1.0, path });
+    } catch (...) {
+        // Shown on the screen, where the user who asked for the file sees it.
+        if (self)
+            self->settleExport(press, { CsvExportState::Failed, 0.0, Async::describe(std::current_exception()) });
+    }
+}
+
+void Screen5State::settleExport(quint64 press, CsvExportState state)
+{
+    if (press != m_exportPress)
+        return;
+    m_export = std::move(state);
+    m_lastAction = LastAction::Export;
+    emit statusChanged();
+}
+
+bool Screen5State::statusIsFailure() const
+{
+    if (m_lastAction == LastAction::Export)
+        return m_export.state == CsvExportState::Failed;
+    return m_lookup.state == DocumentsLookup::Failed;
 }
 
 QString Screen5State::statusText() const
 {
+    if (m_lastAction == LastAction::Export) {
+        switch (m_export.state) {
+        case CsvExportState::None:
+            return {};
+        case CsvExportState::Running:
+            return QStringLiteral("Exporting CSV: %1 %").arg(qFloor(m_export.progress * 100));
+        case CsvExportState::Done:
+            return QStringLiteral("Exported: ") + m_export.text;
+        case CsvExportState::Failed:
+            return QStringLiteral("Export failed: ") + m_export.text;
+        }
+    }
     switch (m_lookup.state) {
     case DocumentsLookup::None:
     case DocumentsLookup::Pending:

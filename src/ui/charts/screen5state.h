@@ -1,6 +1,8 @@
 #pragma once
 
+#include "history/chartrange.h"
 #include "history/chartseries.h"
+#include "history/rangewindow.h"
 #include "sensor/wifidata.h"
 
 #include <QCoroTask>
@@ -8,7 +10,10 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 
+class CsvSource;
 class QTimer;
 
 // What the Charts screen shows and does: its refresh timer, the curves it
@@ -31,6 +36,18 @@ public:
         QString text; // the directory once found, the failure's text once failed
     };
 
+    // The latest CSV export of this visit.
+    struct CsvExportState {
+        enum State { None, Running, Done, Failed };
+        State state = None;
+        double progress = 0.0; // 0 to 1 while running
+        QString text; // the file once written, the reason once failed
+    };
+
+    // Asked for the file to export to, given the suggested path; an empty
+    // answer cancels the export.
+    using ChoosePath = std::function<QString(const QString& suggested)>;
+
     explicit Screen5State(QObject* parent = nullptr);
 
     // Starts the refresh timer; its ticks run getWykres().
@@ -46,6 +63,22 @@ public:
     // tick shows the change.
     void chartReset();
     void save();
+    // Writes the range shown to a CSV file chosen through `choosePath`,
+    // suggested in the documents directory under the range's default name.
+    void exportCsv(ChoosePath choosePath);
+
+    // The range shown; every visit starts with the run.
+    ChartRange range() const { return m_range; }
+    void setRange(ChartRange range);
+
+    // How ranges other than the run read the program's archive
+    // (Archive::shared()); unset while there is none, and those ranges then
+    // stay empty.
+    static RangeWindow::Reader archiveReader();
+    // The archive range shown and what it holds; none for the run.
+    const RangeWindow* rangeWindow() const { return m_window.get(); }
+    // Whether an archive read for the range shown is under way.
+    bool isReading() const { return m_reading; }
 
     // The three curves from the run's readings at the Charts stride.
     ChartLine createLineC() const;
@@ -55,9 +88,17 @@ public:
     ChartSeries::ChartLines createLines() const;
 
     const DocumentsLookup& documentsLookup() const { return m_lookup; }
-    // Empty while no save has been pressed or the latest one runs; then
-    // "Path: " and the directory, or "Error: " and the reason.
+    const CsvExportState& csvExport() const { return m_export; }
+    // The latest of the save and the export speaks. For the save: empty
+    // while no save has been pressed or the latest one runs; then "Path: "
+    // and the directory, or "Error: " and the reason. For the export: its
+    // progress, the file written, or "Export failed: " and the reason.
     QString statusText() const;
+    // Whether the status line tells of a failure.
+    bool statusIsFailure() const;
+
+    // The span a CSV export of the range shown covers, UTC microseconds.
+    std::pair<qint64, qint64> exportSpan() const;
 
     QTimer* refreshTimer() const { return m_refreshTimer; }
 
@@ -67,13 +108,25 @@ public:
 signals:
     void redrawRequested();
     void statusChanged();
+    void rangeChanged();
 
 private:
     QCoro::Task<> followSave(QCoro::Task<QString> save, quint64 press);
     void settle(quint64 press, DocumentsLookup::State state, const QString& text);
+    QCoro::Task<> runExport(ChoosePath choosePath, quint64 press);
+    void settleExport(quint64 press, CsvExportState state);
+    std::unique_ptr<CsvSource> exportSource(qint64 fromUs, qint64 toUs) const;
+    QCoro::Task<> followArchive(std::shared_ptr<RangeWindow> window, qint64 nowUs);
 
     QTimer* m_refreshTimer = nullptr;
     bool m_shown = true;
     quint64 m_press = 0;
     DocumentsLookup m_lookup;
+    quint64 m_exportPress = 0;
+    CsvExportState m_export;
+    enum class LastAction { Save, Export };
+    LastAction m_lastAction = LastAction::Save;
+    ChartRange m_range = ChartRange::Run;
+    std::shared_ptr<RangeWindow> m_window;
+    bool m_reading = false;
 };

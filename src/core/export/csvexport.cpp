@@ -1,0 +1,110 @@
+#include "csvexport.h"
+
+#include "csvrows.h"
+#include "csvsource.h"
+
+#include <QCoroTimer>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A later turn of the event loop, so that queued paint events run in between.
+QCoro::Task<> nextTurn()
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+}
+
+[[noreturn]] void fail(const QSaveFile& file)
+{
+    throw ExportError(QStringLiteral("Unable to write %1: %2").arg(file.fileName(), file.errorString()));
+}
+
+// The commit waits until the file is on the disk: flushing each piece as it
+// goes leaves it little to wait for, rather than the whole file at once. A
+// failure here shows again at the commit, which reports it.
+void syncWritten(QSaveFile& file)
+{
+#if defined(Q_OS_LINUX)
+    ::fdatasync(file.handle());
+#elif defined(Q_OS_UNIX)
+    ::fsync(file.handle());
+#else
+    Q_UNUSED(file);
+#endif
+}
+
+void writePiece(QSaveFile& file, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        fail(file);
+    syncWritten(file);
+}
+
+} // namespace
+
+QCoro::Task<> CsvExport::write(QString path, CsvSource& source, std::function<void(double)> progress)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(file);
+    CsvRows rows;
+    QString text = source.perMinute() ? CsvRows::minuteHeader() : CsvRows::fullHeader();
+    text.reserve(pieceCharacters + 1024);
+    double done = 0.0;
+    QElapsedTimer turn;
+    turn.start();
+    const auto hand = [&](double share) {
+        writePiece(file, text);
+        text.resize(0);
+        if (progress)
+            progress(share);
+    };
+
+    while (true) {
+        const std::optional<ArchiveSpan> batch = co_await source.next();
+        if (!batch)
+            break;
+        const double batchEnd = source.progress();
+        const std::size_t count = batch->perMinute ? batch->minutes.size() : batch->rows.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (batch->perMinute)
+                rows.appendRow(text, batch->minutes[i]);
+            else
+                rows.appendRow(text, batch->rows[i]);
+            // The clock is read every few rows only: reading it costs about
+            // as much as a row.
+            if ((i % 64 == 63 && turn.elapsed() >= turnBudget.count()) || text.size() >= pieceCharacters) {
+                hand(done + (batchEnd - done) * double(i + 1) / double(count));
+                co_await nextTurn();
+                turn.restart();
+            }
+        }
+        done = batchEnd;
+        // Reading the next batch may take a turn of its own.
+        if (!text.isEmpty()) {
+            hand(done);
+            co_await nextTurn();
+            turn.restart();
+        }
+    }
+    writePiece(file, text);
+    if (!file.commit())
+        fail(file);
+    if (progress)
+        progress(1.0);
+}
+
+QString CsvExport::defaultFileName(qint64 fromUtcMicroseconds, qint64 toUtcMicroseconds)
+{
+    const auto local = [](qint64 us) {
+        return QDateTime::fromMSecsSinceEpoch(us / 1000, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-dd_HHmm"));
+    };
+    return QStringLiteral("co2-%1-%2.csv").arg(local(fromUtcMicroseconds), local(toUtcMicroseconds));
+}
