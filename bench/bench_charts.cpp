@@ -35,6 +35,11 @@ const QSize kWindow(1280, 800);
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kMonth = 30 * 24 * kHour;
 
+// Goals for 30 days against an hour: every refresh tick, and the screen's
+// first paint when it is opened.
+constexpr double kRefreshGoal = 1.2;
+constexpr double kOpenGoal = 2.0;
+
 // An hour at stride 1 against 30 days at the stride the trace timer sets
 // for them.
 std::int64_t strideFor(std::int64_t readings)
@@ -197,6 +202,27 @@ void refreshWhole(benchmark::State& state)
     }
 }
 
+// Opening the Charts screen: built, its curves made from every reading and
+// handed to the chart, laid out and painted once, as the first paint after
+// the Charts tile is pressed.
+void open(benchmark::State& state)
+{
+    useRun(state.range(0));
+    QImage image = blankWindow();
+    for (auto _ : state) {
+        Screen5 screen;
+        screen.resize(kWindow);
+        QCoreApplication::sendPostedEvents();
+        QPainter painter(&image);
+        screen.render(&painter);
+        state.PauseTiming();
+        painter.end();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(open)->Name("open")->Arg(kHour)->Arg(kMonth)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(refresh)
     ->Name("refresh/tick")
     ->ArgNames({ "seconds", "new", "paint_always" })
@@ -265,10 +291,16 @@ void printSummary(const SummaryReporter& reporter)
     std::printf("  30 days (2,592,000 readings, stride 60), a tick:            %6.1f ms\n", month * 1e3);
     std::printf("  30 days, a tick that brings a new point (one in 60):        %6.1f ms, %lld points to Qt Charts\n",
         monthNewPoint * 1e3, static_cast<long long>(pointsHandedOver[kMonth]));
-    std::printf("  30 days / 1 hour, ticks as they come:      %5.2f  (%.2f)   goal: at most 1.5\n", month / hour,
-        tick(kMonth, 1, true) / tick(kHour, 1, true));
-    std::printf("  30 days / 1 hour, ticks with a new point:  %5.2f  (%.2f)\n", monthNewPoint / hour,
-        tick(kMonth, 60, true) / tick(kHour, 1, true));
+    std::printf("  30 days / 1 hour, ticks as they come:      %5.2f  (%.2f)   goal: at most %.1f\n", month / hour,
+        tick(kMonth, 1, true) / tick(kHour, 1, true), kRefreshGoal);
+    std::printf("  30 days / 1 hour, ticks with a new point:  %5.2f  (%.2f)   goal: at most %.1f\n",
+        monthNewPoint / hour, tick(kMonth, 60, true) / tick(kHour, 1, true), kRefreshGoal);
+    const double openHour = reporter.of("open", kHour);
+    const double openMonth = reporter.of("open", kMonth);
+    std::printf("  opening the screen (first paint): 1 hour %.1f ms, 30 days %.1f ms\n", openHour * 1e3,
+        openMonth * 1e3);
+    std::printf("  30 days / 1 hour, opening the screen:      %5.2f  (%.2f)   goal: at most %.1f\n",
+        openMonth / openHour, reporter.of("open", kMonth, true) / reporter.of("open", kHour, true), kOpenGoal);
     std::printf("  curves handed to Qt Charts whole, 30 days / 1 hour: %5.2f   (%.1f ms against %.1f ms)\n",
         wholeMonth / wholeHour, wholeMonth * 1e3, wholeHour * 1e3);
     // The window repaints only when the chart changed: at stride 60 once a

@@ -37,7 +37,7 @@ extern char** environ;
 
 namespace {
 
-constexpr double kRatioGoal = 1.5;
+constexpr double kRatioGoal = 1.3;
 constexpr int kTimeoutMs = 30'000;
 
 qint64 monotonicNs()

@@ -84,10 +84,16 @@ void ScaledText::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    // Fractional sizes keep the fit exact; a rounded pixel size could overflow the box.
-    QFont font = boldFont(this->font(), size);
-    font.setPointSizeF(size * 72.0 / logicalDpiY());
-    painter.setFont(font);
+    // Drawn at the reference size and scaled: the fit stays exact at any
+    // fractional size, and every text shares the one font the fit was
+    // measured with instead of loading a font of its own size (loading a
+    // font is the dearest part of a first paint).
+    const qreal scale = size / referenceSize;
+    painter.translate(box.center());
+    painter.scale(scale, scale);
+    const QSizeF scaledBox = box.size() / scale;
+    painter.setFont(boldFont(font(), referenceSize));
     painter.setPen(m_color);
-    painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, m_text);
+    painter.drawText(QRectF(QPointF(-scaledBox.width() / 2, -scaledBox.height() / 2), scaledBox),
+        Qt::AlignCenter | Qt::TextDontClip, m_text);
 }
