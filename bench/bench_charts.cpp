@@ -297,8 +297,8 @@ void printSummary(const SummaryReporter& reporter)
         monthNewPoint / hour, tick(kMonth, 60, true) / tick(kHour, 1, true), kRefreshGoal);
     const double openHour = reporter.of("open", kHour);
     const double openMonth = reporter.of("open", kMonth);
-    std::printf("  opening the screen (first paint): 1 hour %.1f ms, 30 days %.1f ms\n", openHour * 1e3,
-        openMonth * 1e3);
+    std::printf(
+        "  opening the screen (first paint): 1 hour %.1f ms, 30 days %.1f ms\n", openHour * 1e3, openMonth * 1e3);
     std::printf("  30 days / 1 hour, opening the screen:      %5.2f  (%.2f)   goal: at most %.1f\n",
         openMonth / openHour, reporter.of("open", kMonth, true) / reporter.of("open", kHour, true), kOpenGoal);
     std::printf("  curves handed to Qt Charts whole, 30 days / 1 hour: %5.2f   (%.1f ms against %.1f ms)\n",

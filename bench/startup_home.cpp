@@ -13,8 +13,10 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     App::configure(application);
     App root;
+    root.start();
+    // Installed last, so it sees the first paint before the program's own
+    // after-first-paint work and ends the run ahead of it.
     FirstPaintExit exitAfterPaint;
     root.home()->installEventFilter(&exitAfterPaint);
-    root.start();
     return QApplication::exec();
 }

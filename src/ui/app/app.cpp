@@ -32,7 +32,6 @@ void App::configure(QApplication& application)
     QApplication::setOrganizationName(QStringLiteral("verdalis"));
     QApplication::setApplicationDisplayName(title);
     QApplication::setDesktopFileName(QStringLiteral("co2-sensor"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/co2-sensor.svg")));
     // One locale whatever the system's: the toolkit's own texts and number
     // forms are those of English (United States).
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -81,7 +80,12 @@ void App::start()
     m_alert = new Co2Alert(SensorStatus::instance(), &LocalTime::now, m_window);
     QObject::connect(m_home->state(), &HomePageState::readingsArrived, m_alert, &Co2Alert::reading);
     m_alert->start();
-    new AfterFirstPaint(m_home, [archive = m_archive] { archive->open(); });
+    new AfterFirstPaint(m_home, [archive = m_archive] {
+        archive->open();
+        // Given after the first frame: an SVG icon loads the SVG icon
+        // engine's plugin, and the window takes the icon up when it comes.
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/co2-sensor.svg")));
+    });
     new AfterFirstPaint(m_home, [window = m_window] {
         Async::spawn(MetricsEndpoint::start(window), QStringLiteral("starting the metrics endpoint"));
     });

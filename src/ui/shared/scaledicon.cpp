@@ -1,10 +1,13 @@
 #include "scaledicon.h"
 
+#include "svgartwork.h"
+
 #include <QPainter>
-#include <QSvgRenderer>
+#include <QPixmap>
 
 ScaledIcon::ScaledIcon(const QString& path, QWidget* parent)
-    : QWidget(parent), m_path(path), m_renderer(new QSvgRenderer(path, this))
+    : QWidget(parent)
+    , m_path(path)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -12,19 +15,13 @@ ScaledIcon::ScaledIcon(const QString& path, QWidget* parent)
 
 QRectF ScaledIcon::pictureRect() const
 {
-    QSizeF picture = m_renderer->defaultSize();
-    if (picture.isEmpty())
-        return {};
-    picture.scale(size(), Qt::KeepAspectRatio);
-    return { (width() - picture.width()) / 2.0, (height() - picture.height()) / 2.0, picture.width(), picture.height() };
+    return SvgArtwork::fitted(m_path, size());
 }
 
 void ScaledIcon::paintEvent(QPaintEvent*)
 {
-    const QRectF target = pictureRect();
-    if (target.isEmpty())
+    if (pictureRect().isEmpty())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    m_renderer->render(&painter, target);
+    painter.drawPixmap(0, 0, SvgArtwork::pixmap(m_path, size(), devicePixelRatioF()));
 }

@@ -2,11 +2,9 @@
 
 #include <QWidget>
 
-class QSvgRenderer;
-
 // A vector picture drawn as large as its box allows, keeping its
-// proportions, centred. Drawn from the SVG at every size, so it stays crisp
-// at any scale and device pixel ratio.
+// proportions, centred. Rendered from the SVG at every size, so it stays
+// crisp at any scale and device pixel ratio.
 class ScaledIcon final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ScaledIcon)
@@ -24,5 +22,4 @@ protected:
 
 private:
     QString m_path;
-    QSvgRenderer* m_renderer = nullptr;
 };

@@ -19,7 +19,9 @@ QFont boldFont(const QFont& base, qreal pixelSize)
 
 } // namespace
 
-ScaledText::ScaledText(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+ScaledText::ScaledText(const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -1,5 +1,7 @@
 #include "titlebar.h"
 
+#include "svgartwork.h"
+
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -12,9 +14,13 @@ constexpr int buttonSize = 48; // a comfortable touch target around the 24-pixel
 
 } // namespace
 
-QColor toolbarColor(qint64 toolbarcolor) { return QColor::fromRgba(QRgb(quint32(quint64(toolbarcolor) & 0xFFFFFFFFu))); }
+QColor toolbarColor(qint64 toolbarcolor)
+{
+    return QColor::fromRgba(QRgb(quint32(quint64(toolbarcolor) & 0xFFFFFFFFu)));
+}
 
-TitleBar::TitleBar(const QString& title, bool withBack, QWidget* parent) : QWidget(parent)
+TitleBar::TitleBar(const QString& title, bool withBack, QWidget* parent)
+    : QWidget(parent)
 {
     setFixedHeight(height);
     setObjectName(QStringLiteral("titleBar"));
@@ -43,7 +49,7 @@ QToolButton* TitleBar::makeButton(const QString& iconPath, const QString& toolTi
 {
     auto* button = new QToolButton(this);
     button->setObjectName(objectName);
-    button->setIcon(QIcon(iconPath));
+    button->setIcon(SvgArtwork::icon(iconPath, iconSize));
     button->setIconSize(QSize(iconSize, iconSize));
     button->setFixedSize(buttonSize, buttonSize);
     button->setToolTip(toolTip);
@@ -76,7 +82,10 @@ void TitleBar::setColor(qint64 toolbarcolor)
     update();
 }
 
-QString TitleBar::title() const { return m_title->text(); }
+QString TitleBar::title() const
+{
+    return m_title->text();
+}
 
 void TitleBar::paintEvent(QPaintEvent*)
 {
