@@ -27,6 +27,14 @@ TitleBar::TitleBar(const QString& title, bool withBack, QWidget* parent)
     m_layout = new QHBoxLayout(this);
     m_layout->setContentsMargins(withBack ? 4 : 16, 0, 8, 0);
     m_layout->setSpacing(0);
+    // A round, translucent highlight as on a touch platform, whatever the
+    // bar's colour. Given once to the bar for all its buttons: a style sheet
+    // is parsed once for each widget it is set on.
+    setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px; background: transparent; }"
+                                 "QToolButton:hover { background: rgba(255,255,255,40); }"
+                                 "QToolButton:pressed { background: rgba(255,255,255,80); }"
+                                 "QToolButton:focus { background: rgba(255,255,255,56); }")
+                      .arg(buttonSize / 2));
     if (withBack) {
         m_back = makeButton(QStringLiteral(":/images/back.svg"), tr("Back"), QStringLiteral("back"));
         connect(m_back, &QToolButton::clicked, this, &TitleBar::backClicked);
@@ -57,12 +65,6 @@ QToolButton* TitleBar::makeButton(const QString& iconPath, const QString& toolTi
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::StrongFocus);
-    // A round, translucent highlight as on a touch platform, whatever the bar's colour.
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: %1px; background: transparent; }"
-                                         "QToolButton:hover { background: rgba(255,255,255,40); }"
-                                         "QToolButton:pressed { background: rgba(255,255,255,80); }"
-                                         "QToolButton:focus { background: rgba(255,255,255,56); }")
-                              .arg(buttonSize / 2));
     return button;
 }
 
