@@ -2,12 +2,16 @@
 
 #include "shared/card.h"
 #include "shared/ratiogrid.h"
+#include "shared/scaledtext.h"
+#include "shared/svgartwork.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -82,6 +86,11 @@ private slots:
     void shadowFollowsTheCard();
     void gridCellsSpanItsWidthWithABarOnlyWhenThereIsSomethingToScroll_data();
     void gridCellsSpanItsWidthWithABarOnlyWhenThereIsSomethingToScroll();
+    void artworkIsParsedAndRenderedOnce();
+    void artworkFitsItsBoxAtAnyPixelRatio_data();
+    void artworkFitsItsBoxAtAnyPixelRatio();
+    void scaledTextFillsItsBox_data();
+    void scaledTextFillsItsBox();
 };
 
 void TestSharedUi::shadowFallsAroundTheCardAtAnyPixelRatio_data()
@@ -215,6 +224,92 @@ void TestSharedUi::gridCellsSpanItsWidthWithABarOnlyWhenThereIsSomethingToScroll
     QCOMPARE(grid->content()->y(), -overflow);
     grid->verticalScrollBar()->setValue(0);
     QCOMPARE(bar->value(), 0);
+}
+
+void TestSharedUi::artworkIsParsedAndRenderedOnce()
+{
+    const QString path = QStringLiteral(":/images/co2.svg");
+    QSvgRenderer& renderer = SvgArtwork::renderer(path);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(&SvgArtwork::renderer(path), &renderer);
+    const QPixmap first = SvgArtwork::pixmap(path, QSize(120, 80), 1.0);
+    QCOMPARE(SvgArtwork::pixmap(path, QSize(120, 80), 1.0).cacheKey(), first.cacheKey());
+    QVERIFY(SvgArtwork::pixmap(path, QSize(120, 81), 1.0).cacheKey() != first.cacheKey());
+    QVERIFY(SvgArtwork::pixmap(path, QSize(120, 80), 2.0).cacheKey() != first.cacheKey());
+    // A title-bar icon: one pixmap of the asked size at this screen's ratio.
+    const QIcon icon = SvgArtwork::icon(path, 24);
+    QCOMPARE(icon.availableSizes(), QList<QSize> { QSize(24, 24) * qGuiApp->devicePixelRatio() });
+}
+
+void TestSharedUi::artworkFitsItsBoxAtAnyPixelRatio_data()
+{
+    QTest::addColumn<qreal>("devicePixelRatio");
+    QTest::newRow("1x") << 1.0;
+    QTest::newRow("1.5x") << 1.5;
+    QTest::newRow("2x") << 2.0;
+}
+
+void TestSharedUi::artworkFitsItsBoxAtAnyPixelRatio()
+{
+    QFETCH(qreal, devicePixelRatio);
+    // A square picture in a wide box: as high as the box, centred across it.
+    const QString path = QStringLiteral(":/images/info.svg");
+    const QSize box(200, 100);
+    QCOMPARE(SvgArtwork::fitted(path, box), QRectF(50, 0, 100, 100));
+    const QPixmap pixmap = SvgArtwork::pixmap(path, box, devicePixelRatio);
+    QCOMPARE(pixmap.devicePixelRatio(), devicePixelRatio);
+    QCOMPARE(pixmap.size(), QSize(qCeil(200 * devicePixelRatio), qCeil(100 * devicePixelRatio)));
+    const QImage image = pixmap.toImage();
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY(right >= 0);
+    QVERIFY(left >= qFloor(50 * devicePixelRatio) && right < qCeil(150 * devicePixelRatio));
+    QVERIFY(right - left > 80 * devicePixelRatio);
+}
+
+void TestSharedUi::scaledTextFillsItsBox_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("wide"); // the text meets the box's sides, not its top and bottom
+    QTest::newRow("wide box") << QSize(400, 200) << true;
+    QTest::newRow("low box") << QSize(400, 30) << false;
+}
+
+void TestSharedUi::scaledTextFillsItsBox()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, wide);
+    ScaledText text(QStringLiteral("carbon dioxide"));
+    text.setColor(Qt::black);
+    text.resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    text.render(&image);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    // Drawn, inside the box, as large as it fits: across nearly all of the
+    // width when the box is wide, over most of the height when it is low.
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(QRect(QPoint(0, 0), size).contains(ink));
+    QVERIFY2(qAbs(ink.center().x() - size.width() / 2) <= 2, qPrintable(QString::number(ink.center().x())));
+    if (wide)
+        QVERIFY2(ink.width() >= size.width() * 0.9, qPrintable(QString::number(ink.width())));
+    else
+        QVERIFY2(ink.height() >= size.height() * 0.5 && ink.width() < size.width() * 0.9,
+            qPrintable(QStringLiteral("%1x%2").arg(ink.width()).arg(ink.height())));
 }
 
 CO2_TEST_MAIN(TestSharedUi)
