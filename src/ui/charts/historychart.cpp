@@ -1,5 +1,6 @@
 #include "historychart.h"
 
+#include "chartbanditem.h"
 #include "chartdots.h"
 #include "chartreadout.h"
 #include "common/numbers.h"
@@ -175,7 +176,7 @@ HistoryChart::HistoryChart(QWidget* parent)
     m_bandClip->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     m_bandClip->setZValue(bandZ);
     for (int q = 0; q < quantityCount; ++q) {
-        m_bandItems[q] = new QGraphicsPathItem(m_bandClip);
+        m_bandItems[q] = new ChartBandItem(m_bandClip);
         m_bandItems[q]->setPen(Qt::NoPen);
         QColor tint = QColor::fromRgba(curves[q].color);
         tint.setAlpha(bandAlpha);
