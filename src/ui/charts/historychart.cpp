@@ -1,6 +1,5 @@
 #include "historychart.h"
 
-#include "chartbanditem.h"
 #include "chartdots.h"
 #include "chartreadout.h"
 #include "common/numbers.h"
@@ -520,16 +519,16 @@ void HistoryChart::placeBands()
 {
     m_bandClip->setRect(chart()->plotArea());
     for (int q = 0; q < quantityCount; ++q) {
-        QPainterPath path;
+        std::vector<QPolygonF> placed;
+        placed.reserve(m_bandPolygons[q].size());
         for (const QPolygonF& polygon : m_bandPolygons[q]) {
-            QPolygonF placed;
-            placed.reserve(polygon.size());
+            QPolygonF points;
+            points.reserve(polygon.size());
             for (const QPointF& p : polygon)
-                placed.append(chart()->mapToPosition(p, m_series[q].first()));
-            path.addPolygon(placed);
-            path.closeSubpath();
+                points.append(chart()->mapToPosition(p, m_series[q].first()));
+            placed.push_back(std::move(points));
         }
-        m_bandItems[q]->setPath(path);
+        m_bandItems[q]->setPolygons(placed);
     }
 }
 
