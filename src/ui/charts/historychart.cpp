@@ -175,7 +175,7 @@ HistoryChart::HistoryChart(QWidget* parent)
     m_bandClip->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     m_bandClip->setZValue(bandZ);
     for (int q = 0; q < quantityCount; ++q) {
-        m_bandItems[q] = new QGraphicsPathItem(m_bandClip);
+        m_bandItems[q] = new ChartBandItem(m_bandClip);
         m_bandItems[q]->setPen(Qt::NoPen);
         QColor tint = QColor::fromRgba(curves[q].color);
         tint.setAlpha(bandAlpha);
@@ -519,16 +519,16 @@ void HistoryChart::placeBands()
 {
     m_bandClip->setRect(chart()->plotArea());
     for (int q = 0; q < quantityCount; ++q) {
-        QPainterPath path;
+        std::vector<QPolygonF> placed;
+        placed.reserve(m_bandPolygons[q].size());
         for (const QPolygonF& polygon : m_bandPolygons[q]) {
-            QPolygonF placed;
-            placed.reserve(polygon.size());
+            QPolygonF points;
+            points.reserve(polygon.size());
             for (const QPointF& p : polygon)
-                placed.append(chart()->mapToPosition(p, m_series[q].first()));
-            path.addPolygon(placed);
-            path.closeSubpath();
+                points.append(chart()->mapToPosition(p, m_series[q].first()));
+            placed.push_back(std::move(points));
         }
-        m_bandItems[q]->setPath(path);
+        m_bandItems[q]->setPolygons(placed);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chartbanditem.h"
 #include "history/chartband.h"
 #include "history/chartscale.h"
 #include "history/chartseries.h"
@@ -71,7 +72,7 @@ public:
     void setBands(std::array<ChartBand, quantityCount> bands);
     const ChartBand& band(Quantity quantity) const { return m_bands[quantity]; }
     // The band as drawn, in chart coordinates: one polygon per piece.
-    QGraphicsPathItem* bandItem(Quantity quantity) const { return m_bandItems[quantity]; }
+    ChartBandItem* bandItem(Quantity quantity) const { return m_bandItems[quantity]; }
 
     // The time range (milliseconds since the epoch) shown when not zoomed;
     // without one, the span of the curves. A range of the archive shows its
@@ -147,7 +148,7 @@ private:
     std::array<ChartBand, quantityCount> m_bands;
     std::array<std::vector<QPolygonF>, quantityCount> m_bandPolygons;
     QGraphicsRectItem* m_bandClip = nullptr;
-    std::array<QGraphicsPathItem*, quantityCount> m_bandItems {};
+    std::array<ChartBandItem*, quantityCount> m_bandItems {};
     ChartScale::TimeScale m_timeScale;
 
     QDateTimeAxis* m_timeAxis = nullptr;
