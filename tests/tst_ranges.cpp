@@ -421,6 +421,29 @@ private slots:
         QVERIFY(chart->line(HistoryChart::Co2).keys.front().microsecondsSinceEpoch() >= fixedNow - 3 * day - hour);
         QVERIFY(chart->timeAxis()->min().toMSecsSinceEpoch() <= (fixedNow - 7 * day) / 1000);
     }
+
+    void bandOfHugeValuesStaysInsideThePlot()
+    {
+        // Beyond 1e15 the value axis runs in units of a power of ten; the
+        // band must be placed in the same units as the mean line.
+        Archive& archive = openArchive();
+        for (qint64 t = fixedNow - 3 * day; t <= fixedNow; t += 30 * second)
+            archive.append(row(t, (t / (30 * second)) % 2 ? 9'000'000'000'000'000'000 : 5'000'000'000'000'000'000));
+        const auto screen = shownScreen();
+        screen->rangeChoice()->button(ChartRange::Week)->click();
+        QTRY_VERIFY(screen->state()->rangeWindow()->isLoaded());
+        HistoryChart* chart = screen->chart();
+        QTRY_VERIFY(!chart->bandItem(HistoryChart::Co2)->path().isEmpty());
+        const QRectF plot = chart->chart()->plotArea().adjusted(-1, -1, 1, 1);
+        const QRectF band = chart->bandItem(HistoryChart::Co2)->path().boundingRect();
+        QVERIFY2(plot.contains(band),
+            qPrintable(QStringLiteral("band %1,%2 %3x%4 outside the plot")
+                           .arg(band.x())
+                           .arg(band.y())
+                           .arg(band.width())
+                           .arg(band.height())));
+        QVERIFY(band.height() > plot.height() / 4);
+    }
 };
 
 CO2_TEST_MAIN(TestRanges)

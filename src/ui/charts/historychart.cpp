@@ -524,8 +524,11 @@ void HistoryChart::placeBands()
         for (const QPolygonF& polygon : m_bandPolygons[q]) {
             QPolygonF points;
             points.reserve(polygon.size());
+            // The band is kept in values; the axis may run in units of a
+            // power of ten for huge values, as the curves do.
             for (const QPointF& p : polygon)
-                points.append(chart()->mapToPosition(p, m_series[q].first()));
+                points.append(
+                    chart()->mapToPosition(QPointF(p.x(), m_valueScales[q].toAxis(p.y())), m_series[q].first()));
             placed.push_back(std::move(points));
         }
         m_bandItems[q]->setPolygons(placed);
