@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "loopback.h"
+#include "simulatorprocess.h"
 #include "streamcapture.h"
 
 #include "app/afterfirstpaint.h"
@@ -757,15 +758,9 @@ void TestMetrics::prometheusScrapesTheProgram()
 
     constexpr quint64 seed = 20240611;
     QProcess sim;
-    sim.start(simulator, { "--port", "0", "--seed", QString::number(seed), "--verbose" });
-    QVERIFY(sim.waitForStarted());
-    QByteArray listening;
-    while (!listening.contains('\n') && sim.waitForReadyRead(5000))
-        listening += sim.readAllStandardOutput();
-    const QRegularExpressionMatch match
-        = QRegularExpression(QStringLiteral("listening on (127\\.0\\.0\\.1:\\d+)")).match(QString::fromUtf8(listening));
-    QVERIFY2(match.hasMatch(), listening.constData());
-    const QString simAddress = match.captured(1);
+    const QString simAddress = startSimulator(sim, simulator, { "--seed", QString::number(seed), "--verbose" });
+    if (simAddress.isEmpty())
+        return;
 
     const quint16 metricsPort = closedPort();
     quint16 prometheusPort = closedPort();
