@@ -3,6 +3,7 @@
 #include "loopback.h"
 #include "simulatorprocess.h"
 #include "streamcapture.h"
+#include "taskoutcome.h"
 
 #include "app/afterfirstpaint.h"
 #include "common/async.h"
@@ -39,29 +40,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A task's result holder cannot carry an exception_ptr as its value, so it is wrapped.
-struct Outcome {
-    std::exception_ptr failure;
-};
-
-QCoro::Task<Outcome> outcomeOf(QCoro::Task<> task)
-{
-    Outcome outcome;
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    co_return outcome;
-}
-
-// QCoro::waitFor never returns when the awaited task throws, so the failure
-// is handed back instead.
-std::exception_ptr run(QCoro::Task<> task)
-{
-    return QCoro::waitFor(outcomeOf(std::move(task))).failure;
-}
 
 void writeSettings(const QString& configDir, const QJsonObject& settings)
 {
