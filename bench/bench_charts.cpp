@@ -4,6 +4,8 @@
 #include "history/chartseries.h"
 #include "sensor/homepagestate.h"
 
+#include "medianreporter.h"
+
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -234,40 +236,13 @@ BENCHMARK(refresh)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(refreshWhole)->Name("refresh/whole")->Arg(kHour)->Arg(kMonth)->Unit(benchmark::kMillisecond);
 
-// Keeps every repetition's time per iteration and answers the median, so
-// that a burst of other work on the machine moves no figure much.
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public MedianReporter {
 public:
-    std::map<std::string, std::vector<double>> seconds;
-    std::map<std::string, std::vector<double>> cpuSeconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const double iterations = static_cast<double>(run.iterations);
-                seconds[run.run_name.str()].push_back(run.real_accumulated_time / iterations);
-                cpuSeconds[run.run_name.str()].push_back(run.cpu_accumulated_time / iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // Median wall-clock time of one iteration; the CPU time with `cpu`.
     // The benchmark whose name starts with name + "/" + count; a count of 0
     // takes the name as it is.
     double of(const std::string& name, std::int64_t count, bool cpu = false) const
     {
-        const std::string prefix = count == 0 ? name : name + "/" + std::to_string(count);
-        for (const auto& [key, values] : cpu ? cpuSeconds : seconds) {
-            if (key.rfind(prefix, 0) == 0 && !values.empty()) {
-                std::vector<double> sorted = values;
-                std::sort(sorted.begin(), sorted.end());
-                const std::size_t n = sorted.size();
-                return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-            }
-        }
-        return std::nan("");
+        return median(count == 0 ? name : name + "/" + std::to_string(count), cpu);
     }
 };
 

@@ -14,6 +14,8 @@
 #include "common/localtime.h"
 #include "sensor/homepagestate.h"
 
+#include "medianreporter.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -143,35 +145,9 @@ void ranges(benchmark::internal::Benchmark* b)
 BENCHMARK(switchTo)->Name("switch")->Apply(ranges)->Iterations(3);
 BENCHMARK(refresh)->Name("refresh")->Apply(ranges)->Iterations(10);
 
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public MedianReporter {
 public:
-    std::map<std::string, std::vector<double>> seconds;
-    std::map<std::string, std::vector<double>> cpuSeconds;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                const double iterations = static_cast<double>(run.iterations);
-                seconds[run.run_name.str()].push_back(run.real_accumulated_time / iterations);
-                cpuSeconds[run.run_name.str()].push_back(run.cpu_accumulated_time / iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double of(const std::string& name, bool cpu = false) const
-    {
-        for (const auto& [key, values] : cpu ? cpuSeconds : seconds) {
-            if (key.rfind(name, 0) == 0 && !values.empty()) {
-                std::vector<double> sorted = values;
-                std::sort(sorted.begin(), sorted.end());
-                const std::size_t n = sorted.size();
-                return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-            }
-        }
-        return std::nan("");
-    }
+    double of(const std::string& name, bool cpu = false) const { return median(name, cpu); }
 };
 
 void printSummary(const SummaryReporter& reporter)

@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "simulatorprocess.h"
 #include "streamcapture.h"
 
 #include "alerts/co2alert.h"
@@ -375,17 +376,12 @@ void TestAlerts::simulatorAt1200RaisesOneAlertWithinTwoSeconds()
     if (simulator.isEmpty() || !QFileInfo(simulator).isExecutable())
         QSKIP("CO2_SENSOR_SIM does not name the sensor simulator (ctest sets it)");
     QProcess sim;
-    sim.start(simulator, { "--port", "0", "--co2", "1200" });
-    QVERIFY(sim.waitForStarted());
-    QByteArray listening;
-    while (!listening.contains('\n') && sim.waitForReadyRead(5000))
-        listening += sim.readAllStandardOutput();
-    const QRegularExpressionMatch match
-        = QRegularExpression(QStringLiteral("listening on (127\\.0\\.0\\.1:\\d+)")).match(QString::fromUtf8(listening));
-    QVERIFY2(match.hasMatch(), listening.constData());
+    const QString simAddress = startSimulator(sim, simulator, { "--co2", "1200" });
+    if (simAddress.isEmpty())
+        return;
 
     SettingsStore* store = QCoro::waitFor(SettingsStore::obtain());
-    store->set(QStringLiteral("ipip"), match.captured(1));
+    store->set(QStringLiteral("ipip"), simAddress);
     store->set(QStringLiteral("co2Red"), red);
     SensorStatus::instance().resetForTesting();
 

@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "simulatorprocess.h"
 #include "streamcapture.h"
 #include "writeprotection.h"
 
@@ -608,14 +609,9 @@ void TestArchive::killedProgramLosesAtMostTheLastSecond()
     QVERIFY2(QFileInfo(QStringLiteral(CO2_SENSOR_BIN)).isExecutable(), CO2_SENSOR_BIN);
 
     QProcess sim;
-    sim.start(simulator, { "--port", "0" });
-    QVERIFY(sim.waitForStarted());
-    QByteArray listening;
-    while (!listening.contains('\n') && sim.waitForReadyRead(5000))
-        listening += sim.readAllStandardOutput();
-    const QRegularExpressionMatch match
-        = QRegularExpression(QStringLiteral("listening on (127\\.0\\.0\\.1:\\d+)")).match(QString::fromUtf8(listening));
-    QVERIFY2(match.hasMatch(), listening.constData());
+    const QString simAddress = startSimulator(sim, simulator, {});
+    if (simAddress.isEmpty())
+        return;
 
     // Throwaway settings pointed at the simulator and a throwaway data folder.
     const QString home = m_dir->path() + QStringLiteral("/home");
@@ -624,7 +620,7 @@ void TestArchive::killedProgramLosesAtMostTheLastSecond()
     QDir().mkpath(config + QStringLiteral("/verdalis"));
     QFile settings(config + QStringLiteral("/verdalis/co2-sensor.json"));
     QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(QJsonDocument(QJsonObject { { "ipip", match.captured(1) } }).toJson());
+    settings.write(QJsonDocument(QJsonObject { { "ipip", simAddress } }).toJson());
     settings.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", home);

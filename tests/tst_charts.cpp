@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "documentsfixture.h"
+#include "shownscreen5.h"
 #include "writeprotection.h"
 
 #include "charts/chartdots.h"
@@ -156,18 +157,7 @@ private:
     std::optional<QTemporaryDir> m_place;
     QString m_documents;
 
-    std::unique_ptr<Screen5> shownScreen()
-    {
-        auto screen = std::make_unique<Screen5>();
-        screen->resize(1280, 800);
-        screen->show();
-        if (!QTest::qWaitForWindowExposed(screen.get()))
-            qWarning("the screen was not exposed");
-        // Let the chart lay itself out and reduce the curves for its real width.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return screen;
-    }
+    std::unique_ptr<Screen5> shownScreen() { return shownScreen5(); }
 
 private slots:
     void initTestCase()

@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "documentsfixture.h"
+#include "sharedarchive.h"
 
 #include "archive/archive.h"
 #include "charts/rangechoice.h"
@@ -100,13 +101,7 @@ private:
     QString m_suggested;
     std::unique_ptr<Archive> m_archive;
 
-    Archive& openArchive()
-    {
-        m_archive = std::make_unique<Archive>();
-        m_archive->open(m_place->path() + QStringLiteral("/readings.sqlite"));
-        Archive::setShared(m_archive.get());
-        return *m_archive;
-    }
+    Archive& openArchive() { return openSharedArchive(m_archive, m_place->path()); }
 
 private slots:
     void initTestCase()

@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "loopback.h"
+#include "simulatorprocess.h"
 #include "streamcapture.h"
 
 #include "common/error.h"
@@ -451,15 +452,9 @@ void TestFetch::programPollsTheSimulator()
     QVERIFY2(QFileInfo(QStringLiteral(CO2_SENSOR_BIN)).isExecutable(), CO2_SENSOR_BIN);
 
     QProcess sim;
-    sim.start(simulator, { "--port", "0", "--readings", "2", "--verbose" });
-    QVERIFY(sim.waitForStarted());
-    QByteArray listening;
-    while (!listening.contains('\n') && sim.waitForReadyRead(5000))
-        listening += sim.readAllStandardOutput();
-    const QRegularExpressionMatch match
-        = QRegularExpression(QStringLiteral("listening on (127\\.0\\.0\\.1:\\d+)")).match(QString::fromUtf8(listening));
-    QVERIFY2(match.hasMatch(), listening.constData());
-    const QString simAddress = match.captured(1);
+    const QString simAddress = startSimulator(sim, simulator, { "--readings", "2", "--verbose" });
+    if (simAddress.isEmpty())
+        return;
 
     // Two runs side by side, each with its own settings: one polls the
     // readings, the other a path the simulator does not serve.

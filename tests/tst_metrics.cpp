@@ -1,7 +1,9 @@
 #include "testmain.h"
 
 #include "loopback.h"
+#include "simulatorprocess.h"
 #include "streamcapture.h"
+#include "taskoutcome.h"
 
 #include "app/afterfirstpaint.h"
 #include "common/async.h"
@@ -38,29 +40,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A task's result holder cannot carry an exception_ptr as its value, so it is wrapped.
-struct Outcome {
-    std::exception_ptr failure;
-};
-
-QCoro::Task<Outcome> outcomeOf(QCoro::Task<> task)
-{
-    Outcome outcome;
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    co_return outcome;
-}
-
-// QCoro::waitFor never returns when the awaited task throws, so the failure
-// is handed back instead.
-std::exception_ptr run(QCoro::Task<> task)
-{
-    return QCoro::waitFor(outcomeOf(std::move(task))).failure;
-}
 
 void writeSettings(const QString& configDir, const QJsonObject& settings)
 {
@@ -757,15 +736,9 @@ void TestMetrics::prometheusScrapesTheProgram()
 
     constexpr quint64 seed = 20240611;
     QProcess sim;
-    sim.start(simulator, { "--port", "0", "--seed", QString::number(seed), "--verbose" });
-    QVERIFY(sim.waitForStarted());
-    QByteArray listening;
-    while (!listening.contains('\n') && sim.waitForReadyRead(5000))
-        listening += sim.readAllStandardOutput();
-    const QRegularExpressionMatch match
-        = QRegularExpression(QStringLiteral("listening on (127\\.0\\.0\\.1:\\d+)")).match(QString::fromUtf8(listening));
-    QVERIFY2(match.hasMatch(), listening.constData());
-    const QString simAddress = match.captured(1);
+    const QString simAddress = startSimulator(sim, simulator, { "--seed", QString::number(seed), "--verbose" });
+    if (simAddress.isEmpty())
+        return;
 
     const quint16 metricsPort = closedPort();
     quint16 prometheusPort = closedPort();

@@ -1,6 +1,8 @@
 #include "testmain.h"
 
 #include "documentsfixture.h"
+#include "sharedarchive.h"
+#include "shownscreen5.h"
 
 #include "archive/archive.h"
 #include "charts/historychart.h"
@@ -114,26 +116,9 @@ private:
     std::optional<QTemporaryDir> m_place;
     std::unique_ptr<Archive> m_archive;
 
-    // A real archive in the test's own folder, as the program's.
-    Archive& openArchive()
-    {
-        m_archive = std::make_unique<Archive>();
-        m_archive->open(m_place->path() + QStringLiteral("/readings.sqlite"));
-        Archive::setShared(m_archive.get());
-        return *m_archive;
-    }
+    Archive& openArchive() { return openSharedArchive(m_archive, m_place->path()); }
 
-    std::unique_ptr<Screen5> shownScreen()
-    {
-        auto screen = std::make_unique<Screen5>();
-        screen->resize(1280, 800);
-        screen->show();
-        if (!QTest::qWaitForWindowExposed(screen.get()))
-            qWarning("the screen was not exposed");
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        return screen;
-    }
+    std::unique_ptr<Screen5> shownScreen() { return shownScreen5(); }
 
     static void fillRun()
     {

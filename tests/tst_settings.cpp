@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "streamcapture.h"
+#include "taskoutcome.h"
 
 #include "common/error.h"
 #include "settings/settingsstate.h"
@@ -26,29 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A task's result holder cannot carry an exception_ptr as its value, so it is wrapped.
-struct Outcome {
-    std::exception_ptr failure;
-};
-
-// QCoro::waitFor never returns when the awaited task throws; the failure is
-// caught here and handed back instead.
-QCoro::Task<Outcome> outcomeOf(QCoro::Task<> task)
-{
-    Outcome outcome;
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        outcome.failure = std::current_exception();
-    }
-    co_return outcome;
-}
-
-std::exception_ptr run(QCoro::Task<> task)
-{
-    return QCoro::waitFor(outcomeOf(std::move(task))).failure;
-}
 
 QString settingsDir()
 {

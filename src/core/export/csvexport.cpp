@@ -3,14 +3,12 @@
 #include "csvrows.h"
 #include "csvsource.h"
 
+#include "common/syncwritten.h"
+
 #include <QCoroTimer>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSaveFile>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -23,20 +21,6 @@ QCoro::Task<> nextTurn()
 [[noreturn]] void fail(const QSaveFile& file)
 {
     throw ExportError(QStringLiteral("Unable to write %1: %2").arg(file.fileName(), file.errorString()));
-}
-
-// The commit waits until the file is on the disk: flushing each piece as it
-// goes leaves it little to wait for, rather than the whole file at once. A
-// failure here shows again at the commit, which reports it.
-void syncWritten(QSaveFile& file)
-{
-#if defined(Q_OS_LINUX)
-    ::fdatasync(file.handle());
-#elif defined(Q_OS_UNIX)
-    ::fsync(file.handle());
-#else
-    Q_UNUSED(file);
-#endif
 }
 
 void writePiece(QSaveFile& file, const QString& text)

@@ -1,6 +1,7 @@
 #include "fileutils.h"
 
 #include "common/directory.h"
+#include "common/syncwritten.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -10,10 +11,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringEncoder>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -175,22 +172,6 @@ private:
     bool m_closed = false;
     QStringEncoder m_encoder { QStringConverter::Utf8 };
 };
-
-// The commit flushes the file to the disk, and waiting for all of a month's
-// log there at once holds the window for a noticeable time (about 30 ms for
-// 15 MB on a fast disk, far more on a slow one). Flushing each piece as it
-// is written leaves the commit little to wait for. A failure here shows
-// again at the commit, which reports it.
-void syncWritten(QSaveFile& file)
-{
-#if defined(Q_OS_LINUX)
-    ::fdatasync(file.handle());
-#elif defined(Q_OS_UNIX)
-    ::fsync(file.handle());
-#else
-    Q_UNUSED(file);
-#endif
-}
 
 QCoro::Task<> writeInChunks(const QString& path, Content& content)
 {
