@@ -80,13 +80,11 @@ void App::start()
     m_alert = new Co2Alert(SensorStatus::instance(), &LocalTime::now, m_window);
     QObject::connect(m_home->state(), &HomePageState::readingsArrived, m_alert, &Co2Alert::reading);
     m_alert->start();
-    new AfterFirstPaint(m_home, [archive = m_archive] {
+    new AfterFirstPaint(m_home, [archive = m_archive, window = m_window] {
         archive->open();
         // Given after the first frame: an SVG icon loads the SVG icon
         // engine's plugin, and the window takes the icon up when it comes.
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/co2-sensor.svg")));
-    });
-    new AfterFirstPaint(m_home, [window = m_window] {
         Async::spawn(MetricsEndpoint::start(window), QStringLiteral("starting the metrics endpoint"));
     });
     m_window->show();
