@@ -135,10 +135,14 @@ void MqttClient::connectTo(const QString& host)
 void MqttClient::watchSocket()
 {
     const int socket = mosquitto_socket(m_mosq);
+    // libmosquitto's one-step loop with no wait, rather than its separate
+    // read and write steps: only the loop carries a TLS handshake on a
+    // non-blocking socket through both directions.
+    const auto step = [this] { pump(mosquitto_loop(m_mosq, 0, 1)); };
     m_readNotifier = new QSocketNotifier(socket, QSocketNotifier::Read, this);
-    connect(m_readNotifier, &QSocketNotifier::activated, this, [this] { pump(mosquitto_loop_read(m_mosq, 1)); });
+    connect(m_readNotifier, &QSocketNotifier::activated, this, step);
     m_writeNotifier = new QSocketNotifier(socket, QSocketNotifier::Write, this);
-    connect(m_writeNotifier, &QSocketNotifier::activated, this, [this] { pump(mosquitto_loop_write(m_mosq, 1)); });
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, step);
 }
 
 void MqttClient::pump(int rc)
