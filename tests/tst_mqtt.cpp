@@ -8,6 +8,8 @@
 #include "mqtt/mqttpublisher.h"
 #include "mqtt/mqttstatus.h"
 #include "sensor/sensorstatus.h"
+#include "settings/mqttline.h"
+#include "settings/settings.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
 #include "simulatorprocess.h"
@@ -85,6 +87,7 @@ private slots:
     void state();
     void statesAtMostEveryTenSeconds();
 
+    void settingsScreenLine();
     void emptySettingConnectsNowhere();
     void wrongSettingIsReported();
     void normalQuitSaysOffline();
@@ -331,7 +334,7 @@ void TestMqtt::statesAtMostEveryTenSeconds()
     QCOMPARE(sent.size(), 1);
     // Held back until 10 s after the first, then the newest one goes.
     QVERIFY(publisher.dueTimer()->isActive());
-    QVERIFY(publisher.dueTimer()->remainingTime() <= 7000);
+    QCOMPARE(publisher.dueTimer()->interval(), 7000);
     now += 4s;
     publisher.sendDue();
     QCOMPARE(sent.size(), 2);
@@ -358,6 +361,24 @@ void TestMqtt::statesAtMostEveryTenSeconds()
     publisher.readingsArrived();
     QCOMPARE(sent.size(), 4);
     QVERIFY(!sent.last().contains("co2"));
+}
+
+void TestMqtt::settingsScreenLine()
+{
+    MqttStatus status;
+    Settings screen(nullptr, &status);
+    screen.resize(1280, 800);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(!screen.mqttLine()->isVisible());
+    status.set(MqttStatus::State::NotConnected, QStringLiteral("Connection refused"));
+    QVERIFY(screen.mqttLine()->isVisible());
+    QCOMPARE(screen.mqttLine()->text(), "MQTT: not connected: Connection refused");
+    QCOMPARE(screen.mqttLine()->accessibleDescription(), screen.mqttLine()->text());
+    status.set(MqttStatus::State::Connected);
+    QCOMPARE(screen.mqttLine()->text(), "MQTT: connected");
+    status.set(MqttStatus::State::Off);
+    QVERIFY(!screen.mqttLine()->isVisible());
 }
 
 void TestMqtt::emptySettingConnectsNowhere()

@@ -20,6 +20,12 @@ QCoro::Task<> start(QObject* owner, HomePageState* home, MqttStatus* status)
     co_await SettingsState::loadMqtt();
     if (SettingsState::mqtt.isEmpty() || !guard)
         co_return;
+    // The device's page and the temperature unit come from settings that the
+    // home state may not have loaded yet.
+    co_await SettingsState::loadDataIP();
+    co_await SettingsState::loadDataTemperature();
+    if (!guard)
+        co_return;
     MqttBroker broker;
     try {
         broker = MqttBroker::parse(SettingsState::mqtt);
