@@ -5,6 +5,7 @@
 #include "settingsstore.h"
 
 #include <QHash>
+#include <QSysInfo>
 
 #include <functional>
 
@@ -13,8 +14,7 @@ namespace {
 // Each setting's key, value and default, stated once; the loaders and
 // writers below are driven from this table. The keys are what earlier runs
 // stored and must not change.
-template <typename T>
-struct Setting {
+template <typename T> struct Setting {
     const char* key;
     T* value;
     T defaultValue;
@@ -29,6 +29,8 @@ const Setting<qint64> co2YellowSetting { "co2Yellow", &SettingsState::co2Yellow,
 const Setting<qint64> co2RedSetting { "co2Red", &SettingsState::co2Red, 1000 };
 const Setting<bool> alertsSetting { "alerts", &SettingsState::alerts, true };
 const Setting<QString> metricsSetting { "metrics", &SettingsState::metrics, QString() };
+const Setting<QString> mqttSetting { "mqtt", &SettingsState::mqtt, QString() };
+const Setting<QString> mqttTopicSetting { "mqttTopic", &SettingsState::mqttTopic, SettingsState::defaultMqttTopic() };
 
 std::optional<qint64> get(const SettingsStore& store, const Setting<qint64>& s)
 {
@@ -43,8 +45,7 @@ std::optional<QString> get(const SettingsStore& store, const Setting<QString>& s
     return store.text(QLatin1String(s.key));
 }
 
-template <typename T>
-QCoro::Task<> load(const Setting<T>& setting)
+template <typename T> QCoro::Task<> load(const Setting<T>& setting)
 {
     SettingsStore* store = co_await SettingsStore::obtain();
     *setting.value = get(*store, setting).value_or(setting.defaultValue);
@@ -65,8 +66,7 @@ QCoro::Task<> writeLater(QString key)
         write(*store);
 }
 
-template <typename T>
-void write(const Setting<T>& setting, const T& value)
+template <typename T> void write(const Setting<T>& setting, const T& value)
 {
     *setting.value = value;
     const QString key = QLatin1String(setting.key);
@@ -75,8 +75,7 @@ void write(const Setting<T>& setting, const T& value)
     Async::spawn(writeLater(key), QStringLiteral("writing setting \"%1\"").arg(key));
 }
 
-template <typename T>
-void reset(const Setting<T>& setting)
+template <typename T> void reset(const Setting<T>& setting)
 {
     *setting.value = setting.defaultValue;
 }
@@ -110,6 +109,24 @@ QCoro::Task<> SettingsState::loadDataAlerts()
 QCoro::Task<> SettingsState::loadMetrics()
 {
     return load(metricsSetting);
+}
+
+QCoro::Task<> SettingsState::loadMqtt()
+{
+    co_await load(mqttSetting);
+    co_await load(mqttTopicSetting);
+}
+
+QString SettingsState::defaultMqttTopic()
+{
+    QString name = QSysInfo::machineHostName().toLower();
+    for (QChar& c : name) {
+        const bool kept = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-');
+        if (!kept)
+            c = QLatin1Char('_');
+    }
+    return QStringLiteral("co2-sensor/") + name;
 }
 
 QCoro::Task<> SettingsState::loadDataCo2Levels()
@@ -200,4 +217,6 @@ void SettingsState::resetForTesting()
     reset(co2RedSetting);
     reset(alertsSetting);
     reset(metricsSetting);
+    reset(mqttSetting);
+    reset(mqttTopicSetting);
 }

@@ -26,6 +26,14 @@ public:
     // HOST:PORT of the metrics endpoint, empty for none. Edited in the
     // settings file only and read once, at start.
     static inline QString metrics;
+    // The MQTT broker, mqtt://[USER:PASSWORD@]HOST:PORT or mqtts://..., empty
+    // for none, and the topic under which this monitor publishes. Edited in
+    // the settings file only and read once, at start.
+    static inline QString mqtt;
+    static inline QString mqttTopic; // defaultMqttTopic() until loaded
+    // "co2-sensor/" and the machine's host name in lower case, with every
+    // character outside [a-z0-9_-] as "_".
+    static QString defaultMqttTopic();
 
     // Each copies the stored entry (or the default when there is none) into
     // its value. A wrong type or an unreadable store fails the task and leaves
@@ -40,6 +48,7 @@ public:
     static QCoro::Task<> loadDataCo2Levels();
     static QCoro::Task<> loadDataAlerts();
     static QCoro::Task<> loadMetrics();
+    static QCoro::Task<> loadMqtt(); // both MQTT settings
 
     // Write-through: the value changes at once, the store is written on a
     // later turn with the value current then. Nothing waits for the write.

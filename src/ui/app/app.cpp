@@ -6,6 +6,8 @@
 #include "common/async.h"
 #include "home/homepage.h"
 #include "metrics/metricsendpoint.h"
+#include "mqtt/mqttendpoint.h"
+#include "mqtt/mqttstatus.h"
 #include "screenstack.h"
 #include "sensor/homepagestate.h"
 #include "sensor/sensorstatus.h"
@@ -80,12 +82,15 @@ void App::start()
     m_alert = new Co2Alert(SensorStatus::instance(), &LocalTime::now, m_window);
     QObject::connect(m_home->state(), &HomePageState::readingsArrived, m_alert, &Co2Alert::reading);
     m_alert->start();
-    new AfterFirstPaint(m_home, [archive = m_archive, window = m_window] {
+    auto* mqttStatus = new MqttStatus(m_window);
+    m_home->setMqttStatus(mqttStatus);
+    new AfterFirstPaint(m_home, [archive = m_archive, window = m_window, home = m_home->state(), mqttStatus] {
         archive->open();
         // Given after the first frame: an SVG icon loads the SVG icon
         // engine's plugin, and the window takes the icon up when it comes.
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/co2-sensor.svg")));
         Async::spawn(MetricsEndpoint::start(window), QStringLiteral("starting the metrics endpoint"));
+        Async::spawn(MqttEndpoint::start(window, home, mqttStatus), QStringLiteral("starting the MQTT link"));
     });
     m_window->show();
     m_home->start();

@@ -66,7 +66,8 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent)
         QStringLiteral(":/images/chart_reset.svg"), tr("Reset trace"), QStringLiteral("resetTrace"));
     QToolButton* settings
         = m_titleBar->addAction(QStringLiteral(":/images/settings.svg"), tr("Settings"), QStringLiteral("settings"));
-    QToolButton* about = m_titleBar->addAction(QStringLiteral(":/images/info.svg"), tr("About"), QStringLiteral("about"));
+    QToolButton* about
+        = m_titleBar->addAction(QStringLiteral(":/images/info.svg"), tr("About"), QStringLiteral("about"));
     m_settingsControl = settings;
     m_aboutControl = about;
     QToolButton* exit = m_titleBar->addAction(QStringLiteral(":/images/exit.svg"), tr("Exit"), QStringLiteral("exit"));
@@ -210,7 +211,7 @@ QCoro::Task<> HomePage::settingsFlow()
 {
     // Nothing to reload when the window went away with the screen open.
     // (Awaited outside the condition: g++ 12 miscompiles a co_await there.)
-    const bool closedInTheRun = co_await m_stack->open(new Settings, m_settingsControl);
+    const bool closedInTheRun = co_await m_stack->open(new Settings(nullptr, m_mqttStatus), m_settingsControl);
     if (closedInTheRun)
         m_state->settingsClosed();
 }

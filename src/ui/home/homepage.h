@@ -1,6 +1,9 @@
 #pragma once
 
+#include "mqtt/mqttstatus.h"
+
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 class HomePageState;
@@ -47,6 +50,8 @@ public:
 
     // The controls, as the title bar and the charts tile run them.
     void openSettings();
+    // What the Settings screen shows about the MQTT link; none by default.
+    void setMqttStatus(MqttStatus* status) { m_mqttStatus = status; }
     void openAbout();
     void openCharts();
 
@@ -79,4 +84,5 @@ private:
     OfflineNotice* m_notice = nullptr;
     Sparkline* m_sparkline = nullptr;
     int m_redraws = 0;
+    QPointer<MqttStatus> m_mqttStatus;
 };

@@ -2,6 +2,7 @@
 
 #include "addressmark.h"
 #include "co2levelscard.h"
+#include "mqttline.h"
 #include "offline/addresscheck.h"
 #include "roundedfield.h"
 #include "savenotice.h"
@@ -142,7 +143,7 @@ ToggleSwitch* makeSwitch(bool on, const char* name, const QString& accessibleNam
 
 } // namespace
 
-Settings::Settings(QWidget* parent)
+Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     : Screen(QStringLiteral("settings"), parent)
     , m_actions(new SettingsActions(this))
 {
@@ -196,6 +197,8 @@ Settings::Settings(QWidget* parent)
     layout->setSpacing(0);
     m_saveNotice = new SaveNotice(body());
     layout->addWidget(m_saveNotice);
+    m_mqttLine = new MqttLine(mqtt, body());
+    layout->addWidget(m_mqttLine);
     layout->addWidget(m_grid);
     m_cards = { makeCard(connectionCard, ip), makeCard(intervalCard, interval), makeCard(unitCard, m_unit),
         makeCard(wakeLockCard, m_wakeLock), makeCard(colorCard, color) };

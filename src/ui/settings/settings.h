@@ -9,6 +9,8 @@ class AddressCheck;
 class AddressMark;
 class Card;
 class Co2LevelsCard;
+class MqttLine;
+class MqttStatus;
 class QLineEdit;
 class RatioGrid;
 class SaveNotice;
@@ -32,12 +34,14 @@ public:
     static constexpr qreal cardBorderWidth = 5.0;
     static constexpr QRgb cardBorderColor = 0x33607D8B; // 0xFF607D8B at 20 % opacity
 
-    explicit Settings(QWidget* parent = nullptr);
+    // mqtt, when given, is shown in a line under the save notice.
+    explicit Settings(QWidget* parent = nullptr, MqttStatus* mqtt = nullptr);
 
     SettingsActions* actions() const { return m_actions; }
     RatioGrid* grid() const { return m_grid; }
     // Shown while changes cannot be written to the settings file.
     SaveNotice* saveNotice() const { return m_saveNotice; }
+    MqttLine* mqttLine() const { return m_mqttLine; }
     const QList<Card*>& cards() const { return m_cards; }
     QLineEdit* ipField() const { return m_ip; }
     AddressMark* addressMark() const { return m_addressMark; }
@@ -56,6 +60,7 @@ private:
     SettingsActions* m_actions = nullptr;
     RatioGrid* m_grid = nullptr;
     SaveNotice* m_saveNotice = nullptr;
+    MqttLine* m_mqttLine = nullptr;
     QList<Card*> m_cards;
     QLineEdit* m_ip = nullptr;
     AddressCheck* m_addressCheck = nullptr;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "sensor/wifidata.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One message to publish.
+struct MqttMessage {
+    QString topic;
+    QByteArray payload;
+    bool retain = false;
+
+    friend bool operator==(const MqttMessage&, const MqttMessage&) = default;
+};
+
+// The messages of one monitor under its topic, as Home Assistant's MQTT
+// discovery reads them. Plain functions of their inputs.
+struct MqttPayloads {
+    QString topic; // the "mqttTopic" setting
+    QString sensorAddress; // the address setting, for the device's page
+    QString version; // the program's
+    bool fahrenheit = false;
+
+    static inline const QString discoveryPrefix = QStringLiteral("homeassistant");
+
+    QString stateTopic() const { return topic + QStringLiteral("/state"); }
+    QString availabilityTopic() const { return topic + QStringLiteral("/availability"); }
+    // The topic with every character Home Assistant refuses in an id as "_".
+    QString objectId() const;
+
+    // The retained configs of the three sensors and of the problem sensor.
+    QList<MqttMessage> discovery() const;
+    // {"co2", "humidity", "temperature", "time"} of the reading when there is
+    // one, and "offline" always.
+    MqttMessage state(const std::optional<WifiData>& reading, bool offline) const;
+    MqttMessage availability(bool online) const;
+};
