@@ -27,6 +27,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -414,8 +415,17 @@ void TestAttacks::attackCostsLittle()
             if (const int fd = connectTo(m_metricsPort); fd >= 0)
                 idle.push_back(fd);
         QTest::qWait(8000);
-        for (const int fd : idle)
+        // Past the idle time-out every one of them has been closed by the
+        // program: those beyond the cap at once, the others after 5 s.
+        int open = 0;
+        for (const int fd : idle) {
+            char byte = 0;
+            if (::recv(fd, &byte, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN)
+                ++open;
             ::close(fd);
+        }
+        QCOMPARE(open, 0);
+        QVERIFY2(idle.size() > 1024, qPrintable(QString::number(idle.size()))); // more than the program may open
         break;
     }
     case Attack::LengthBody:

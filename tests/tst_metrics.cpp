@@ -580,6 +580,19 @@ void TestMetrics::serverAnswers_data()
     QTest::newRow("DELETE /metrics") << "DELETE /metrics HTTP/1.1\r\n" + host + "\r\n" << 405 << false;
     QTest::newRow("GET /metrics with a body")
         << "GET /metrics HTTP/1.1\r\n" + host + "Content-Length: 5\r\n\r\nhello" << 400 << false;
+    // Refused from the head alone; a body that may follow is never read.
+    QTest::newRow("chunked body") << "GET /metrics HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\nzz\r\n"
+                                  << 400 << false;
+    QTest::newRow("negative length") << "GET /metrics HTTP/1.1\r\n" + host + "Content-Length: -1\r\n\r\n"
+                                     << 400 << false;
+    QTest::newRow("overflowing length") << "GET /metrics HTTP/1.1\r\n" + host
+            + "Content-Length: 99999999999999999999999\r\n\r\n"
+                                        << 413 << false;
+    QTest::newRow("HTTP/9.9") << "GET /metrics HTTP/9.9\r\n" + host + "\r\n" << 505 << false;
+    QTest::newRow("head of 7,000 bytes") << "GET /metrics HTTP/1.1\r\n" + host + "X-Pad: " + QByteArray(7000, 'a')
+            + "\r\n\r\n" << 200 << true;
+    QTest::newRow("head over 8 KiB") << "GET /metrics HTTP/1.1\r\n" + host + "X-Pad: " + QByteArray(9000, 'a')
+            + "\r\n\r\n" << 431 << false;
 }
 
 void TestMetrics::serverAnswers()

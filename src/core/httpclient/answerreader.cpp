@@ -257,10 +257,11 @@ bool AnswerReader::readChunks()
         return m_state == State::Body;
     }
     case ChunkStep::DataEnd:
-        if (!takeLine(line, 2))
+        if (m_pending.size() < 2)
             return false;
-        if (!line.isEmpty())
+        if (!m_pending.startsWith("\r\n"))
             return fail(QStringLiteral("a chunk of the answer is longer than its size")), false;
+        m_pending.remove(0, 2);
         m_chunkStep = ChunkStep::Size;
         return true;
     case ChunkStep::Trailer:
