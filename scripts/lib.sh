@@ -8,6 +8,7 @@ build_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev libqt6opengl6-dev qt6-httpserver-dev
     libqt6sql6-sqlite sqlite3
+    libmicrohttpd-dev zlib1g-dev # the metrics endpoint's limits; the sensor link's bounded inflate
     qcoro-qt6-dev fonts-dejavu-core dbus dbus-daemon
     libmosquitto-dev mosquitto mosquitto-clients openssl # the MQTT link; tst_mqtt runs a real broker
     prometheus # tst_metrics checks the endpoint with promtool and a real Prometheus server

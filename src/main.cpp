@@ -3,8 +3,27 @@
 
 #include <QApplication>
 
+#include <sys/resource.h>
+
+namespace {
+
+// A desktop session starts programs with a soft limit of 1,024 open files,
+// far below the hard limit; running out makes GLib abort. Servers raise the
+// soft limit to the hard one, as this program serves metrics too.
+void raiseOpenFileLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    raiseOpenFileLimit();
     App::prepareToolkit();
     QApplication application(argc, argv);
     App::configure(application);

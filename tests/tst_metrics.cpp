@@ -493,6 +493,8 @@ void TestMetrics::addressIsParsed_data()
                                  << "127.0.0.1" << 1;
     QTest::newRow("highest port") << "127.0.0.1:65535"
                                   << "127.0.0.1" << 65535;
+    QTest::newRow("spaces around") << "  127.0.0.1:9464 "
+                                   << "127.0.0.1" << 9464;
 }
 
 void TestMetrics::addressIsParsed()
@@ -533,6 +535,18 @@ void TestMetrics::badAddressIsRefusedWithTheReason_data()
                             << "is not a number from 1 to 65535";
     QTest::newRow("path") << "127.0.0.1:9464/metrics"
                           << "is not a number from 1 to 65535";
+    QTest::newRow("0 for every interface") << "0:9464"
+                                           << "is no IP address";
+    QTest::newRow("short form") << "127.1:9464"
+                                << "is no IP address";
+    QTest::newRow("an integer") << "2130706433:9464"
+                                << "is no IP address";
+    QTest::newRow("hexadecimal") << "0x7f000001:9464"
+                                 << "is no IP address";
+    QTest::newRow("leading zero") << "127.0.0.01:9464"
+                                  << "is no IP address";
+    QTest::newRow("beyond 255") << "127.0.0.256:9464"
+                                << "is no IP address";
 }
 
 void TestMetrics::badAddressIsRefusedWithTheReason()
@@ -566,6 +580,19 @@ void TestMetrics::serverAnswers_data()
     QTest::newRow("DELETE /metrics") << "DELETE /metrics HTTP/1.1\r\n" + host + "\r\n" << 405 << false;
     QTest::newRow("GET /metrics with a body")
         << "GET /metrics HTTP/1.1\r\n" + host + "Content-Length: 5\r\n\r\nhello" << 400 << false;
+    // Refused from the head alone; a body that may follow is never read.
+    QTest::newRow("chunked body") << "GET /metrics HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\nzz\r\n"
+                                  << 400 << false;
+    QTest::newRow("negative length") << "GET /metrics HTTP/1.1\r\n" + host + "Content-Length: -1\r\n\r\n"
+                                     << 400 << false;
+    QTest::newRow("overflowing length") << "GET /metrics HTTP/1.1\r\n" + host
+            + "Content-Length: 99999999999999999999999\r\n\r\n"
+                                        << 413 << false;
+    QTest::newRow("HTTP/9.9") << "GET /metrics HTTP/9.9\r\n" + host + "\r\n" << 505 << false;
+    QTest::newRow("head of 7,000 bytes") << "GET /metrics HTTP/1.1\r\n" + host + "X-Pad: " + QByteArray(7000, 'a')
+            + "\r\n\r\n" << 200 << true;
+    QTest::newRow("head over 8 KiB") << "GET /metrics HTTP/1.1\r\n" + host + "X-Pad: " + QByteArray(9000, 'a')
+            + "\r\n\r\n" << 431 << false;
 }
 
 void TestMetrics::serverAnswers()
@@ -604,23 +631,24 @@ void TestMetrics::headAnswersTheHeadersOfGetWithoutTheBody()
 {
     MetricsServer server;
     server.listenOn({ QHostAddress(QHostAddress::LocalHost), 0 });
-    QTcpSocket socket;
-    socket.setProxy(QNetworkProxy::NoProxy);
-    socket.connectToHost(QHostAddress::LocalHost, server.port());
-    // A GET right behind the HEAD on the same connection: its status line
-    // comes first after the HEAD's headers only if the HEAD sent no body.
-    socket.write("HEAD /metrics HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
-                 "GET /metrics HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    QByteArray buffer;
-    const std::optional<RawAnswer> head = readAnswer(socket, buffer, true);
-    QVERIFY2(head, buffer.constData());
-    const std::optional<RawAnswer> get = readAnswer(socket, buffer, false);
-    QVERIFY2(get, buffer.constData());
-    QCOMPARE(head->status, 200);
-    QCOMPARE(get->status, 200);
-    QCOMPARE(header(*head, "Content-Type"), QByteArray(Exposition::contentType));
-    QCOMPARE(header(*head, "Content-Length").toLongLong(), get->body.size());
-    QCOMPARE(get->body, Exposition::text(MetricsSnapshot::current()));
+    QByteArray heads[2];
+    for (const QByteArray method : { "HEAD", "GET" }) {
+        QTcpSocket socket;
+        socket.setProxy(QNetworkProxy::NoProxy);
+        socket.connectToHost(QHostAddress::LocalHost, server.port());
+        socket.write(method + " /metrics HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        // Each answer ends with the connection, so all that came is the answer.
+        QTRY_COMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+        heads[method == "GET"] = socket.readAll();
+    }
+    const qsizetype headEnd = heads[0].indexOf("\r\n\r\n");
+    QVERIFY2(headEnd > 0 && headEnd + 4 == heads[0].size(), heads[0].constData()); // no body after the HEAD's head
+    RawAnswer head { 0, heads[0], {} };
+    QVERIFY(heads[0].startsWith("HTTP/1.1 200 "));
+    QCOMPARE(header(head, "Content-Type"), QByteArray(Exposition::contentType));
+    const QByteArray body = Exposition::text(MetricsSnapshot::current());
+    QCOMPARE(header(head, "Content-Length").toLongLong(), body.size());
+    QVERIFY(heads[1].endsWith("\r\n\r\n" + body));
 }
 
 void TestMetrics::metricsSettingLoads_data()

@@ -25,15 +25,20 @@ class FormatError : public Error {
 // an address that makes no URL.
 class FetchError : public Error {
 public:
-    explicit FetchError(const QString& text, PollFailure kind = PollFailure::Refused)
+    explicit FetchError(const QString& text, PollFailure kind = PollFailure::Refused, const QString& reason = {})
         : Error(text)
         , m_kind(kind)
+        , m_reason(reason)
     {
     }
     PollFailure kind() const { return m_kind; }
+    // The failure in the screens' words where the kind alone says too little
+    // ("address not found", "network unreachable"); empty otherwise.
+    QString reason() const { return m_reason; }
 
 private:
     PollFailure m_kind;
+    QString m_reason;
 };
 
 // A stored setting of another type than the one asked for.

@@ -4,8 +4,30 @@
 
 #include <algorithm>
 
-MetricsAddress MetricsAddress::parse(const QString& text)
+namespace {
+
+// Four decimal numbers 0-255 with dots, no leading zeros. QHostAddress also
+// takes the old shorthand forms ("0", "127.1", "2130706433", "0x7f000001"),
+// which name an address other than the one they seem to, as "0" binding
+// every interface.
+bool isDottedQuad(const QString& host)
 {
+    const QStringList parts = host.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    return std::all_of(parts.cbegin(), parts.cend(), [](const QString& part) {
+        const bool digits = !part.isEmpty() && part.size() <= 3
+            && std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        return digits && (part.size() == 1 || part.front() != u'0') && part.toUInt() <= 255;
+    });
+}
+
+} // namespace
+
+MetricsAddress MetricsAddress::parse(const QString& setting)
+{
+    // Spaces around the whole value are a slip of the hand, not a meaning.
+    const QString text = setting.trimmed();
     const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
     if (colon < 0)
         throw Error(QStringLiteral("\"%1\" is not HOST:PORT, for example 127.0.0.1:9464").arg(text));
@@ -17,7 +39,7 @@ MetricsAddress MetricsAddress::parse(const QString& text)
     if (bracketed)
         host = host.mid(1, host.size() - 2);
     MetricsAddress address;
-    if ((!bracketed && host.contains(QLatin1Char(':'))) || !address.host.setAddress(host)
+    if ((!bracketed && !isDottedQuad(host)) || !address.host.setAddress(host)
         || (bracketed && address.host.protocol() != QAbstractSocket::IPv6Protocol))
         throw Error(
             QStringLiteral("\"%1\" in \"%2\" is no IP address, such as 127.0.0.1, 0.0.0.0 or [::1]").arg(host, text));

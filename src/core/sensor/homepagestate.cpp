@@ -99,7 +99,7 @@ QCoro::Task<> HomePageState::poll()
     try {
         answer = co_await fetchSensor();
     } catch (const FetchError& error) {
-        status.recordFailure(address, error.kind(), 0, error.text(), LocalTime::now());
+        status.recordFailure(address, error.kind(), 0, error.text(), LocalTime::now(), error.reason());
         throw;
     } catch (const Error& error) {
         status.recordFailure(address, PollFailure::Unreadable, 0, error.text(), LocalTime::now());
@@ -108,8 +108,8 @@ QCoro::Task<> HomePageState::poll()
     if (answer.status != 200)
         status.recordFailure(address, PollFailure::Status, answer.status, {}, LocalTime::now());
     else if (answer.readings.isEmpty())
-        status.recordFailure(
-            address, PollFailure::Unreadable, 200, QStringLiteral("no reading in the answer"), LocalTime::now());
+        status.recordFailure(address, PollFailure::Unreadable, 200, QStringLiteral("no readings in the answer"),
+            LocalTime::now(), QStringLiteral("no readings in the answer"));
     else
         status.recordGood(address, LocalTime::now());
     const QList<WifiData>& readings = answer.readings;

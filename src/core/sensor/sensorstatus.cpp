@@ -6,6 +6,8 @@ QString SensorStatus::Outcome::reasonText() const
 {
     if (good)
         return QStringLiteral("online");
+    if (!reason.isEmpty())
+        return reason;
     switch (failure) {
     case PollFailure::Refused:
         return QStringLiteral("connection refused");
@@ -44,19 +46,19 @@ void SensorStatus::recordGood(const QString& address, LocalTime at)
     m_lastGood = at;
     m_firstFailureSinceGood.reset();
     m_lastFailure.reset();
-    m_latest = Outcome { address, at, true, PollFailure::Refused, 0, {} };
+    m_latest = Outcome { address, at, true, PollFailure::Refused, 0, {}, {} };
     setOnline(true);
     emit outcomeRecorded();
 }
 
 void SensorStatus::recordFailure(
-    const QString& address, PollFailure failure, int status, const QString& detail, LocalTime at)
+    const QString& address, PollFailure failure, int status, const QString& detail, LocalTime at, const QString& reason)
 {
     ++m_pollsTotal;
     ++m_failures[std::size_t(failure)];
     if (!m_firstFailureSinceGood)
         m_firstFailureSinceGood = at;
-    m_latest = Outcome { address, at, false, failure, status, detail };
+    m_latest = Outcome { address, at, false, failure, status, detail, reason };
     m_lastFailure = m_latest;
     evaluate(at);
     emit outcomeRecorded();

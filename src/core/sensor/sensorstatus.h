@@ -32,6 +32,7 @@ public:
         PollFailure failure = PollFailure::Refused; // when not good
         int status = 0; // the HTTP status of a Status failure
         QString detail; // the toolkit's or decoder's own words, for the curious
+        QString reason; // plain words that replace the kind's own, when set
 
         // "online", or the reason in plain words: "connection refused",
         // "no answer within 5 s", "status 503", "unreadable answer",
@@ -44,7 +45,8 @@ public:
     // The moment the polling starts; the first 10 s are counted from it.
     void start(LocalTime at);
     void recordGood(const QString& address, LocalTime at);
-    void recordFailure(const QString& address, PollFailure failure, int status, const QString& detail, LocalTime at);
+    void recordFailure(const QString& address, PollFailure failure, int status, const QString& detail, LocalTime at,
+        const QString& reason = {});
     // Called at every poll tick: the sensor turns offline when 10 s have
     // passed without a good answer, even while polls are still pending.
     void evaluate(LocalTime now);
