@@ -77,7 +77,7 @@ void App::start()
 #endif
     // The alert hears of every fetch's readings at once, not at the trace
     // tick: the home screen's interval must not delay it.
-    m_alert = new Co2Alert(SensorStatus::instance(), &LocalTime::now, m_window);
+    m_alert = new Co2Alert(SensorStatus::instance(), Clock::system(), m_window);
     QObject::connect(m_home->state(), &HomePageState::readingsArrived, m_alert, &Co2Alert::reading);
     m_alert->start();
     new AfterFirstPaint(m_home, [archive = m_archive, window = m_window] {
