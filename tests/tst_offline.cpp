@@ -50,10 +50,13 @@ LocalTime atMs(qint64 milliseconds)
     return at(milliseconds * 1000);
 }
 
-// The program's own clock, set by hand.
+// The program's own clock, set by hand: the wall clock the screens show and
+// the clocks the program measures with, moved together.
 qint64 clockNow = 0;
+ManualClock appClock { LocalTime() };
 void setClock(LocalTime time)
 {
+    appClock.advance(std::chrono::microseconds(time.microsecondsSinceEpoch() - clockNow));
     clockNow = time.microsecondsSinceEpoch();
 }
 
@@ -155,7 +158,8 @@ void TstOffline::init()
     SettingsStore::resetForTesting();
     QFile::remove(settingsFile());
     seedAddress(QStringLiteral("127.0.0.1:9"));
-    setClock(at(0));
+    appClock = ManualClock(at(0));
+    clockNow = at(0).microsecondsSinceEpoch();
     LocalTime::setClockForTesting([] { return clockNow; });
 }
 
@@ -169,7 +173,7 @@ void TstOffline::cleanup()
 // The home screen at start, its polls driven by hand only.
 void TstOffline::startApp()
 {
-    m_app = std::make_unique<App>();
+    m_app = std::make_unique<App>(appClock);
     m_app->window()->resize(1280, 800);
     m_app->start();
     m_app->home()->state()->pollTimer()->stop();

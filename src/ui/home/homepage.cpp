@@ -48,10 +48,10 @@ constexpr int gapFontSize = 4; // the empty line that keeps a small gap under th
 
 } // namespace
 
-HomePage::HomePage(ScreenStack* stack, QWidget* parent)
+HomePage::HomePage(ScreenStack* stack, QWidget* parent, const Clock& clock)
     : QWidget(parent)
     , m_stack(stack)
-    , m_state(new HomePageState(this))
+    , m_state(new HomePageState(this, clock))
     , m_notice(new OfflineNotice(SensorStatus::instance(), this))
 {
     setObjectName(QStringLiteral("home"));
@@ -66,7 +66,8 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent)
         QStringLiteral(":/images/chart_reset.svg"), tr("Reset trace"), QStringLiteral("resetTrace"));
     QToolButton* settings
         = m_titleBar->addAction(QStringLiteral(":/images/settings.svg"), tr("Settings"), QStringLiteral("settings"));
-    QToolButton* about = m_titleBar->addAction(QStringLiteral(":/images/info.svg"), tr("About"), QStringLiteral("about"));
+    QToolButton* about
+        = m_titleBar->addAction(QStringLiteral(":/images/info.svg"), tr("About"), QStringLiteral("about"));
     m_settingsControl = settings;
     m_aboutControl = about;
     QToolButton* exit = m_titleBar->addAction(QStringLiteral(":/images/exit.svg"), tr("Exit"), QStringLiteral("exit"));
