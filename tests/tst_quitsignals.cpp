@@ -137,11 +137,12 @@ void TestQuitSignals::signalQuitsNormallyAndKeepsEveryReading()
     const QString path = data + QStringLiteral("/verdalis/co2-sensor/readings.sqlite");
 
     for (int run = 0; run < runs; ++run) {
+        // What was served to an earlier run after its signal is not this run's.
+        const std::size_t servedBefore = sensor.served().size();
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(CO2_SENSOR_BIN), {});
         QVERIFY(program.waitForStarted());
-        const std::size_t servedBefore = sensor.served().size();
         QTRY_VERIFY_WITH_TIMEOUT(sensor.served().size() >= servedBefore + 2, 10000);
         // At a random moment of the commit second and the poll second.
         QTest::qWait(int(QRandomGenerator::global()->bounded(1500)));
@@ -156,7 +157,8 @@ void TestQuitSignals::signalQuitsNormallyAndKeepsEveryReading()
         QVERIFY2(tookMs <= 2000, qPrintable(QStringLiteral("gone %1 ms after the signal").arg(tookMs)));
 
         const std::set<qint64> archived = archivedCo2(path);
-        for (const LoggingSensor::Served& served : sensor.served()) {
+        for (std::size_t i = servedBefore; i < sensor.served().size(); ++i) {
+            const LoggingSensor::Served& served = sensor.served()[i];
             if (served.atMs < signalledAt - 200)
                 QVERIFY2(archived.count(served.co2) == 1,
                     qPrintable(QStringLiteral("run %1: CO2 %2, served %3 ms before the signal, is not archived")
