@@ -68,11 +68,14 @@ using namespace std::chrono_literals;
 
 // A clock the test moves by hand.
 struct FakeClock {
-    LocalTime now = LocalTime::fromLocal(2026, 3, 2, 9, 0, 0, 0);
-    void advance(std::chrono::microseconds by) { now = LocalTime(now.microsecondsSinceEpoch() + by.count()); }
-    LocalTime at(std::chrono::microseconds after) const
+    ManualClock clock { LocalTime::fromLocal(2026, 3, 2, 9, 0, 0, 0) };
+    Instant now() const { return clock.now(); }
+    void advance(std::chrono::microseconds by) { clock.advance(by); }
+    Instant at(std::chrono::microseconds after) const
     {
-        return LocalTime(now.microsecondsSinceEpoch() + after.count());
+        ManualClock later = clock;
+        later.advance(after);
+        return later.now();
     }
 };
 
@@ -183,7 +186,7 @@ void TestAlerts::firstCrossingRaisesOneCriticalNotifyWithTheValue()
     QFETCH(QList<qint64>, readings);
     QFETCH(QStringList, summaries);
     QVERIFY(SettingsState::setCo2Levels(std::min<qint64>(600, red - 1), red));
-    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    Co2Alert alert(m_status, m_clock.clock);
     for (qint64 co2 : readings) {
         alert.reading(co2);
         m_clock.advance(1s);
@@ -203,7 +206,7 @@ void TestAlerts::firstCrossingRaisesOneCriticalNotifyWithTheValue()
 
 void TestAlerts::oscillationAroundTheLevelRaisesNoSecond()
 {
-    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    Co2Alert alert(m_status, m_clock.clock);
     for (qint64 co2 : { 1001, 990, 1010, 960, 1000, 951, 1040 }) {
         alert.reading(co2);
         m_clock.advance(1s);
@@ -215,7 +218,7 @@ void TestAlerts::oscillationAroundTheLevelRaisesNoSecond()
 void TestAlerts::fallingBelowRedMinus50ReArms()
 {
     QVERIFY(SettingsState::setCo2Levels(700, 800));
-    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    Co2Alert alert(m_status, m_clock.clock);
     alert.reading(800);
     alert.reading(750); // red - 50 is not below red - 50
     QVERIFY(alert.isRaised());
@@ -230,7 +233,7 @@ void TestAlerts::fallingBelowRedMinus50ReArms()
 
 void TestAlerts::remindsEvery15MinutesWhileItStaysRed()
 {
-    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    Co2Alert alert(m_status, m_clock.clock);
     alert.reading(1100);
     m_clock.advance(15min - 1s);
     alert.reading(1200); // not yet
@@ -248,17 +251,16 @@ void TestAlerts::remindsEvery15MinutesWhileItStaysRed()
 void TestAlerts::offlineForAMinuteAndBackRaiseOneEach()
 {
     const QString address = QStringLiteral("http://127.0.0.1:9");
-    Co2Alert alert(m_status, [this] { return m_clock.now; });
-    m_status.start(m_clock.now);
-    m_status.recordGood(address, m_clock.now);
-    const LocalTime lastGood = m_clock.now;
+    Co2Alert alert(m_status, m_clock.clock);
+    m_status.start(m_clock.now());
+    m_status.recordGood(address, m_clock.now());
     for (int s = 1; s <= 12; ++s)
         m_status.recordFailure(address, PollFailure::Refused, 0, {}, m_clock.at(std::chrono::seconds(s)));
     QVERIFY(!m_status.isOnline());
-    QCOMPARE(m_status.offlineSince(), m_clock.at(1s));
+    QCOMPARE(m_status.offlineSince(), m_clock.at(1s).wall);
 
     // A minute counted from the first failed poll.
-    m_clock.now = LocalTime(lastGood.microsecondsSinceEpoch() + std::chrono::microseconds(61s - 1us).count());
+    m_clock.advance(61s - 1us); // from the last good answer
     alert.check();
     deliver();
     QVERIFY(m_fake.shown.isEmpty());
@@ -271,7 +273,7 @@ void TestAlerts::offlineForAMinuteAndBackRaiseOneEach()
     QVERIFY2(m_fake.shown[0].body.contains(QStringLiteral("connection refused")), qPrintable(m_fake.shown[0].body));
     QVERIFY(alert.isOfflineRaised());
 
-    m_status.recordGood(address, m_clock.now);
+    m_status.recordGood(address, m_clock.now());
     deliver();
     QCOMPARE(m_fake.summaries(), (QStringList { "CO2 sensor offline", "CO2 sensor back online" }));
     QVERIFY(!alert.isOfflineRaised());
@@ -283,7 +285,7 @@ void TestAlerts::offlineForAMinuteAndBackRaiseOneEach()
     QVERIFY(!m_status.isOnline());
     m_clock.advance(30s);
     alert.check();
-    m_status.recordGood(address, m_clock.now);
+    m_status.recordGood(address, m_clock.now());
     deliver();
     QCOMPARE(m_fake.shown.size(), 2);
 }
@@ -292,13 +294,13 @@ void TestAlerts::alertsSwitchedOffRaiseNothing()
 {
     const QString address = QStringLiteral("http://127.0.0.1:9");
     SettingsState::setAlerts(false);
-    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    Co2Alert alert(m_status, m_clock.clock);
     alert.reading(1500);
-    m_status.start(m_clock.now);
+    m_status.start(m_clock.now());
     m_status.recordFailure(address, PollFailure::Refused, 0, {}, m_clock.at(11s));
     m_clock.advance(2min);
     alert.check();
-    m_status.recordGood(address, m_clock.now);
+    m_status.recordGood(address, m_clock.now());
     alert.reading(1600);
     QTest::qWait(100);
     deliver();
@@ -316,7 +318,7 @@ void TestAlerts::withoutTheServiceOneStderrLineAndNothingElse()
 {
     QVERIFY(QDBusConnection(serviceConnection).unregisterService(DesktopNotifier::service));
     StreamCapture err(stderr);
-    Co2Alert alert(m_status, [this] { return m_clock.now; });
+    Co2Alert alert(m_status, m_clock.clock);
     QElapsedTimer elapsed;
     elapsed.start();
     alert.reading(1200);

@@ -322,7 +322,7 @@ void TestMetrics::snapshotTakesTheNewestReadingOnlyAfterAGoodAnswer()
 {
     SettingsState::ip = QStringLiteral("127.0.0.1:8080");
     SensorStatus& status = SensorStatus::instance();
-    status.start(LocalTime(1'000'000));
+    status.start(Instant::awake(LocalTime(1'000'000)));
     HomePageState::wwifidata.push_back(WifiData { 400, 0.0, 0.0, 0.0, LocalTime(1'000'000) }); // the seed
 
     MetricsSnapshot before = MetricsSnapshot::current();
@@ -332,9 +332,10 @@ void TestMetrics::snapshotTakesTheNewestReadingOnlyAfterAGoodAnswer()
     QVERIFY(before.up);
     QCOMPARE(before.polls, quint64(0));
 
-    status.recordFailure(QStringLiteral("http://127.0.0.1:8080"), PollFailure::Refused, 0, {}, LocalTime(2'000'000));
+    status.recordFailure(
+        QStringLiteral("http://127.0.0.1:8080"), PollFailure::Refused, 0, {}, Instant::awake(LocalTime(2'000'000)));
     HomePageState::wwifidata.push_back(WifiData { 731, 41.5, 23.25, 73.85, LocalTime(3'000'000) });
-    status.recordGood(QStringLiteral("http://127.0.0.1:8080"), LocalTime(3'500'000));
+    status.recordGood(QStringLiteral("http://127.0.0.1:8080"), Instant::awake(LocalTime(3'500'000)));
 
     const MetricsSnapshot after = MetricsSnapshot::current();
     QVERIFY(after.newest);
@@ -346,7 +347,7 @@ void TestMetrics::snapshotTakesTheNewestReadingOnlyAfterAGoodAnswer()
     QCOMPARE(after.failures[std::size_t(PollFailure::Refused)], quint64(1));
 
     // Silent for the offline time: the sensor is down, the last reading stays.
-    status.evaluate(LocalTime(3'500'000 + 10'000'000));
+    status.evaluate(Instant::awake(LocalTime(3'500'000 + 10'000'000)));
     const MetricsSnapshot offline = MetricsSnapshot::current();
     QVERIFY(!offline.up);
     QCOMPARE(offline.newest->co2, qint64(731));
@@ -355,7 +356,7 @@ void TestMetrics::snapshotTakesTheNewestReadingOnlyAfterAGoodAnswer()
     HomePageState::wwifidata = { WifiData { 400, 50.0, 20.0, 70.0, LocalTime(20'000'000) } };
     QVERIFY(!MetricsSnapshot::current().newest);
     HomePageState::wwifidata.push_back(WifiData { 655, 42.0, 22.0, 71.6, LocalTime(21'000'000) });
-    status.recordGood(QStringLiteral("http://127.0.0.1:8080"), LocalTime(21'000'100));
+    status.recordGood(QStringLiteral("http://127.0.0.1:8080"), Instant::awake(LocalTime(21'000'100)));
     QCOMPARE(MetricsSnapshot::current().newest->co2, qint64(655));
 }
 
@@ -392,10 +393,11 @@ void TestMetrics::failuresAreCountedUnderTheirReason()
     QFETCH(QByteArray, reason);
     SettingsState::ip = QStringLiteral("127.0.0.1:8080");
     SensorStatus& status = SensorStatus::instance();
-    status.start(LocalTime(0));
+    status.start(Instant::awake(LocalTime(0)));
     for (int i = 0; i < 3; ++i)
-        status.recordFailure(QStringLiteral("http://127.0.0.1:8080"), PollFailure(kind), 503, {}, LocalTime(i));
-    status.recordGood(QStringLiteral("http://127.0.0.1:8080"), LocalTime(5));
+        status.recordFailure(
+            QStringLiteral("http://127.0.0.1:8080"), PollFailure(kind), 503, {}, Instant::awake(LocalTime(i)));
+    status.recordGood(QStringLiteral("http://127.0.0.1:8080"), Instant::awake(LocalTime(5)));
 
     const QByteArray text = Exposition::text(MetricsSnapshot::current());
     QVERIFY(text.contains("\nsensor_polls_total{sensor=\"127.0.0.1:8080\"} 4\n"));
@@ -601,8 +603,8 @@ void TestMetrics::serverAnswers()
     QFETCH(int, status);
     QFETCH(bool, exposition);
     SettingsState::ip = QStringLiteral("127.0.0.1:8080");
-    SensorStatus::instance().start(LocalTime(0));
-    SensorStatus::instance().recordGood(QStringLiteral("http://127.0.0.1:8080"), LocalTime(1));
+    SensorStatus::instance().start(Instant::awake(LocalTime(0)));
+    SensorStatus::instance().recordGood(QStringLiteral("http://127.0.0.1:8080"), Instant::awake(LocalTime(1)));
     HomePageState::wwifidata.push_back(WifiData { 873, 40.5, 21.0, 69.8, LocalTime(1) });
 
     MetricsServer server;

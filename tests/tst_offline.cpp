@@ -50,10 +50,13 @@ LocalTime atMs(qint64 milliseconds)
     return at(milliseconds * 1000);
 }
 
-// The program's own clock, set by hand.
+// The program's own clock, set by hand: the wall clock the screens show and
+// the clocks the program measures with, moved together.
 qint64 clockNow = 0;
+ManualClock appClock { LocalTime() };
 void setClock(LocalTime time)
 {
+    appClock.advance(std::chrono::microseconds(time.microsecondsSinceEpoch() - clockNow));
     clockNow = time.microsecondsSinceEpoch();
 }
 
@@ -81,13 +84,13 @@ void play(SensorStatus& status, const QString& events)
         const LocalTime time = atMs(event.mid(1).toLongLong());
         switch (event.at(0).toLatin1()) {
         case 'g':
-            status.recordGood(address, time);
+            status.recordGood(address, Instant::awake(time));
             break;
         case 'f':
-            status.recordFailure(address, PollFailure::Refused, 0, {}, time);
+            status.recordFailure(address, PollFailure::Refused, 0, {}, Instant::awake(time));
             break;
         case 'e':
-            status.evaluate(time);
+            status.evaluate(Instant::awake(time));
             break;
         default:
             QFAIL(qPrintable(QStringLiteral("unknown event ") + event));
@@ -155,7 +158,8 @@ void TstOffline::init()
     SettingsStore::resetForTesting();
     QFile::remove(settingsFile());
     seedAddress(QStringLiteral("127.0.0.1:9"));
-    setClock(at(0));
+    appClock = ManualClock(at(0));
+    clockNow = at(0).microsecondsSinceEpoch();
     LocalTime::setClockForTesting([] { return clockNow; });
 }
 
@@ -169,7 +173,7 @@ void TstOffline::cleanup()
 // The home screen at start, its polls driven by hand only.
 void TstOffline::startApp()
 {
-    m_app = std::make_unique<App>();
+    m_app = std::make_unique<App>(appClock);
     m_app->window()->resize(1280, 800);
     m_app->start();
     m_app->home()->state()->pollTimer()->stop();
@@ -201,7 +205,7 @@ void TstOffline::offlineFollowsTheTenSecondRule()
     QFETCH(qint64, sinceMs);
 
     SensorStatus status;
-    status.start(at(0));
+    status.start(Instant::awake(at(0)));
     play(status, events);
     QCOMPARE(status.isOnline(), online);
     if (!online)
@@ -213,10 +217,10 @@ void TstOffline::onlineChangesAreSignalledOncePerTurn()
     SensorStatus status;
     QSignalSpy changes(&status, &SensorStatus::onlineChanged);
     QSignalSpy outcomes(&status, &SensorStatus::outcomeRecorded);
-    status.evaluate(at(60 * second)); // before the start: nothing to count from
+    status.evaluate(Instant::awake(at(60 * second))); // before the start: nothing to count from
     QVERIFY(status.isOnline());
 
-    status.start(at(0));
+    status.start(Instant::awake(at(0)));
     play(status, "f1000 e10000 f11000 e12000 g13000 g14000");
     QCOMPARE(changes.size(), 2);
     QCOMPARE(changes.at(0).at(0).toBool(), false);
@@ -252,9 +256,10 @@ void TstOffline::eachFailureKindIsWordedPlainly()
     OfflineNotice notice(status);
     AddressCheck check(status);
     check.setAddressSetting(QStringLiteral("10.0.0.9"));
-    status.start(at(0));
-    status.recordFailure(QStringLiteral("http://10.0.0.9"), kind, httpStatus, QStringLiteral("toolkit words"), at(0));
-    status.evaluate(at(10 * second));
+    status.start(Instant::awake(at(0)));
+    status.recordFailure(
+        QStringLiteral("http://10.0.0.9"), kind, httpStatus, QStringLiteral("toolkit words"), Instant::awake(at(0)));
+    status.evaluate(Instant::awake(at(10 * second)));
 
     QCOMPARE(status.latest()->reasonText(), words);
     QCOMPARE(notice.reason(), words);
@@ -267,15 +272,16 @@ void TstOffline::noticeTextsTellSinceWhenWhyAndWhere()
     SensorStatus status;
     OfflineNotice notice(status);
     QSignalSpy changed(&notice, &OfflineNotice::changed);
-    status.start(at(0));
-    status.recordGood(QStringLiteral("http://10.0.0.9"), at(2 * second));
-    status.recordFailure(QStringLiteral("http://10.0.0.9"), PollFailure::Refused, 0, {}, at(3 * second));
+    status.start(Instant::awake(at(0)));
+    status.recordGood(QStringLiteral("http://10.0.0.9"), Instant::awake(at(2 * second)));
+    status.recordFailure(
+        QStringLiteral("http://10.0.0.9"), PollFailure::Refused, 0, {}, Instant::awake(at(3 * second)));
     QVERIFY(!notice.isShown());
     QCOMPARE(notice.tileDescription(QStringLiteral("humidity 45.5 %")), QStringLiteral("humidity 45.5 %"));
     QCOMPARE(changed.size(), 0);
 
     setClock(at(12 * second));
-    status.evaluate(at(12 * second));
+    status.evaluate(Instant::awake(at(12 * second)));
     QVERIFY(notice.isShown());
     QCOMPARE(changed.size(), 1);
     QCOMPARE(OfflineNotice::headline, QStringLiteral("sensor offline"));
@@ -288,11 +294,12 @@ void TstOffline::noticeTextsTellSinceWhenWhyAndWhere()
         QStringLiteral("humidity 45.5 %, last reading 14:07:02, sensor offline"));
 
     // A later failure brings its own reason and address.
-    status.recordFailure(QStringLiteral("http://10.0.0.7:8080"), PollFailure::Status, 503, {}, at(13 * second));
+    status.recordFailure(
+        QStringLiteral("http://10.0.0.7:8080"), PollFailure::Status, 503, {}, Instant::awake(at(13 * second)));
     QCOMPARE(changed.size(), 2);
     QCOMPARE(notice.details(), QStringLiteral("since 14:07:03 · status 503 · http://10.0.0.7:8080"));
 
-    status.recordGood(QStringLiteral("http://10.0.0.7:8080"), at(14 * second));
+    status.recordGood(QStringLiteral("http://10.0.0.7:8080"), Instant::awake(at(14 * second)));
     QVERIFY(!notice.isShown());
     QCOMPARE(changed.size(), 3);
 }
@@ -302,8 +309,8 @@ void TstOffline::noticeBeforeAnyOutcomeSaysNoAnswerYet()
     SensorStatus status;
     OfflineNotice notice(status);
     SettingsState::ip = QStringLiteral("192.0.2.1");
-    status.start(at(0));
-    status.evaluate(at(10 * second));
+    status.start(Instant::awake(at(0)));
+    status.evaluate(Instant::awake(at(10 * second)));
     QVERIFY(notice.isShown());
     QCOMPARE(notice.details(), QStringLiteral("since 14:07:00 · no answer yet · http://192.0.2.1"));
     QCOMPARE(notice.tileNote(), QStringLiteral("no reading yet"));
@@ -345,15 +352,15 @@ void TstOffline::homeShowsTheNoticeAndDimsTheTilesUntilTheFirstGoodAnswer()
     const QColor live = home->co2Tile()->grab().toImage().pixelColor(spot);
     QCOMPARE(live, QColor::fromRgba(0xFF8BC34A));
 
-    status.recordGood(address, at(1 * second));
-    status.recordFailure(address, PollFailure::Timeout, 0, {}, at(7 * second));
+    status.recordGood(address, Instant::awake(at(1 * second)));
+    status.recordFailure(address, PollFailure::Timeout, 0, {}, Instant::awake(at(7 * second)));
     // What each poll tick does first; the fetches themselves are left out.
-    status.evaluate(at(10 * second)); // 9 s of silence
+    status.evaluate(Instant::awake(at(10 * second))); // 9 s of silence
     QVERIFY(band->isHidden());
     QVERIFY(!home->co2Tile()->isStale());
 
     setClock(at(11 * second));
-    status.evaluate(at(11 * second));
+    status.evaluate(Instant::awake(at(11 * second)));
     QVERIFY(band->isVisible());
     QCOMPARE(banner->headline(), QStringLiteral("sensor offline"));
     QCOMPARE(banner->details(), QStringLiteral("since 14:07:07 · no answer within 5 s · http://127.0.0.1:9"));
@@ -382,7 +389,7 @@ void TstOffline::homeShowsTheNoticeAndDimsTheTilesUntilTheFirstGoodAnswer()
     QVERIFY(band->isVisible());
     QVERIFY(home->humidityTile()->isStale());
 
-    status.recordGood(address, at(12 * second));
+    status.recordGood(address, Instant::awake(at(12 * second)));
     QVERIFY(band->isHidden());
     QCOMPARE(home->co2Tile()->grab().toImage().pixelColor(spot), live);
     for (Tile* tile : { home->co2Tile(), home->humidityTile(), home->temperatureTile() }) {
@@ -401,7 +408,7 @@ void TstOffline::homeNoticeKeepsTheTilesSizeAndRatio()
     const int gridHeight = home->grid()->height();
 
     setClock(at(10 * second));
-    SensorStatus::instance().evaluate(at(10 * second));
+    SensorStatus::instance().evaluate(Instant::awake(at(10 * second)));
     QVERIFY(home->offlineBanner()->isVisible());
     QTRY_VERIFY(home->grid()->height() < gridHeight);
     QCOMPARE(home->co2Tile()->size(), live);
@@ -411,7 +418,7 @@ void TstOffline::homeNoticeKeepsTheTilesSizeAndRatio()
     QCOMPARE(band->geometry().bottom() + 1, home->maximumLine()->y());
     QCOMPARE(home->offlineBanner()->width(), home->width() - 60);
 
-    SensorStatus::instance().recordGood(QStringLiteral("http://127.0.0.1:9"), at(11 * second));
+    SensorStatus::instance().recordGood(QStringLiteral("http://127.0.0.1:9"), Instant::awake(at(11 * second)));
     QTRY_COMPARE(home->grid()->height(), gridHeight);
     QCOMPARE(home->co2Tile()->size(), live);
 }
@@ -444,16 +451,16 @@ void TstOffline::addressMarkTellsTheLatestPollOfTheTypedAddress()
     QFETCH(QRgb, color);
 
     SensorStatus& status = SensorStatus::instance();
-    status.start(at(0));
+    status.start(Instant::awake(at(0)));
     setClock(at(5 * second));
     const QString address = QStringLiteral("http://127.0.0.1:9");
     Settings screen;
     screen.resize(1280, 800);
     screen.show();
     if (outcome == QLatin1String("good"))
-        status.recordGood(address, at(4 * second));
+        status.recordGood(address, Instant::awake(at(4 * second)));
     else if (!outcome.isEmpty())
-        status.recordFailure(address, PollFailure::Status, outcome.toInt(), {}, at(4 * second));
+        status.recordFailure(address, PollFailure::Status, outcome.toInt(), {}, Instant::awake(at(4 * second)));
 
     QCOMPARE(screen.addressMark()->accessibleName(), QStringLiteral("sensor status"));
     QCOMPARE(screen.addressMark()->accessibleDescription(), text);
@@ -468,13 +475,13 @@ void TstOffline::addressMarkTellsTheLatestPollOfTheTypedAddress()
 void TstOffline::addressMarkIgnoresPollsOfAnotherAddress()
 {
     SensorStatus& status = SensorStatus::instance();
-    status.start(at(0));
+    status.start(Instant::awake(at(0)));
     Settings screen;
     screen.resize(1280, 800);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     AddressMark* mark = screen.addressMark();
-    status.recordGood(QStringLiteral("http://127.0.0.1:9"), at(1 * second));
+    status.recordGood(QStringLiteral("http://127.0.0.1:9"), Instant::awake(at(1 * second)));
     QCOMPARE(mark->accessibleDescription(), QStringLiteral("sensor online"));
 
     screen.ipField()->setFocus();
@@ -484,11 +491,12 @@ void TstOffline::addressMarkIgnoresPollsOfAnotherAddress()
     QCOMPARE(mark->accessibleDescription(), QStringLiteral("waiting for a poll"));
 
     // A poll of the old address that was still under way changes nothing.
-    status.recordGood(QStringLiteral("http://127.0.0.1:9"), at(2 * second));
+    status.recordGood(QStringLiteral("http://127.0.0.1:9"), Instant::awake(at(2 * second)));
     QCOMPARE(mark->accessibleDescription(), QStringLiteral("waiting for a poll"));
-    status.recordFailure(QStringLiteral("http://127.0.0.1:7"), PollFailure::Refused, 0, {}, at(3 * second));
+    status.recordFailure(
+        QStringLiteral("http://127.0.0.1:7"), PollFailure::Refused, 0, {}, Instant::awake(at(3 * second)));
     QCOMPARE(mark->accessibleDescription(), QStringLiteral("sensor offline: connection refused"));
-    status.recordGood(QStringLiteral("http://127.0.0.1:9"), at(4 * second));
+    status.recordGood(QStringLiteral("http://127.0.0.1:9"), Instant::awake(at(4 * second)));
     QCOMPARE(mark->accessibleDescription(), QStringLiteral("sensor offline: connection refused"));
     QCOMPARE(screen.ipField()->accessibleDescription(), QStringLiteral("sensor offline: connection refused"));
 }

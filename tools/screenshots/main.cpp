@@ -61,10 +61,10 @@ void goOffline()
     const qint64 last = HomePageState::wwifidata.back().czas.microsecondsSinceEpoch();
     constexpr qint64 second = 1000000;
     SensorStatus& status = SensorStatus::instance();
-    status.start(HomePageState::wwifidata.front().czas);
-    status.recordGood(address, LocalTime(last));
-    status.recordFailure(address, PollFailure::Refused, 0, {}, LocalTime(last + second));
-    status.evaluate(LocalTime(last + 15 * second));
+    status.start(Instant::awake(HomePageState::wwifidata.front().czas));
+    status.recordGood(address, Instant::awake(LocalTime(last)));
+    status.recordFailure(address, PollFailure::Refused, 0, {}, Instant::awake(LocalTime(last + second)));
+    status.evaluate(Instant::awake(LocalTime(last + 15 * second)));
 }
 
 // A simulated archive of `days` ending now, written through the archive's

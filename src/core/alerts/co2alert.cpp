@@ -5,19 +5,10 @@
 
 #include <QTimer>
 
-namespace {
-
-std::chrono::microseconds between(LocalTime from, LocalTime to)
-{
-    return std::chrono::microseconds(to.microsecondsSinceEpoch() - from.microsecondsSinceEpoch());
-}
-
-} // namespace
-
-Co2Alert::Co2Alert(SensorStatus& status, Clock clock, QObject* parent)
+Co2Alert::Co2Alert(SensorStatus& status, const Clock& clock, QObject* parent)
     : QObject(parent)
     , m_status(status)
-    , m_clock(std::move(clock))
+    , m_clock(clock)
 {
     connect(&m_status, &SensorStatus::onlineChanged, this, &Co2Alert::onlineChanged);
 }
@@ -58,7 +49,7 @@ void Co2Alert::reading(qint64 co2)
         return;
     }
     const qint64 red = SettingsState::co2Red;
-    const LocalTime now = m_clock();
+    const std::chrono::nanoseconds now = m_clock.now().steady;
     if (!m_raisedAt) {
         if (co2 >= red) {
             m_raisedAt = now;
@@ -72,7 +63,7 @@ void Co2Alert::reading(qint64 co2)
         m_raisedAt.reset();
         return;
     }
-    if (co2 >= red && between(*m_raisedAt, now) >= reminderInterval) {
+    if (co2 >= red && now - *m_raisedAt >= reminderInterval) {
         m_raisedAt = now;
         Notifier::instance().notify(co2Notification(co2, red));
     }
@@ -86,7 +77,7 @@ void Co2Alert::check()
     }
     if (m_offlineRaised || m_status.isOnline())
         return;
-    if (between(m_status.offlineSince(), m_clock()) < offlineNotice)
+    if (m_status.offlineFor(m_clock.now()) < offlineNotice)
         return;
     m_offlineRaised = true;
     const std::optional<SensorStatus::Outcome>& failure = m_status.lastFailure();

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "common/localtime.h"
+#include "clock/clock.h"
 #include "notifier.h"
 
 #include <QObject>
 #include <QString>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 class QTimer;
@@ -26,16 +25,16 @@ class Co2Alert final : public QObject {
     Q_DISABLE_COPY_MOVE(Co2Alert)
 
 public:
-    using Clock = std::function<LocalTime()>;
-
     static constexpr qint64 hysteresis = 50; // ppm
     static constexpr std::chrono::minutes reminderInterval { 15 };
     static constexpr std::chrono::minutes offlineNotice { 1 };
     static constexpr std::chrono::seconds checkInterval { 1 };
 
     // Follows the sensor status's online changes at once; readings come
-    // through reading(). The clock is the local one unless a test gives its own.
-    explicit Co2Alert(SensorStatus& status, Clock clock = &LocalTime::now, QObject* parent = nullptr);
+    // through reading(). Reminders and the offline minute are measured on
+    // the clock's steady time, so setting the wall clock neither silences
+    // nor hurries them. The system's clock unless a test gives its own.
+    explicit Co2Alert(SensorStatus& status, const Clock& clock = Clock::system(), QObject* parent = nullptr);
 
     // Starts looking once a second whether the sensor has been offline long enough.
     void start();
@@ -59,8 +58,8 @@ private:
     void forget();
 
     SensorStatus& m_status;
-    Clock m_clock;
+    const Clock& m_clock;
     QTimer* m_checkTimer = nullptr;
-    std::optional<LocalTime> m_raisedAt; // the last CO2 notification, while raised
+    std::optional<std::chrono::nanoseconds> m_raisedAt; // steady time of the last CO2 notification, while raised
     bool m_offlineRaised = false;
 };

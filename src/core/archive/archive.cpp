@@ -9,8 +9,9 @@
 #include <QPromise>
 #include <QStandardPaths>
 
-Archive::Archive(QObject* parent)
+Archive::Archive(QObject* parent, const Clock& clock)
     : QObject(parent)
+    , m_clock(clock)
     , m_threadContext(new QObject)
     , m_worker(std::make_unique<ArchiveWorker>())
 {
@@ -97,11 +98,15 @@ void Archive::commit()
 {
     if (!m_thread.isRunning())
         return;
-    const qint64 nowUs = LocalTime::now().microsecondsSinceEpoch();
+    const Instant now = m_clock.now();
+    m_clockWatch.observe(now);
+    const qint64 nowUs = now.wall.microsecondsSinceEpoch();
+    const ArchiveStore::Pruning pruning
+        = m_clockWatch.wallTrusted(now) ? ArchiveStore::Pruning::Allowed : ArchiveStore::Pruning::Paused;
     std::vector<ArchiveRow> rows;
     rows.swap(m_pending);
-    post([this, rows = std::move(rows), nowUs](ArchiveWorker& worker) mutable {
-        const State state = worker.commit(std::move(rows), nowUs);
+    post([this, rows = std::move(rows), nowUs, pruning](ArchiveWorker& worker) mutable {
+        const State state = worker.commit(std::move(rows), nowUs, pruning);
         QMetaObject::invokeMethod(
             this, [this, state] { setState(state); }, Qt::QueuedConnection);
     });

@@ -2,6 +2,7 @@
 
 #include "archivespan.h"
 #include "archivestate.h"
+#include "clock/clockwatch.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -33,7 +34,10 @@ public:
     using State = ArchiveState;
     static constexpr std::chrono::milliseconds commitInterval { 1000 };
 
-    explicit Archive(QObject* parent = nullptr);
+    // The clock stamps nothing here (readings come stamped); it says how old
+    // the stored readings are and whether that can be believed. The
+    // system's unless a test gives its own.
+    explicit Archive(QObject* parent = nullptr, const Clock& clock = Clock::system());
     // Commits what is still pending and closes the file.
     ~Archive() override;
 
@@ -69,6 +73,9 @@ public:
 
     // The commit tick: hands the pending readings to the archive's thread,
     // which writes them in one transaction and does a little retention.
+    // Nothing is deleted for its age until the wall clock has kept pace with
+    // the machine's own for an hour (see ClockWatch): a clock set forward by
+    // a month, then put right, deletes nothing.
     void commit();
 
     // Answers once every call made before it has been carried out on the
@@ -85,6 +92,8 @@ private:
 
     static inline Archive* s_shared = nullptr;
 
+    const Clock& m_clock;
+    ClockWatch m_clockWatch;
     QString m_path;
     State m_state = State::Closed;
     std::vector<ArchiveRow> m_pending;

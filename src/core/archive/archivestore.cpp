@@ -483,7 +483,7 @@ bool ArchiveStore::setWatermark(const QString& key, qint64 value)
     return true;
 }
 
-bool ArchiveStore::retentionStep(qint64 nowUs)
+bool ArchiveStore::retentionStep(qint64 nowUs, Pruning pruning)
 {
     if (!m_db.isOpen())
         return false;
@@ -535,6 +535,9 @@ bool ArchiveStore::retentionStep(qint64 nowUs)
             return false;
         more = more || end < hourLimit;
     }
+
+    if (pruning == Pruning::Paused)
+        return more;
 
     // Full rows older than 31 days, once their minutes are summarised.
     const qint64 rowCutoff = std::min(nowUs - microseconds(fullResolutionKept), m_summarisedTo);

@@ -66,7 +66,10 @@ public:
     // and deletes at most pruneStep of full rows older than 31 days (only
     // once summarised) and a little of the summaries older than five years.
     // Answers whether work is left, so a caller can go on at its own pace.
-    bool retentionStep(qint64 nowUs);
+    // While pruning is paused (the wall clock is not trusted to tell a
+    // reading's age) it only summarises: summaries never lose anything.
+    enum class Pruning { Allowed, Paused };
+    bool retentionStep(qint64 nowUs, Pruning pruning = Pruning::Allowed);
     static constexpr std::chrono::minutes summaryStep { 60 };
     static constexpr std::chrono::minutes hourStep { 24 * 60 };
     static constexpr std::chrono::minutes pruneStep { 60 };

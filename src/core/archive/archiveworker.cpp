@@ -111,7 +111,7 @@ bool ArchiveWorker::moveAside()
     return true;
 }
 
-ArchiveState ArchiveWorker::commit(std::vector<ArchiveRow> rows, qint64 nowUs)
+ArchiveState ArchiveWorker::commit(std::vector<ArchiveRow> rows, qint64 nowUs, ArchiveStore::Pruning pruning)
 {
     if (m_state != ArchiveState::Writable && m_state != ArchiveState::Failed)
         return m_state;
@@ -137,7 +137,7 @@ ArchiveState ArchiveWorker::commit(std::vector<ArchiveRow> rows, qint64 nowUs)
     }
     QElapsedTimer spent;
     spent.start();
-    while (m_store.retentionStep(nowUs) && spent.elapsed() < retentionBudget.count()) { }
+    while (m_store.retentionStep(nowUs, pruning) && spent.elapsed() < retentionBudget.count()) { }
     return m_state;
 }
 

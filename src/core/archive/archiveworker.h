@@ -32,7 +32,7 @@ public:
 
     ArchiveState open(const QString& path);
     // Writes the rows (and any held back before), then a little retention.
-    ArchiveState commit(std::vector<ArchiveRow> rows, qint64 nowUs);
+    ArchiveState commit(std::vector<ArchiveRow> rows, qint64 nowUs, ArchiveStore::Pruning pruning);
     // Full rows with a bucket of 0, summaries otherwise.
     ArchiveSpan read(qint64 fromUs, qint64 toUs, qint64 bucketUs);
     void close();

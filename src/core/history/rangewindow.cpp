@@ -45,11 +45,24 @@ qint64 RangeWindow::stride() const
 QCoro::Task<> RangeWindow::follow(qint64 nowUs)
 {
     const qint64 from = nowUs - m_spanUs;
-    if (!m_loaded) {
-        if (m_perMinute)
-            co_await readBuckets(from, nowUs + 1);
-        else
-            co_await readRows(from, nowUs + 1);
+    // A wall clock set back leaves readings stamped after the new end in the
+    // window, and the tail would be read from there on: nothing new would
+    // show until the clock caught up. The span is read afresh instead.
+    if (!m_loaded || nowUs < m_toUs) {
+        std::deque<ArchiveRow> keptRows;
+        std::deque<Bucket> keptBuckets;
+        keptRows.swap(m_rows);
+        keptBuckets.swap(m_buckets);
+        try {
+            if (m_perMinute)
+                co_await readBuckets(from, nowUs + 1);
+            else
+                co_await readRows(from, nowUs + 1);
+        } catch (...) {
+            m_rows = std::move(keptRows);
+            m_buckets = std::move(keptBuckets);
+            throw;
+        }
         m_loaded = true;
     } else if (m_perMinute) {
         // The newest bucket may have grown since: it is read again whole.

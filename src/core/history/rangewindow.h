@@ -38,7 +38,8 @@ public:
     qint64 bucketUs() const { return m_bucketUs; } // 0 for full rows
 
     // Brings the window to end at `nowUs`. The first call reads the whole
-    // span. The reader's failures pass through; the window stays as it was.
+    // span, and so does one whose end is earlier than the last (the wall
+    // clock was set back). The reader's failures pass through; the window stays as it was.
     QCoro::Task<> follow(qint64 nowUs);
     bool isLoaded() const { return m_loaded; }
 

@@ -41,8 +41,9 @@ QCoro::Task<> runLoader(QCoro::Task<> loader, const char* name)
 
 } // namespace
 
-HomePageState::HomePageState(QObject* parent)
+HomePageState::HomePageState(QObject* parent, const Clock& clock)
     : QObject(parent)
+    , m_clock(clock)
 {
 }
 
@@ -50,7 +51,7 @@ HomePageState::~HomePageState() = default;
 
 void HomePageState::start()
 {
-    SensorStatus::instance().start(LocalTime::now());
+    SensorStatus::instance().start(m_clock.now());
     m_pollTimer = startPeriodic(this, pollInterval, [this](QTimer* t) { getWifiData(t); });
     m_unitTimer = startPeriodic(this, unitInterval, [this](QTimer* t) { getTemperatur(t); });
     wwifidata.push_back(WifiData { 400, 0.0, 0.0, 0.0, LocalTime::now() });
@@ -85,7 +86,7 @@ void HomePageState::initCharts()
 
 void HomePageState::getWifiData(QTimer*)
 {
-    SensorStatus::instance().evaluate(LocalTime::now());
+    SensorStatus::instance().evaluate(m_clock.now());
     Async::spawn(poll(), QStringLiteral("sensor fetch"));
 }
 
@@ -99,19 +100,19 @@ QCoro::Task<> HomePageState::poll()
     try {
         answer = co_await fetchSensor();
     } catch (const FetchError& error) {
-        status.recordFailure(address, error.kind(), 0, error.text(), LocalTime::now(), error.reason());
+        status.recordFailure(address, error.kind(), 0, error.text(), m_clock.now(), error.reason());
         throw;
     } catch (const Error& error) {
-        status.recordFailure(address, PollFailure::Unreadable, 0, error.text(), LocalTime::now());
+        status.recordFailure(address, PollFailure::Unreadable, 0, error.text(), m_clock.now());
         throw;
     }
     if (answer.status != 200)
-        status.recordFailure(address, PollFailure::Status, answer.status, {}, LocalTime::now());
+        status.recordFailure(address, PollFailure::Status, answer.status, {}, m_clock.now());
     else if (answer.readings.isEmpty())
         status.recordFailure(address, PollFailure::Unreadable, 200, QStringLiteral("no readings in the answer"),
-            LocalTime::now(), QStringLiteral("no readings in the answer"));
+            m_clock.now(), QStringLiteral("no readings in the answer"));
     else
-        status.recordGood(address, LocalTime::now());
+        status.recordGood(address, m_clock.now());
     const QList<WifiData>& readings = answer.readings;
     // Appended to whatever list is current when the answer arrives, also one
     // that the Charts screen's reset put in place meanwhile.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clock/clock.h"
 #include "common/reallist.h"
 #include "wifidata.h"
 
@@ -35,7 +36,9 @@ public:
     static inline qint64 sekundyCharts = 1;
     static inline QPointer<QTimer> _timerchange; // none until the first start-up sequence has finished
 
-    explicit HomePageState(QObject* parent = nullptr);
+    // The clock stamps the poll outcomes; the system's unless a test gives
+    // its own.
+    explicit HomePageState(QObject* parent = nullptr, const Clock& clock = Clock::system());
     ~HomePageState() override;
 
     QRgb sparklineColor = initialSparklineColor;
@@ -88,6 +91,7 @@ private:
     void startTraceTimer();
     QCoro::Task<> poll();
 
+    const Clock& m_clock;
     QTimer* m_pollTimer = nullptr;
     QTimer* m_unitTimer = nullptr;
     QTimer* m_logTimer = nullptr;

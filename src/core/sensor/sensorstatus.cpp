@@ -34,47 +34,60 @@ SensorStatus& SensorStatus::instance()
     return status;
 }
 
-void SensorStatus::start(LocalTime at)
+void SensorStatus::start(const Instant& at)
 {
-    m_start = at;
+    m_clockWatch = {};
+    m_clockWatch.observe(at);
+    m_countFrom = at;
     m_started = true;
 }
 
-void SensorStatus::recordGood(const QString& address, LocalTime at)
+void SensorStatus::recordGood(const QString& address, const Instant& at)
 {
     ++m_pollsTotal;
-    m_lastGood = at;
+    m_lastGood = at.wall;
+    m_countFrom = at;
     m_firstFailureSinceGood.reset();
     m_lastFailure.reset();
-    m_latest = Outcome { address, at, true, PollFailure::Refused, 0, {}, {} };
+    m_latest = Outcome { address, at.wall, true, PollFailure::Refused, 0, {}, {} };
     setOnline(true);
     emit outcomeRecorded();
 }
 
 void SensorStatus::recordFailure(
-    const QString& address, PollFailure failure, int status, const QString& detail, LocalTime at, const QString& reason)
+    const QString& address, PollFailure failure, int status, const QString& detail, const Instant& at,
+    const QString& reason)
 {
     ++m_pollsTotal;
     ++m_failures[std::size_t(failure)];
     if (!m_firstFailureSinceGood)
         m_firstFailureSinceGood = at;
-    m_latest = Outcome { address, at, false, failure, status, detail, reason };
+    m_latest = Outcome { address, at.wall, false, failure, status, detail, reason };
     m_lastFailure = m_latest;
     evaluate(at);
     emit outcomeRecorded();
 }
 
-void SensorStatus::evaluate(LocalTime now)
+void SensorStatus::evaluate(const Instant& now)
 {
     if (!m_started)
         return;
-    const LocalTime reference = m_lastGood.value_or(m_start);
-    const qint64 silentUs = now.microsecondsSinceEpoch() - reference.microsecondsSinceEpoch();
-    const qint64 limitUs = std::chrono::microseconds(offlineAfter).count();
-    if (silentUs < limitUs || !m_online)
+    // The polls the sleep stopped are not the sensor's silence.
+    if (m_clockWatch.observe(now).resumed)
+        m_countFrom = now;
+    if (now.steady - m_countFrom.steady < offlineAfter || !m_online)
         return;
-    m_offlineSince = m_firstFailureSinceGood.value_or(reference);
+    const Instant since = m_firstFailureSinceGood.value_or(m_countFrom);
+    m_offlineSince = since.wall;
+    m_offlineSinceSteady = since.steady;
     setOnline(false);
+}
+
+std::chrono::nanoseconds SensorStatus::offlineFor(const Instant& now) const
+{
+    if (m_online)
+        return std::chrono::nanoseconds(0);
+    return now.steady - m_offlineSinceSteady;
 }
 
 void SensorStatus::setOnline(bool online)
@@ -88,9 +101,11 @@ void SensorStatus::setOnline(bool online)
 void SensorStatus::resetForTesting()
 {
     m_online = true;
-    m_start = {};
+    m_countFrom = {};
+    m_clockWatch = {};
     m_started = false;
     m_offlineSince = {};
+    m_offlineSinceSteady = {};
     m_lastGood.reset();
     m_firstFailureSinceGood.reset();
     m_latest.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clock/clockwatch.h"
 #include "common/localtime.h"
 #include "pollfailure.h"
 
@@ -15,8 +16,12 @@
 // the screens, and this is what tells that it is no longer live.
 //
 // The sensor is offline when no poll has brought a good answer for
-// offlineAfter, counted from the start until the first good answer. Times
-// are passed in, so tests drive it without waiting.
+// offlineAfter, counted from the start until the first good answer, and
+// afresh from a resume: the machine's own sleep is no silence of the sensor.
+// The count runs on the steady clock, so a wall clock set back or forward
+// neither hides a dead sensor nor makes a live one offline; the wall clock
+// only says when things happened. Moments are passed in, so tests drive it
+// without waiting.
 class SensorStatus final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SensorStatus)
@@ -27,7 +32,7 @@ public:
     // The outcome of one poll.
     struct Outcome {
         QString address; // what was polled, "http://" + the address setting
-        LocalTime at; // when the outcome arrived
+        LocalTime at; // when the outcome arrived, on the wall clock
         bool good = false; // status 200, decoded, at least one reading
         PollFailure failure = PollFailure::Refused; // when not good
         int status = 0; // the HTTP status of a Status failure
@@ -43,18 +48,23 @@ public:
     explicit SensorStatus(QObject* parent = nullptr);
 
     // The moment the polling starts; the first 10 s are counted from it.
-    void start(LocalTime at);
-    void recordGood(const QString& address, LocalTime at);
-    void recordFailure(const QString& address, PollFailure failure, int status, const QString& detail, LocalTime at,
-        const QString& reason = {});
+    void start(const Instant& at);
+    void recordGood(const QString& address, const Instant& at);
+    void recordFailure(const QString& address, PollFailure failure, int status, const QString& detail,
+        const Instant& at, const QString& reason = {});
     // Called at every poll tick: the sensor turns offline when 10 s have
     // passed without a good answer, even while polls are still pending.
-    void evaluate(LocalTime now);
+    // When the machine slept since the last look, the 10 s start afresh, as
+    // at the start.
+    void evaluate(const Instant& now);
 
     bool isOnline() const { return m_online; }
     // When the sensor stopped answering: the first failed poll after the last
     // good answer (or the start, when none failed yet). Valid while offline.
     LocalTime offlineSince() const { return m_offlineSince; }
+    // How long the sensor has been offline by the steady clock at `now`;
+    // zero while online.
+    std::chrono::nanoseconds offlineFor(const Instant& now) const;
     // The time of the last good answer, if any.
     std::optional<LocalTime> lastGood() const { return m_lastGood; }
     // The latest outcome of any poll, if one has completed.
@@ -80,11 +90,13 @@ private:
     void setOnline(bool online);
 
     bool m_online = true;
-    LocalTime m_start;
     bool m_started = false;
+    Instant m_countFrom; // the start, the last good answer or the last resume
+    ClockWatch m_clockWatch;
     LocalTime m_offlineSince;
+    std::chrono::nanoseconds m_offlineSinceSteady { 0 };
     std::optional<LocalTime> m_lastGood;
-    std::optional<LocalTime> m_firstFailureSinceGood;
+    std::optional<Instant> m_firstFailureSinceGood;
     std::optional<Outcome> m_latest;
     std::optional<Outcome> m_lastFailure;
     quint64 m_pollsTotal = 0;

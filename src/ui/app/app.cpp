@@ -52,16 +52,17 @@ QPalette App::theme()
     return palette;
 }
 
-App::App()
+App::App(const Clock& clock)
+    : m_clock(clock)
 {
     m_window = new QMainWindow;
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_stack = new ScreenStack(m_window);
-    m_home = new HomePage(m_stack, m_stack);
+    m_home = new HomePage(m_stack, m_stack, m_clock);
     m_stack->setRoot(m_home);
     m_window->setCentralWidget(m_stack);
     m_window->resize(1280, 800);
-    m_archive = new Archive;
+    m_archive = new Archive(nullptr, m_clock);
     Archive::setShared(m_archive);
 }
 
@@ -79,7 +80,7 @@ void App::start()
 #endif
     // The alert hears of every fetch's readings at once, not at the trace
     // tick: the home screen's interval must not delay it.
-    m_alert = new Co2Alert(SensorStatus::instance(), &LocalTime::now, m_window);
+    m_alert = new Co2Alert(SensorStatus::instance(), m_clock, m_window);
     QObject::connect(m_home->state(), &HomePageState::readingsArrived, m_alert, &Co2Alert::reading);
     m_alert->start();
     auto* mqttStatus = new MqttStatus(m_window);

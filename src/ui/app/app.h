@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clock/clock.h"
+
 #include <QPalette>
 #include <QRgb>
 #include <QString>
@@ -31,7 +33,9 @@ public:
     static void configure(QApplication& application);
     static QPalette theme();
 
-    App();
+    // The clock goes to everything that stamps or measures time: the home
+    // state, the alerts and the archive. The system's unless a test gives its own.
+    explicit App(const Clock& clock = Clock::system());
     ~App();
 
     // Shows the window with the home screen and starts the home state; the
@@ -47,6 +51,7 @@ public:
     Co2Alert* alert() const { return m_alert; }
 
 private:
+    const Clock& m_clock;
     QMainWindow* m_window = nullptr;
     ScreenStack* m_stack = nullptr;
     HomePage* m_home = nullptr;

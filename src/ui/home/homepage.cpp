@@ -48,10 +48,10 @@ constexpr int gapFontSize = 4; // the empty line that keeps a small gap under th
 
 } // namespace
 
-HomePage::HomePage(ScreenStack* stack, QWidget* parent)
+HomePage::HomePage(ScreenStack* stack, QWidget* parent, const Clock& clock)
     : QWidget(parent)
     , m_stack(stack)
-    , m_state(new HomePageState(this))
+    , m_state(new HomePageState(this, clock))
     , m_notice(new OfflineNotice(SensorStatus::instance(), this))
 {
     setObjectName(QStringLiteral("home"));

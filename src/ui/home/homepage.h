@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mqtt/mqttstatus.h"
+#include "clock/clock.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -27,7 +28,8 @@ class HomePage final : public QWidget {
 public:
     static constexpr QRgb background = 0xFFE3F2FD;
 
-    explicit HomePage(ScreenStack* stack, QWidget* parent = nullptr);
+    // The clock is the home state's (see HomePageState).
+    explicit HomePage(ScreenStack* stack, QWidget* parent = nullptr, const Clock& clock = Clock::system());
 
     HomePageState* state() const { return m_state; }
     void start();

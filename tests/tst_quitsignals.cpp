@@ -1,0 +1,173 @@
+#include "testmain.h"
+
+#include "lifecycle/quitsignals.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+// A sensor on 127.0.0.1 that answers each GET with one reading of a CO2
+// value never sent before, and notes when each was served on the test's
+// steady clock.
+class LoggingSensor final : public QObject {
+public:
+    struct Served {
+        qint64 co2;
+        qint64 atMs;
+    };
+
+    explicit LoggingSensor(const QElapsedTimer& clock)
+        : m_clock(clock)
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+            }
+        });
+    }
+
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+    const std::vector<Served>& served() const { return m_served; }
+
+private:
+    void answer(QTcpSocket* socket)
+    {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        qsizetype end = 0;
+        while ((end = buffer.indexOf("\r\n\r\n")) >= 0) {
+            buffer.remove(0, end + 4);
+            const qint64 co2 = m_nextCo2++;
+            const QByteArray body = QByteArray(R"([{"co2": ")") + QByteArray::number(co2)
+                + R"(", "humidity": "45.0", "temperature": "22.0", "fahrenheit": "71.6"}])";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket->flush();
+            m_served.push_back({ co2, m_clock.elapsed() });
+        }
+    }
+
+    const QElapsedTimer& m_clock;
+    QTcpServer m_server;
+    std::map<QTcpSocket*, QByteArray> m_buffers;
+    std::vector<Served> m_served;
+    qint64 m_nextCo2 = 1000;
+};
+
+std::set<qint64> archivedCo2(const QString& path)
+{
+    std::set<qint64> all;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT co2 FROM readings"));
+            while (query.next())
+                all.insert(query.value(0).toLongLong());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return all;
+}
+
+} // namespace
+
+class TestQuitSignals : public QObject {
+    Q_OBJECT
+
+private slots:
+    void signalQuitsNormallyAndKeepsEveryReading_data();
+    void signalQuitsNormallyAndKeepsEveryReading();
+};
+
+void TestQuitSignals::signalQuitsNormallyAndKeepsEveryReading_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("SIGTERM") << SIGTERM << 5;
+    QTest::newRow("SIGINT") << SIGINT << 2;
+    QTest::newRow("SIGHUP") << SIGHUP << 2;
+}
+
+void TestQuitSignals::signalQuitsNormallyAndKeepsEveryReading()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(int, runs);
+    QVERIFY2(QFileInfo(QStringLiteral(CO2_SENSOR_BIN)).isExecutable(), CO2_SENSOR_BIN);
+
+    QElapsedTimer clock;
+    clock.start();
+    LoggingSensor sensor(clock);
+
+    // Throwaway settings pointed at the sensor and a throwaway data folder.
+    QTemporaryDir home;
+    const QString config = home.filePath(QStringLiteral("config"));
+    const QString data = home.filePath(QStringLiteral("data"));
+    QDir().mkpath(config + QStringLiteral("/verdalis"));
+    QFile settings(config + QStringLiteral("/verdalis/co2-sensor.json"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(QJsonDocument(QJsonObject { { "ipip", sensor.address() } }).toJson());
+    settings.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", config);
+    environment.insert("XDG_DATA_HOME", data);
+    environment.insert("XDG_RUNTIME_DIR", home.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString path = data + QStringLiteral("/verdalis/co2-sensor/readings.sqlite");
+
+    for (int run = 0; run < runs; ++run) {
+        // What was served to an earlier run after its signal is not this run's.
+        const std::size_t servedBefore = sensor.served().size();
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(CO2_SENSOR_BIN), {});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(sensor.served().size() >= servedBefore + 2, 10000);
+        // At a random moment of the commit second and the poll second.
+        QTest::qWait(int(QRandomGenerator::global()->bounded(1500)));
+        const qint64 signalledAt = clock.elapsed();
+        ::kill(pid_t(program.processId()), signalNumber);
+        QVERIFY(program.waitForFinished(5000));
+        const qint64 tookMs = clock.elapsed() - signalledAt;
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(errors.contains(QuitSignals::name(signalNumber) + QStringLiteral(": quitting")), qPrintable(errors));
+        QVERIFY2(tookMs <= 2000, qPrintable(QStringLiteral("gone %1 ms after the signal").arg(tookMs)));
+
+        const std::set<qint64> archived = archivedCo2(path);
+        for (std::size_t i = servedBefore; i < sensor.served().size(); ++i) {
+            const LoggingSensor::Served& served = sensor.served()[i];
+            if (served.atMs < signalledAt - 200)
+                QVERIFY2(archived.count(served.co2) == 1,
+                    qPrintable(QStringLiteral("run %1: CO2 %2, served %3 ms before the signal, is not archived")
+                                   .arg(run)
+                                   .arg(served.co2)
+                                   .arg(signalledAt - served.atMs)));
+        }
+    }
+}
+
+CO2_TEST_MAIN(TestQuitSignals)
+#include "tst_quitsignals.moc"
