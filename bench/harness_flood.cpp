@@ -5,7 +5,9 @@
 // network is involved. Printed: resident memory per reading (the run's own
 // readings included) and the seconds from a reading's arrival to the file.
 //
-//   build/bench/bench/harness_flood [--seconds N] [--readings N]
+//   build/bench/bench/harness_flood [--seconds N] [--readings N] [--no-archive]
+//
+// --no-archive leaves the archive closed: what the run's readings alone cost.
 //
 // Exits with 1 when readings are lost, 0 otherwise (the goals are printed,
 // not enforced: memory and time depend on the machine).
@@ -91,7 +93,9 @@ int main(int argc, char* argv[])
     HomePageState::resetSharedValuesForTesting();
     Archive archive;
     Archive::setShared(&archive);
-    archive.open(folder.path() + QStringLiteral("/readings.sqlite"));
+    const bool archiving = !arguments.contains(QStringLiteral("--no-archive"));
+    if (archiving)
+        archive.open(folder.path() + QStringLiteral("/readings.sqlite"));
 
     const std::vector<QByteArray> bodies { body(perPoll, 0), body(perPoll, 1), body(perPoll, 2) };
     const QByteArray contentType = QByteArrayLiteral("application/json");
@@ -131,8 +135,10 @@ int main(int argc, char* argv[])
         HomePageState::wwifidata.insert(HomePageState::wwifidata.end(), readings.cbegin(), readings.cend());
         for (const WifiData& reading : readings)
             archive.append(reading);
-        appended += readings.size();
-        waiting.push_back({ Clock::now(), appended });
+        if (archiving) {
+            appended += readings.size();
+            waiting.push_back({ Clock::now(), appended });
+        }
         if (++poll == seconds)
             polls.stop();
     });
@@ -157,8 +163,8 @@ int main(int argc, char* argv[])
     const double median = delays.empty() ? -1.0 : delays[delays.size() / 2];
     const ArchiveStatus status = archive.status();
 
-    std::printf(
-        "\nSummary, %d readings a poll once a second for %d s (archive and the run's readings)\n", perPoll, seconds);
+    std::printf("\nSummary, %d readings a poll once a second for %d s (%s)\n", perPoll, seconds,
+        archiving ? "archive and the run's readings" : "the run's readings alone, no archive");
     std::printf("  readings %lld, in the file %lld, still waiting %lld, dropped %lld\n",
         static_cast<long long>(readings), static_cast<long long>(appended - archive.unwritten()),
         static_cast<long long>(archive.unwritten()), static_cast<long long>(status.dropped));

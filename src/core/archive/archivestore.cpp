@@ -326,6 +326,47 @@ bool ArchiveStore::append(const std::vector<ArchiveRow>& rows)
     return true;
 }
 
+std::vector<ArchiveMinute> ArchiveStore::summariseRows(qint64 fromUs, qint64 toUs)
+{
+    // Row by row as SQLite steps through them: a minute of a sensor that
+    // answers thousands of readings a poll would be tens of megabytes as rows.
+    std::vector<ArchiveMinute> result;
+    if (!m_db.isOpen() || fromUs >= toUs)
+        return result;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(selectRows);
+    query.addBindValue(fromUs);
+    query.addBindValue(toUs);
+    if (!query.exec()) {
+        fail(QStringLiteral("read"), query.lastError().text());
+        return result;
+    }
+    BandSum co2, humi, temp, far;
+    qint64 count = 0;
+    qint64 start = 0;
+    const auto finish = [&] {
+        if (count > 0)
+            result.push_back(
+                ArchiveMinute { start, count, co2.band(count), humi.band(count), temp.band(count), far.band(count) });
+        co2 = humi = temp = far = BandSum();
+        count = 0;
+    };
+    while (query.next()) {
+        const qint64 minute = minuteStart(query.value(0).toLongLong());
+        if (count > 0 && minute != start)
+            finish();
+        start = minute;
+        co2.add(double(query.value(1).toLongLong()));
+        humi.add(decode(query.value(2)));
+        temp.add(decode(query.value(3)));
+        far.add(decode(query.value(4)));
+        ++count;
+    }
+    finish();
+    return result;
+}
+
 std::vector<ArchiveRow> ArchiveStore::rows(qint64 fromUs, qint64 toUs)
 {
     std::vector<ArchiveRow> result;
@@ -402,7 +443,7 @@ std::vector<ArchiveMinute> ArchiveStore::minutesWithin(qint64 fromUs, qint64 toU
     const qint64 summarisedEnd = std::clamp(floorDiv(watermark(summarisedToKey), minuteUs), firstMinute, endMinute);
     std::vector<ArchiveMinute> result = stored(QStringLiteral("minutes"), firstMinute, summarisedEnd, minuteUs);
     if (summarisedEnd < endMinute) {
-        const std::vector<ArchiveMinute> recent = summarise(rows(summarisedEnd * minuteUs, endMinute * minuteUs));
+        const std::vector<ArchiveMinute> recent = summariseRows(summarisedEnd * minuteUs, endMinute * minuteUs);
         result.insert(result.end(), recent.cbegin(), recent.cend());
     }
     return result;
@@ -512,8 +553,7 @@ bool ArchiveStore::storeSummaries(const QString& table, qint64 keyUs, const std:
 
 bool ArchiveStore::summariseRange(qint64 fromUs, qint64 toUs, qint64 newWatermark)
 {
-    const std::vector<ArchiveRow> found = rows(fromUs, toUs);
-    if (!storeSummaries(QStringLiteral("minutes"), minuteUs, summarise(found)))
+    if (!storeSummaries(QStringLiteral("minutes"), minuteUs, summariseRows(fromUs, toUs)))
         return false;
     if (newWatermark == m_summarisedTo)
         return true;

@@ -97,6 +97,8 @@ public:
     static std::vector<ArchiveMinute> merge(const std::vector<ArchiveMinute>& summaries, qint64 bucketUs);
 
 private:
+    // summarise(rows(fromUs, toUs)) without holding the rows.
+    std::vector<ArchiveMinute> summariseRows(qint64 fromUs, qint64 toUs);
     OpenResult checkIntegrity(const QString& path);
     OpenResult integrityOf(const QSqlDatabase& db);
     bool exec(const QString& sql);
