@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const QString cannotWrite
@@ -252,6 +256,11 @@ ArchiveStatus ArchiveWorker::commit(std::vector<ArchiveRow> rows, qint64 nowUs)
     QElapsedTimer spent;
     spent.start();
     while (m_store.retentionStep(nowUs) && spent.elapsed() < retentionBudget.count()) { }
+#ifdef __GLIBC__
+    // A commit's rows and statements are freed, but glibc keeps the pages of
+    // this thread's heap: given back, the memory stays that of the readings.
+    malloc_trim(0);
+#endif
     return status();
 }
 
