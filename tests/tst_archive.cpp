@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "shownscreen5.h"
 #include "simulatorprocess.h"
 #include "streamcapture.h"
 #include "writeprotection.h"
@@ -7,6 +8,7 @@
 #include "archive/archive.h"
 #include "archive/archivestore.h"
 #include "archive/archiveworker.h"
+#include "charts/archivestatusline.h"
 #include "charts/screen5state.h"
 #include "common/localtime.h"
 #include "sensor/homepagestate.h"
@@ -34,6 +36,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(std::vector<ArchiveRow>)
 
@@ -129,6 +132,17 @@ private slots:
     void unwritableIsReportedOnceAndResumes();
     void secondInstanceReadsButDoesNotWrite();
     void killedProgramLosesAtMostTheLastSecond();
+    void damagedTwiceKeepsEachCopy();
+    void readingsOfOneInstantTakeNeighbouringKeys_data();
+    void readingsOfOneInstantTakeNeighbouringKeys();
+    void oneCommitAtATimeTakesAllPending();
+    void secondInstanceTakesOverAndItsLineGoes();
+    void readOnlyArchiveIsShownAndResumes_data();
+    void readOnlyArchiveIsShownAndResumes();
+    void fullDiskHoldsReadingsAndResumes();
+    void heldReadingsAreCappedAndCounted();
+    void quitCountsWhatWasNotWritten();
+    void secondProgramWritesOnceTheFirstEnds();
 
 private:
     QString archivePath() const { return m_dir->path() + QStringLiteral("/verdalis/co2-sensor/readings.sqlite"); }
@@ -507,11 +521,55 @@ void TestArchive::damagedFileIsMovedAside()
     QVERIFY2(lines.size() == 1, qPrintable(lines.join(QLatin1Char('\n'))));
     QVERIFY2(lines[0].startsWith(QStringLiteral("Archive: %1 is damaged (").arg(path)), qPrintable(lines[0]));
     QVERIFY2(lines[0].contains(reason), qPrintable(lines[0]));
-    QVERIFY2(lines[0].endsWith(QStringLiteral("moved aside to %1.damaged, a new archive started").arg(path)),
-        qPrintable(lines[0]));
-    QFile aside(path + QStringLiteral(".damaged"));
+    const QString copy = archive.status().damagedCopy;
+    QVERIFY2(QRegularExpression(QStringLiteral("^%1\\.damaged-\\d{8}-\\d{6}$").arg(QRegularExpression::escape(path)))
+                 .match(copy)
+                 .hasMatch(),
+        qPrintable(copy));
+    QVERIFY2(
+        lines[0].endsWith(QStringLiteral("moved aside to %1, a new archive started").arg(copy)), qPrintable(lines[0]));
+    QFile aside(copy);
     QVERIFY(aside.open(QIODevice::ReadOnly));
     QCOMPARE(aside.readAll(), before);
+}
+
+void TestArchive::damagedTwiceKeepsEachCopy()
+{
+    const QString path = archivePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QStringList copies;
+    for (const QByteArray& damage : { QByteArray("first damage ").repeated(400), QByteArray("second").repeated(700) }) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(damage);
+        file.close();
+        // A log of its own goes along with each.
+        QFile wal(path + QStringLiteral("-wal"));
+        QVERIFY(wal.open(QIODevice::WriteOnly));
+        wal.write(damage.left(100));
+        wal.close();
+        Archive archive;
+        archive.open(path);
+        QCoro::waitFor(archive.settled());
+        QCOMPARE(archive.state(), Archive::State::Writable);
+        copies << archive.status().damagedCopy;
+        QFile kept(copies.back());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damage);
+        QFile keptWal(copies.back() + QStringLiteral("-wal"));
+        QVERIFY(keptWal.open(QIODevice::ReadOnly));
+        QCOMPARE(keptWal.readAll(), damage.left(100));
+        // On screen too, by the copy's name.
+        const QString line = ArchiveStatusLine::lineFor(archive.status());
+        QCOMPARE(line,
+            QStringLiteral("archive damaged: moved aside to %1, a new one started")
+                .arg(QFileInfo(copies.back()).fileName()));
+    }
+    QCOMPARE(copies.size(), 2);
+    QVERIFY2(copies[0] != copies[1], qPrintable(copies.join(QLatin1Char(' '))));
+    QFile first(copies[0]);
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QCOMPARE(first.readAll(), QByteArray("first damage ").repeated(400));
 }
 
 void TestArchive::unwritableIsReportedOnceAndResumes_data()
@@ -528,6 +586,7 @@ void TestArchive::unwritableIsReportedOnceAndResumes()
     QDir().mkpath(folder);
     StreamCapture stderrCapture(stderr);
     Archive archive;
+    archive.setRetryInterval(0ms);
     std::vector<std::unique_ptr<WriteProtection>> protections;
     if (whileRunning) {
         archive.open(archivePath());
@@ -661,6 +720,301 @@ void TestArchive::killedProgramLosesAtMostTheLastSecond()
         QVERIFY2(count > kept, qPrintable(QString::number(count)));
         kept = count;
     }
+    sim.terminate();
+    sim.waitForFinished(5000);
+}
+
+void TestArchive::readingsOfOneInstantTakeNeighbouringKeys_data()
+{
+    QTest::addColumn<int>("taken"); // keys already in the file from base on
+    QTest::addColumn<int>("count"); // readings appended, all stamped base
+    QTest::newRow("one answer of 10,000") << 0 << 10'000;
+    QTest::newRow("clock back into a run of taken keys") << 5'000 << 3;
+}
+
+void TestArchive::readingsOfOneInstantTakeNeighbouringKeys()
+{
+    QFETCH(int, taken);
+    QFETCH(int, count);
+    QDir().mkpath(QFileInfo(archivePath()).absolutePath());
+    ArchiveStore store;
+    QCOMPARE(store.open(archivePath(), ArchiveStore::Mode::Write), ArchiveStore::OpenResult::Opened);
+    std::vector<ArchiveRow> before;
+    for (int i = 0; i < taken; ++i)
+        before.push_back(row(base + i, 400));
+    QVERIFY(store.append(before));
+    std::vector<ArchiveRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back(row(base, 1000 + i));
+    QVERIFY(store.append(rows));
+    const std::vector<ArchiveRow> stored = store.rows(base, base + day);
+    QCOMPARE(stored.size(), std::size_t(taken + count));
+    // Every reading kept, in order, each on the next free microsecond.
+    for (int i = 0; i < taken + count; ++i) {
+        QCOMPARE(stored[std::size_t(i)].timeUs, base + i);
+        QCOMPARE(stored[std::size_t(i)].co2, i < taken ? 400 : 1000 + (i - taken));
+    }
+}
+
+void TestArchive::oneCommitAtATimeTakesAllPending()
+{
+    Archive archive;
+    archive.open(archivePath());
+    QCoro::waitFor(archive.settled());
+    QSignalSpy commits(&archive, &Archive::committed);
+    archive.append(row(base, 500));
+    archive.commit();
+    QVERIFY(archive.commitInFlight());
+    // Ticks while it is under way post nothing; what they would have taken
+    // goes with one commit right after it.
+    archive.append(row(base + second, 501));
+    archive.commit();
+    archive.append(row(base + 2 * second, 502));
+    archive.commit();
+    QTRY_COMPARE(commits.count(), 2);
+    QVERIFY(!archive.commitInFlight());
+    QCOMPARE(archive.unwritten(), 0);
+    const ArchiveSpan span = QCoro::waitFor(archive.read(base, base + day, false));
+    QCOMPARE(span.rows.size(), std::size_t(3));
+    QCOMPARE(commits.count(), 2);
+}
+
+void TestArchive::secondInstanceTakesOverAndItsLineGoes()
+{
+    auto writer = std::make_unique<Archive>();
+    writer->open(archivePath());
+    writer->append(row(base, 600));
+    QCoro::waitFor(writer->read(base, base + 1, false));
+    QCOMPARE(writer->state(), Archive::State::Writable);
+
+    StreamCapture stderrCapture(stderr);
+    Archive other;
+    other.setRetryInterval(0ms);
+    Archive::setShared(&other);
+    const std::unique_ptr<Screen5> screen = shownScreen5();
+    other.open(archivePath());
+    QTRY_COMPARE(other.state(), Archive::State::ReadOnly);
+    // The Charts screen says so, to screen readers too.
+    const ArchiveStatusLine* line = screen->archiveStatusLine();
+    QTRY_VERIFY(line->isVisible());
+    QVERIFY2(line->text().startsWith(QStringLiteral("archive read-only: another window of this program writes it")),
+        qPrintable(line->text()));
+    QCOMPARE(line->accessibleName(), line->text());
+    // Still only reading while the writer runs.
+    other.commit();
+    QCoro::waitFor(other.settled());
+    QCOMPARE(other.state(), Archive::State::ReadOnly);
+
+    writer.reset();
+    // The next commit tick takes the lock: readings from then on are kept.
+    QTRY_COMPARE(other.state(), Archive::State::Writable);
+    QTRY_VERIFY(!line->isVisible());
+    other.append(row(base + 5 * second, 605));
+    const ArchiveSpan span = QCoro::waitFor(other.read(base, base + day, false));
+    stderrCapture.restore();
+    QCOMPARE(span.rows.size(), std::size_t(2));
+    QCOMPARE(span.rows.back().co2, 605);
+    const QStringList lines = stderrCapture.lines();
+    QVERIFY2(lines.size() == 2, qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(lines[1], QStringLiteral("Archive: the other instance ended; this one writes %1 now").arg(archivePath()));
+}
+
+void TestArchive::readOnlyArchiveIsShownAndResumes_data()
+{
+    QTest::addColumn<QString>("protectedPart"); // "" for the database itself
+    QTest::newRow("read-only database") << QString();
+    QTest::newRow("read-only index file left behind") << QStringLiteral("-shm");
+}
+
+void TestArchive::readOnlyArchiveIsShownAndResumes()
+{
+    QFETCH(QString, protectedPart);
+    {
+        Archive archive;
+        archive.open(archivePath());
+        archive.append(row(base, 610));
+        QCoro::waitFor(archive.read(base, base + 1, false));
+    }
+    const QString target = archivePath() + protectedPart;
+    if (!protectedPart.isEmpty()) {
+        QFile side(target);
+        QVERIFY(side.open(QIODevice::WriteOnly));
+    }
+    auto protection = std::make_unique<WriteProtection>(target);
+    if (protection->canWrite())
+        QSKIP("this system lets the test write into a read-only file");
+
+    StreamCapture stderrCapture(stderr);
+    Archive archive;
+    archive.setRetryInterval(0ms);
+    archive.open(archivePath());
+    // What it holds is still shown.
+    const ArchiveSpan shown = QCoro::waitFor(archive.read(base - day, base + day, false));
+    QCOMPARE(archive.state(), Archive::State::Failed);
+    QCOMPARE(shown.rows.size(), std::size_t(1));
+    archive.append(row(base + second, 611));
+    archive.append(row(base + 2 * second, 612));
+    archive.commit();
+    QTRY_COMPARE(archive.status().waiting, 2);
+    const ArchiveStatus status = archive.status();
+    QVERIFY(status.readable);
+    const QString text = ArchiveStatusLine::lineFor(status);
+    QVERIFY2(text.startsWith(QStringLiteral("archive read-only: ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("(2 readings waiting)")), qPrintable(text));
+    // The file that is the problem, by name.
+    if (!protectedPart.isEmpty())
+        QVERIFY2(status.reason.contains(target), qPrintable(status.reason));
+
+    protection.reset();
+    archive.commit();
+    QTRY_COMPARE(archive.state(), Archive::State::Writable);
+    const ArchiveSpan span = QCoro::waitFor(archive.read(base - day, base + day, false));
+    stderrCapture.restore();
+    QCOMPARE(span.rows.size(), std::size_t(3));
+    QCOMPARE(span.rows.back().co2, 612);
+    QVERIFY(ArchiveStatusLine::lineFor(archive.status()).isEmpty());
+    const QStringList lines = stderrCapture.lines();
+    QVERIFY2(lines.size() == 2, qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY2(
+        lines[0].startsWith(QStringLiteral("Archive: cannot write to %1 (").arg(archivePath())), qPrintable(lines[0]));
+    if (!protectedPart.isEmpty())
+        QVERIFY2(lines[0].contains(target), qPrintable(lines[0]));
+}
+
+void TestArchive::fullDiskHoldsReadingsAndResumes()
+{
+    Archive archive;
+    archive.setRetryInterval(0ms);
+    archive.open(archivePath());
+    archive.append(row(base, 620));
+    QCoro::waitFor(archive.read(base, base + 1, false));
+    QCOMPARE(archive.state(), Archive::State::Writable);
+
+    // As a full disk does, without a mount: no file of this process may
+    // grow past its size now (the signal that would end the process is
+    // ignored, so the write fails instead).
+    const qint64 largest = std::max(QFileInfo(archivePath()).size(), QFileInfo(archivePath() + "-wal").size());
+    rlimit saved {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(largest + 4096);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::vector<ArchiveRow> flood;
+    for (int i = 1; i <= 20'000; ++i)
+        archive.append(row(base + i * 1000, 400 + i % 900));
+    archive.commit();
+    QTRY_COMPARE(archive.state(), Archive::State::Failed);
+    const ArchiveStatus status = archive.status();
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, previousHandler);
+    QCOMPARE(status.waiting, 20'000);
+    const QString text = ArchiveStatusLine::lineFor(status);
+    QVERIFY2(text.startsWith(QStringLiteral("archive cannot be written: ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("(20,000 readings waiting)")), qPrintable(text));
+
+    archive.commit();
+    QTRY_COMPARE(archive.state(), Archive::State::Writable);
+    const ArchiveSpan span = QCoro::waitFor(archive.read(base - day, base + day, false));
+    QCOMPARE(span.rows.size(), std::size_t(20'001));
+    QCOMPARE(archive.unwritten(), 0);
+}
+
+void TestArchive::heldReadingsAreCappedAndCounted()
+{
+    const QString folder = QFileInfo(archivePath()).absolutePath();
+    QDir().mkpath(folder);
+    WriteProtection protection(folder);
+    if (protection.canWrite())
+        QSKIP("this system lets the test write into a protected folder");
+    StreamCapture stderrCapture(stderr);
+    ArchiveWorker worker;
+    QCOMPARE(worker.open(archivePath()).state, ArchiveState::Failed);
+    std::vector<ArchiveRow> rows(ArchiveWorker::maxHeldRows + 1204, row(base, 640));
+    const ArchiveStatus status = worker.commit(std::move(rows), base);
+    stderrCapture.restore();
+    QCOMPARE(status.waiting, qint64(ArchiveWorker::maxHeldRows));
+    QCOMPARE(status.dropped, 1204);
+    QVERIFY2(ArchiveStatusLine::lineFor(status).endsWith(QStringLiteral("; 1,204 readings could not be kept")),
+        qPrintable(ArchiveStatusLine::lineFor(status)));
+    const QStringList lines = stderrCapture.lines();
+    QVERIFY2(lines.size() == 2 && lines[1].contains(QStringLiteral("dropped")), qPrintable(lines.join('\n')));
+}
+
+void TestArchive::quitCountsWhatWasNotWritten()
+{
+    const QString folder = QFileInfo(archivePath()).absolutePath();
+    QDir().mkpath(folder);
+    WriteProtection protection(folder);
+    if (protection.canWrite())
+        QSKIP("this system lets the test write into a protected folder");
+    StreamCapture stderrCapture(stderr);
+    {
+        Archive archive;
+        archive.open(archivePath());
+        for (int i = 0; i < 3; ++i)
+            archive.append(row(base + i * second, 650));
+        archive.commit();
+        archive.append(row(base + 3 * second, 653));
+    }
+    stderrCapture.restore();
+    const QStringList lines = stderrCapture.lines();
+    QVERIFY2(lines.size() == 2, qPrintable(lines.join('\n')));
+    QCOMPARE(
+        lines[1], QStringLiteral("Archive: 4 readings were not written: %1 could not be written").arg(archivePath()));
+}
+
+void TestArchive::secondProgramWritesOnceTheFirstEnds()
+{
+    const QString simulator = qEnvironmentVariable("CO2_SENSOR_SIM");
+    if (simulator.isEmpty() || !QFileInfo(simulator).isExecutable())
+        QSKIP("CO2_SENSOR_SIM does not name the sensor simulator (ctest sets it)");
+    QProcess sim;
+    const QString simAddress = startSimulator(sim, simulator, {});
+    if (simAddress.isEmpty())
+        return;
+    const QString home = m_dir->path() + QStringLiteral("/home");
+    const QString config = home + QStringLiteral("/config");
+    const QString data = home + QStringLiteral("/data");
+    QDir().mkpath(config + QStringLiteral("/verdalis"));
+    QFile settings(config + QStringLiteral("/verdalis/co2-sensor.json"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write(QJsonDocument(QJsonObject { { "ipip", simAddress } }).toJson());
+    settings.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", config);
+    environment.insert("XDG_DATA_HOME", data);
+    environment.insert("XDG_RUNTIME_DIR", m_dir->path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString path = data + QStringLiteral("/verdalis/co2-sensor/readings.sqlite");
+    const auto newest = [&path] {
+        Peek peek(path);
+        return peek.value(QStringLiteral("SELECT max(t) FROM readings")).toLongLong();
+    };
+    const auto nowUs = [] { return QDateTime::currentMSecsSinceEpoch() * 1000; };
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(CO2_SENSOR_BIN), {});
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path) && newest() > 0, 10000);
+    QProcess later;
+    later.setProcessEnvironment(environment);
+    later.start(QStringLiteral(CO2_SENSOR_BIN), {});
+    QVERIFY(later.waitForStarted());
+    QByteArray laterErrors;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (laterErrors += later.readAllStandardError()).contains("is written by another running instance"), 10000);
+
+    ::kill(pid_t(first.processId()), SIGKILL);
+    const qint64 killed = nowUs();
+    QVERIFY(first.waitForFinished(5000));
+    // Only the second one can have written these.
+    QTRY_VERIFY_WITH_TIMEOUT(newest() > killed, 10000);
+    QVERIFY2(nowUs() - killed < 10'000'000, qPrintable(QString::number((nowUs() - killed) / 1000)));
+    later.terminate();
+    QVERIFY(later.waitForFinished(5000));
     sim.terminate();
     sim.waitForFinished(5000);
 }

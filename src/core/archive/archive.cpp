@@ -4,18 +4,46 @@
 #include "common/localtime.h"
 #include "sensor/wifidata.h"
 
+#include "common/console.h"
+
 #include <QCoroFuture>
+#include <QCoroSignal>
 #include <QFuture>
+#include <QPointer>
 #include <QPromise>
 #include <QStandardPaths>
+
+#include <atomic>
+#include <mutex>
+
+// What the archive's thread shares with the GUI thread's side: where the
+// answers go (nowhere once quitting gave up waiting) and how many readings
+// it was given that are not in the file yet.
+struct Archive::Link {
+    std::mutex mutex;
+    Archive* archive = nullptr;
+    std::atomic<qint64> unwritten { 0 };
+
+    void answer(const ArchiveStatus& status, bool fromCommit)
+    {
+        const std::lock_guard lock(mutex);
+        if (archive)
+            QMetaObject::invokeMethod(
+                archive, [archive = archive, status, fromCommit] { archive->answer(status, fromCommit); },
+                Qt::QueuedConnection);
+    }
+};
 
 Archive::Archive(QObject* parent, const Clock& clock)
     : QObject(parent)
     , m_clock(clock)
+    , m_thread(new QThread)
     , m_threadContext(new QObject)
     , m_worker(std::make_unique<ArchiveWorker>())
+    , m_link(std::make_shared<Link>())
 {
-    m_thread.setObjectName(QStringLiteral("archive"));
+    m_link->archive = this;
+    m_thread->setObjectName(QStringLiteral("archive"));
     m_commitTimer.setInterval(commitInterval);
     connect(&m_commitTimer, &QTimer::timeout, this, &Archive::commit);
 }
@@ -24,16 +52,55 @@ Archive::~Archive()
 {
     if (s_shared == this)
         s_shared = nullptr;
-    if (m_thread.isRunning()) {
-        m_commitTimer.stop();
-        commit();
-        post([](ArchiveWorker& worker) {
+    if (!m_thread->isRunning()) {
+        delete m_threadContext;
+        delete m_thread;
+        return;
+    }
+    m_commitTimer.stop();
+    // The last commit goes whether or not one is under way.
+    std::vector<ArchiveRow> rows;
+    rows.swap(m_pending);
+    m_link->unwritten += qint64(rows.size());
+    const qint64 nowUs = m_clock.now().wall.microsecondsSinceEpoch();
+    post([link = m_link, rows = std::move(rows), nowUs](ArchiveWorker& worker) mutable {
+        // A read-only instance has nothing of its own to write; a failed
+        // archive gets one more try at once.
+        if (worker.state() == ArchiveState::ReadOnly) {
             worker.close();
             QThread::currentThread()->quit();
-        });
-        m_thread.wait();
+            return;
+        }
+        worker.setRetryInterval(std::chrono::milliseconds(0));
+        const qint64 given = qint64(rows.size()) + qint64(worker.heldRows());
+        // Quitting is no time to delete: retention waits for the next run.
+        const ArchiveStatus status = worker.commit(std::move(rows), nowUs, ArchiveStore::Pruning::Paused);
+        link->unwritten -= given - status.waiting;
+        worker.close();
+        QThread::currentThread()->quit();
+    });
+    const bool finished = m_thread->wait(QDeadlineTimer(quitWait));
+    {
+        const std::lock_guard lock(m_link->mutex);
+        m_link->archive = nullptr;
     }
+    const qint64 unwritten = m_link->unwritten;
+    if (!finished) {
+        // The thread may be in the middle of a long write: it is left to it,
+        // with everything it uses, as the process ends. WAL keeps the file
+        // sound whenever the process stops.
+        Console::problem(QStringLiteral("Archive: %1 readings were not written: the archive did not finish within %2 s")
+                             .arg(unwritten)
+                             .arg(std::chrono::duration_cast<std::chrono::seconds>(quitWait).count()));
+        (void)m_worker.release();
+        return;
+    }
+    if (unwritten > 0)
+        Console::problem(QStringLiteral("Archive: %1 readings were not written: %2 could not be written")
+                             .arg(unwritten)
+                             .arg(m_path));
     delete m_threadContext;
+    delete m_thread;
 }
 
 QString Archive::defaultPath()
@@ -57,30 +124,67 @@ void Archive::post(std::function<void(ArchiveWorker&)> job)
         m_threadContext, [worker = m_worker.get(), job = std::move(job)] { job(*worker); }, Qt::QueuedConnection);
 }
 
-void Archive::setState(State state)
+ArchiveStatus Archive::status() const
 {
-    if (state == m_state)
-        return;
-    m_state = state;
-    if (m_state == State::ReadOnly)
+    ArchiveStatus status = m_workerStatus;
+    status.waiting += qint64(m_pending.size());
+    status.dropped += m_droppedPending;
+    return status;
+}
+
+qint64 Archive::unwritten() const
+{
+    return m_link->unwritten + qint64(m_pending.size());
+}
+
+void Archive::setStatus(const ArchiveStatus& status)
+{
+    const State before = m_workerStatus.state;
+    m_workerStatus = status;
+    if (status.state == State::ReadOnly)
         m_pending.clear();
-    emit stateChanged(m_state);
+    if (status.state != before)
+        emit stateChanged(status.state);
+    const ArchiveStatus shown = this->status();
+    if (shown != m_status) {
+        m_status = shown;
+        emit statusChanged(m_status);
+    }
+}
+
+void Archive::answer(const ArchiveStatus& status, bool fromCommit)
+{
+    if (fromCommit)
+        m_inFlight = false;
+    setStatus(status);
+    if (fromCommit)
+        emit committed();
+    if (!m_inFlight && m_commitWanted) {
+        m_commitWanted = false;
+        commit();
+    }
 }
 
 void Archive::open(const QString& path)
 {
-    if (m_thread.isRunning())
+    if (m_thread->isRunning())
         return;
     m_path = path;
-    setState(State::Opening);
-    m_threadContext->moveToThread(&m_thread);
-    m_thread.start();
-    post([this, path](ArchiveWorker& worker) {
-        const State state = worker.open(path);
-        QMetaObject::invokeMethod(
-            this, [this, state] { setState(state); }, Qt::QueuedConnection);
-    });
+    ArchiveStatus opening;
+    opening.state = State::Opening;
+    setStatus(opening);
+    m_threadContext->moveToThread(m_thread);
+    m_thread->start();
+    post([link = m_link, path](ArchiveWorker& worker) { link->answer(worker.open(path), false); });
     m_commitTimer.start();
+}
+
+void Archive::setRetryInterval(std::chrono::milliseconds interval)
+{
+    if (m_thread->isRunning())
+        post([interval](ArchiveWorker& worker) { worker.setRetryInterval(interval); });
+    else
+        m_worker->setRetryInterval(interval);
 }
 
 void Archive::append(const WifiData& reading)
@@ -90,14 +194,30 @@ void Archive::append(const WifiData& reading)
 
 void Archive::append(const ArchiveRow& row)
 {
-    if (m_state == State::Opening || m_state == State::Writable || m_state == State::Failed)
-        m_pending.push_back(row);
+    const State state = m_workerStatus.state;
+    if (state != State::Opening && state != State::Writable && state != State::Failed)
+        return;
+    m_pending.push_back(row);
+    if (m_pending.size() > maxPendingRows + maxPendingRows / 8) {
+        // Dropped a slice at a time, so a flood costs no shift per reading.
+        const std::size_t excess = m_pending.size() - maxPendingRows;
+        m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(excess));
+        if (m_droppedPending == 0)
+            Console::problem(
+                QStringLiteral("Archive: the oldest waiting readings are dropped: the archive does not keep up"));
+        m_droppedPending += qint64(excess);
+    }
 }
 
 void Archive::commit()
 {
-    if (!m_thread.isRunning())
+    if (!m_thread->isRunning())
         return;
+    if (m_inFlight) {
+        m_commitWanted = true;
+        return;
+    }
+    m_inFlight = true;
     const Instant now = m_clock.now();
     m_clockWatch.observe(now);
     const qint64 nowUs = now.wall.microsecondsSinceEpoch();
@@ -105,10 +225,16 @@ void Archive::commit()
         = m_clockWatch.wallTrusted(now) ? ArchiveStore::Pruning::Allowed : ArchiveStore::Pruning::Paused;
     std::vector<ArchiveRow> rows;
     rows.swap(m_pending);
-    post([this, rows = std::move(rows), nowUs, pruning](ArchiveWorker& worker) mutable {
-        const State state = worker.commit(std::move(rows), nowUs, pruning);
-        QMetaObject::invokeMethod(
-            this, [this, state] { setState(state); }, Qt::QueuedConnection);
+    // The next second brings about as many: room for them at once.
+    m_pending.reserve(rows.size());
+    m_link->unwritten += qint64(rows.size());
+    post([link = m_link, rows = std::move(rows), nowUs, pruning](ArchiveWorker& worker) mutable {
+        const qint64 given = qint64(rows.size()) + qint64(worker.heldRows());
+        const ArchiveStatus status = worker.commit(std::move(rows), nowUs, pruning);
+        // Written, dropped, or let go by a read-only instance: no longer
+        // waiting to be written.
+        link->unwritten -= given - status.waiting;
+        link->answer(status, true);
     });
 }
 
@@ -124,10 +250,19 @@ QCoro::Task<ArchiveSpan> Archive::read(qint64 fromUs, qint64 toUs, std::chrono::
 
 QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs)
 {
-    if (!m_thread.isRunning())
+    if (!m_thread->isRunning())
         co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs };
-    if (!m_pending.empty())
-        commit();
+    if (!m_pending.empty()) {
+        // Readings appended before the call are included: they go with the
+        // next commit, after the one under way.
+        QPointer<Archive> self(this);
+        while (self && m_inFlight)
+            co_await qCoro(this, &Archive::committed);
+        if (!self)
+            co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs };
+        if (!m_pending.empty())
+            commit();
+    }
     // The span goes back by pointer: a year of minutes is tens of megabytes
     // and is never copied.
     auto promise = std::make_shared<QPromise<std::shared_ptr<ArchiveSpan>>>();
@@ -143,7 +278,7 @@ QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bu
 
 QCoro::Task<> Archive::settled()
 {
-    if (!m_thread.isRunning())
+    if (!m_thread->isRunning())
         co_return;
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> future = promise->future();

@@ -20,9 +20,9 @@ struct WifiData;
 
 // The durable archive of every reading, as the GUI thread sees it. Readings
 // are collected here and committed once a second on the archive's own
-// thread, which also reads, summarises and prunes: a database call can take
-// longer than a frame (a checkpoint, a year's read, the integrity check of a
-// large file at opening), and none of it may hold up the window.
+// thread (one commit at a time, each taking all that waits), which also reads, summarises and prunes: a database call
+// can take longer than a frame (a checkpoint, a year's read, the integrity check of a large file at opening), and none
+// of it may hold up the window.
 //
 // Times are UTC microseconds since the epoch; callers show them in local
 // time.
@@ -33,12 +33,19 @@ class Archive final : public QObject {
 public:
     using State = ArchiveState;
     static constexpr std::chrono::milliseconds commitInterval { 1000 };
+    // How long quitting waits for the last commit.
+    static constexpr std::chrono::milliseconds quitWait { 5000 };
+    // Readings waiting here for the archive's thread at most; beyond it the
+    // oldest are dropped (and counted), as the thread does with the ones it
+    // cannot write.
+    static constexpr std::size_t maxPendingRows = 86'400;
 
     // The clock stamps nothing here (readings come stamped); it says how old
     // the stored readings are and whether that can be believed. The
     // system's unless a test gives its own.
     explicit Archive(QObject* parent = nullptr, const Clock& clock = Clock::system());
-    // Commits what is still pending and closes the file.
+    // Commits what is still pending and closes the file, waiting at most
+    // quitWait; what is not written by then is counted on standard error.
     ~Archive() override;
 
     // $XDG_DATA_HOME/verdalis/co2-sensor/readings.sqlite on Linux, the same
@@ -53,7 +60,9 @@ public:
     // Opens (or creates) the file and starts the commit timer. Once only.
     void open(const QString& path = defaultPath());
     QString path() const { return m_path; }
-    State state() const { return m_state; }
+    State state() const { return m_status.state; }
+    // The state with its reason and the readings waiting and dropped.
+    ArchiveStatus status() const;
 
     // Keeps one reading; it reaches the file at the next commit.
     void append(const WifiData& reading);
@@ -72,11 +81,18 @@ public:
     QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, std::chrono::minutes bucket);
 
     // The commit tick: hands the pending readings to the archive's thread,
-    // which writes them in one transaction and does a little retention.
+    // which writes them in one transaction and does a little retention. With
+    // a commit still under way, the pending ones follow as soon as it ends.
     // Nothing is deleted for its age until the wall clock has kept pace with
     // the machine's own for an hour (see ClockWatch): a clock set forward by
     // a month, then put right, deletes nothing.
     void commit();
+    bool commitInFlight() const { return m_inFlight; }
+    // Readings appended and kept that are not in the file yet.
+    qint64 unwritten() const;
+
+    // Tests: a read-only or failed archive tries again at every commit.
+    void setRetryInterval(std::chrono::milliseconds interval);
 
     // Answers once every call made before it has been carried out on the
     // archive's thread.
@@ -84,21 +100,33 @@ public:
 
 signals:
     void stateChanged(Archive::State state);
+    void statusChanged(const ArchiveStatus& status);
+    // A commit came back from the archive's thread.
+    void committed();
 
 private:
+    struct Link;
+
     void post(std::function<void(ArchiveWorker&)> job);
     QCoro::Task<ArchiveSpan> readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs);
-    void setState(State state);
+    void setStatus(const ArchiveStatus& status);
+    void answer(const ArchiveStatus& status, bool fromCommit);
 
     static inline Archive* s_shared = nullptr;
 
     const Clock& m_clock;
     ClockWatch m_clockWatch;
     QString m_path;
-    State m_state = State::Closed;
+    ArchiveStatus m_status;
+    ArchiveStatus m_workerStatus;
     std::vector<ArchiveRow> m_pending;
+    qint64 m_droppedPending = 0;
+    bool m_inFlight = false;
+    bool m_commitWanted = false;
     QTimer m_commitTimer;
-    QThread m_thread;
+    // Both let go, not deleted, when quitting cannot wait for the thread.
+    QThread* m_thread = nullptr;
     QObject* m_threadContext = nullptr; // lives on m_thread
     std::unique_ptr<ArchiveWorker> m_worker; // used on m_thread only
+    std::shared_ptr<Link> m_link;
 };

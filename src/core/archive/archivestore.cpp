@@ -1,6 +1,7 @@
 #include "archivestore.h"
 
 #include <QAtomicInteger>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -107,10 +108,69 @@ bool ArchiveStore::exec(const QString& sql)
     return true;
 }
 
-ArchiveStore::OpenResult ArchiveStore::open(const QString& path, Mode mode)
+ArchiveStore::OpenResult ArchiveStore::checkIntegrity(const QString& path)
+{
+    // Through a read-only connection of its own: a writer's would fold the
+    // log into a damaged file and delete it on closing, and the damaged copy
+    // moved aside would no longer be as it was found.
+    const QString name = m_connection + QStringLiteral("-check");
+    OpenResult result = OpenResult::Opened;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            result = integrityOf(db);
+        } else {
+            fail({}, db.lastError().text());
+            result = OpenResult::Failed;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+ArchiveStore::OpenResult ArchiveStore::integrityOf(const QSqlDatabase& db)
+{
+    // The first read of the file is where SQLite finds out that it is no
+    // database at all; a broken page shows in the integrity check.
+    QSqlQuery check(db);
+    check.setForwardOnly(true);
+    if (!check.exec(QStringLiteral("PRAGMA integrity_check"))) {
+        const int code = check.lastError().nativeErrorCode().toInt() & 0xff;
+        fail({}, check.lastError().text());
+        return code == sqliteNotADatabase || code == sqliteCorrupt ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    QStringList findings;
+    while (check.next())
+        findings << check.value(0).toString();
+    if (findings != QStringList { QStringLiteral("ok") }) {
+        // The report may run to hundreds of lines; the first says enough.
+        QStringList problems = findings.join(QLatin1Char('\n')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        problems.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("***")); });
+        QString summary = problems.value(0);
+        if (problems.size() > 1)
+            summary += QStringLiteral(" and %1 more problems").arg(problems.size() - 1);
+        fail(QStringLiteral("integrity check"), summary);
+        return OpenResult::Damaged;
+    }
+    return OpenResult::Opened;
+}
+
+ArchiveStore::OpenResult ArchiveStore::open(const QString& path, Mode mode, Check check)
 {
     close();
     m_error.clear();
+    m_integrityPassed = false;
+    if (mode == Mode::Write && check == Check::Full) {
+        if (QFileInfo::exists(path)) {
+            const OpenResult checked = checkIntegrity(path);
+            if (checked != OpenResult::Opened)
+                return checked;
+        }
+        m_integrityPassed = true;
+    }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);
     if (mode == Mode::Read)
@@ -121,30 +181,6 @@ ArchiveStore::OpenResult ArchiveStore::open(const QString& path, Mode mode)
         return OpenResult::Failed;
     }
     if (mode == Mode::Write) {
-        // The first read of the file is where SQLite finds out that it is no
-        // database at all; a broken page shows in the integrity check.
-        QSqlQuery check(m_db);
-        check.setForwardOnly(true);
-        if (!check.exec(QStringLiteral("PRAGMA integrity_check"))) {
-            const int code = check.lastError().nativeErrorCode().toInt() & 0xff;
-            fail({}, check.lastError().text());
-            close();
-            return code == sqliteNotADatabase || code == sqliteCorrupt ? OpenResult::Damaged : OpenResult::Failed;
-        }
-        QStringList findings;
-        while (check.next())
-            findings << check.value(0).toString();
-        if (findings != QStringList { QStringLiteral("ok") }) {
-            // The report may run to hundreds of lines; the first says enough.
-            QStringList problems = findings.join(QLatin1Char('\n')).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            problems.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("***")); });
-            QString summary = problems.value(0);
-            if (problems.size() > 1)
-                summary += QStringLiteral(" and %1 more problems").arg(problems.size() - 1);
-            fail(QStringLiteral("integrity check"), summary);
-            close();
-            return OpenResult::Damaged;
-        }
         // WAL: a commit is one append to the log, readers never block the
         // writer, and a process killed mid-write leaves the file sound. With
         // synchronous=NORMAL a commit is not flushed to the device, so it
@@ -217,7 +253,19 @@ bool ArchiveStore::append(const std::vector<ArchiveRow>& rows)
     QSqlQuery insert(m_db);
     bool ok = insert.prepare(QStringLiteral(
         "INSERT INTO readings(t, co2, humi, temp, far) VALUES(?, ?, ?, ?, ?) ON CONFLICT(t) DO NOTHING"));
+    // The end of the run of taken keys that starts at a given one: one index
+    // walk in SQLite, where trying each next microsecond took a statement each.
+    QSqlQuery nextFree(m_db);
+    ok = ok
+        && nextFree.prepare(QStringLiteral("SELECT r.t + 1 FROM readings r WHERE r.t >= ?"
+                                           " AND NOT EXISTS (SELECT 1 FROM readings s WHERE s.t = r.t + 1)"
+                                           " ORDER BY r.t LIMIT 1"));
     std::vector<qint64> lateMinutes;
+    // The readings of one answer carry almost the same time: each goes right
+    // after the one before it rather than colliding with it first.
+    qint64 previousTime = std::numeric_limits<qint64>::min();
+    qint64 previousKey = std::numeric_limits<qint64>::min();
+    const QString insertWhat = QStringLiteral("insert");
     for (const ArchiveRow& row : rows) {
         if (!ok)
             break;
@@ -226,13 +274,30 @@ bool ArchiveStore::append(const std::vector<ArchiveRow>& rows)
         insert.bindValue(3, encode(row.temp));
         insert.bindValue(4, encode(row.far));
         qint64 time = row.timeUs;
-        for (;;) {
-            insert.bindValue(0, time);
-            ok = insert.exec();
-            if (!ok || insert.numRowsAffected() == 1)
-                break;
-            ++time;
+        if (time >= previousTime && time <= previousKey && previousKey < std::numeric_limits<qint64>::max())
+            time = previousKey + 1;
+        insert.bindValue(0, time);
+        ok = insert.exec();
+        if (ok && insert.numRowsAffected() != 1) {
+            nextFree.bindValue(0, time);
+            ok = nextFree.exec() && nextFree.next();
+            if (ok) {
+                time = nextFree.value(0).toLongLong();
+                nextFree.finish();
+                insert.bindValue(0, time);
+                ok = insert.exec() && insert.numRowsAffected() == 1;
+            } else if (nextFree.lastError().type() == QSqlError::NoError) {
+                fail(insertWhat, QStringLiteral("no free time left after %1").arg(time));
+                m_db.rollback();
+                return false;
+            } else {
+                fail(insertWhat, nextFree.lastError().text());
+                m_db.rollback();
+                return false;
+            }
         }
+        previousTime = row.timeUs;
+        previousKey = time;
         // A reading older than the summaries (the clock went back) changes
         // a minute already summarised.
         if (time < m_summarisedTo)
@@ -259,6 +324,47 @@ bool ArchiveStore::append(const std::vector<ArchiveRow>& rows)
         return false;
     }
     return true;
+}
+
+std::vector<ArchiveMinute> ArchiveStore::summariseRows(qint64 fromUs, qint64 toUs)
+{
+    // Row by row as SQLite steps through them: a minute of a sensor that
+    // answers thousands of readings a poll would be tens of megabytes as rows.
+    std::vector<ArchiveMinute> result;
+    if (!m_db.isOpen() || fromUs >= toUs)
+        return result;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(selectRows);
+    query.addBindValue(fromUs);
+    query.addBindValue(toUs);
+    if (!query.exec()) {
+        fail(QStringLiteral("read"), query.lastError().text());
+        return result;
+    }
+    BandSum co2, humi, temp, far;
+    qint64 count = 0;
+    qint64 start = 0;
+    const auto finish = [&] {
+        if (count > 0)
+            result.push_back(
+                ArchiveMinute { start, count, co2.band(count), humi.band(count), temp.band(count), far.band(count) });
+        co2 = humi = temp = far = BandSum();
+        count = 0;
+    };
+    while (query.next()) {
+        const qint64 minute = minuteStart(query.value(0).toLongLong());
+        if (count > 0 && minute != start)
+            finish();
+        start = minute;
+        co2.add(double(query.value(1).toLongLong()));
+        humi.add(decode(query.value(2)));
+        temp.add(decode(query.value(3)));
+        far.add(decode(query.value(4)));
+        ++count;
+    }
+    finish();
+    return result;
 }
 
 std::vector<ArchiveRow> ArchiveStore::rows(qint64 fromUs, qint64 toUs)
@@ -337,7 +443,7 @@ std::vector<ArchiveMinute> ArchiveStore::minutesWithin(qint64 fromUs, qint64 toU
     const qint64 summarisedEnd = std::clamp(floorDiv(watermark(summarisedToKey), minuteUs), firstMinute, endMinute);
     std::vector<ArchiveMinute> result = stored(QStringLiteral("minutes"), firstMinute, summarisedEnd, minuteUs);
     if (summarisedEnd < endMinute) {
-        const std::vector<ArchiveMinute> recent = summarise(rows(summarisedEnd * minuteUs, endMinute * minuteUs));
+        const std::vector<ArchiveMinute> recent = summariseRows(summarisedEnd * minuteUs, endMinute * minuteUs);
         result.insert(result.end(), recent.cbegin(), recent.cend());
     }
     return result;
@@ -447,8 +553,7 @@ bool ArchiveStore::storeSummaries(const QString& table, qint64 keyUs, const std:
 
 bool ArchiveStore::summariseRange(qint64 fromUs, qint64 toUs, qint64 newWatermark)
 {
-    const std::vector<ArchiveRow> found = rows(fromUs, toUs);
-    if (!storeSummaries(QStringLiteral("minutes"), minuteUs, summarise(found)))
+    if (!storeSummaries(QStringLiteral("minutes"), minuteUs, summariseRows(fromUs, toUs)))
         return false;
     if (newWatermark == m_summarisedTo)
         return true;

@@ -37,17 +37,25 @@ public:
     ArchiveStore();
     ~ArchiveStore();
 
+    enum class Check {
+        Full, // the whole file is read through SQLite's integrity check
+        None, // the file passed the check before and has not changed since
+    };
+
     // Opens the file, creating it and its schema when writing. A writer checks
-    // the whole file first and answers Damaged without touching it when it is
-    // no sound database. error() tells why when the answer is not Opened.
-    OpenResult open(const QString& path, Mode mode);
+    // the whole file first (unless told it passed already) and answers Damaged
+    // without touching it when it is no sound database. error() tells why
+    // when the answer is not Opened; integrityPassed() whether the check ran
+    // and found the file sound, also when opening failed after it.
+    OpenResult open(const QString& path, Mode mode, Check check = Check::Full);
+    bool integrityPassed() const { return m_integrityPassed; }
     void close();
     bool isOpen() const { return m_db.isOpen(); }
     QString error() const { return m_error; }
 
     // Appends the rows in one transaction. A row whose time is already taken
-    // goes one microsecond later, so no reading replaces another. False (and
-    // nothing written) when the write fails.
+    // goes to the first free microsecond after it, so no reading replaces
+    // another. False (and nothing written) when the write fails.
     bool append(const std::vector<ArchiveRow>& rows);
 
     // Full rows with fromUs <= time < toUs, oldest first.
@@ -92,6 +100,10 @@ public:
     static std::vector<ArchiveMinute> merge(const std::vector<ArchiveMinute>& summaries, qint64 bucketUs);
 
 private:
+    // summarise(rows(fromUs, toUs)) without holding the rows.
+    std::vector<ArchiveMinute> summariseRows(qint64 fromUs, qint64 toUs);
+    OpenResult checkIntegrity(const QString& path);
+    OpenResult integrityOf(const QSqlDatabase& db);
     bool exec(const QString& sql);
     bool createSchema();
     bool summariseRange(qint64 fromUs, qint64 toUs, qint64 newWatermark);
@@ -108,4 +120,5 @@ private:
     QString m_error;
     qint64 m_summarisedTo = 0;
     qint64 m_hoursTo = 0;
+    bool m_integrityPassed = false;
 };

@@ -4,10 +4,13 @@
 #include "archivestate.h"
 #include "archivestore.h"
 
+#include <QDateTime>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLockFile;
@@ -22,33 +25,59 @@ class ArchiveWorker final {
 
 public:
     // While the file cannot be written, readings wait in memory up to this
-    // many (a day at one a second); beyond it the oldest are dropped.
+    // many (a day at one a second, 3.5 MB); beyond it the oldest are dropped.
     static constexpr std::size_t maxHeldRows = 86'400;
     // Retention runs after each commit for at most this long.
     static constexpr std::chrono::milliseconds retentionBudget { 20 };
+    // How often a read-only instance tries to take the writer's lock, and a
+    // file that cannot be written is tried again: often enough that writing
+    // resumes within seconds, seldom enough to cost nothing meanwhile.
+    static constexpr std::chrono::milliseconds retryInterval { 3000 };
 
     ArchiveWorker();
     ~ArchiveWorker();
 
-    ArchiveState open(const QString& path);
+    ArchiveStatus open(const QString& path);
     // Writes the rows (and any held back before), then a little retention.
-    ArchiveState commit(std::vector<ArchiveRow> rows, qint64 nowUs, ArchiveStore::Pruning pruning);
+    // A read-only or failed archive tries again here when a retry is due.
+    ArchiveStatus commit(std::vector<ArchiveRow> rows, qint64 nowUs, ArchiveStore::Pruning pruning);
     // Full rows with a bucket of 0, summaries otherwise.
     ArchiveSpan read(qint64 fromUs, qint64 toUs, qint64 bucketUs);
     void close();
 
     std::size_t heldRows() const { return m_held.size(); }
+    ArchiveState state() const { return m_state; }
+    // Tests try again at every commit instead of waiting.
+    void setRetryInterval(std::chrono::milliseconds interval) { m_retryInterval = interval; }
 
 private:
     ArchiveState openForWriting();
-    ArchiveState openForReading();
+    void openForReading();
+    // A cheap look at the files SQLite will write (no database opened):
+    // a reason when one of them cannot be written.
+    std::optional<QString> unwritableFile();
     bool moveAside();
+    void hold(std::vector<ArchiveRow>&& rows);
+    bool retryDue();
+    void fail(const QString& reason);
     void reportFailure(const QString& text);
+    ArchiveStatus status() const;
 
     QString m_path;
     ArchiveStore m_store;
+    bool m_storeWrites = false; // m_store is open for writing, not only reading
     std::unique_ptr<QLockFile> m_lock;
     std::vector<ArchiveRow> m_held;
     ArchiveState m_state = ArchiveState::Closed;
+    QString m_reason;
+    QString m_damagedCopy;
+    qint64 m_dropped = 0;
+    qint64 m_droppedReported = 0;
     bool m_failureReported = false;
+    bool m_lockReported = false;
+    // The file that last passed the integrity check, as it was then: a retry
+    // of the same file skips the check, which reads all of it.
+    std::optional<std::pair<qint64, QDateTime>> m_checked;
+    std::chrono::milliseconds m_retryInterval = retryInterval;
+    std::optional<std::chrono::steady_clock::time_point> m_lastTry;
 };

@@ -1,5 +1,7 @@
 #include "screen5.h"
 
+#include "archive/archive.h"
+#include "archivestatusline.h"
 #include "historychart.h"
 #include "rangechoice.h"
 #include "screen5state.h"
@@ -65,7 +67,10 @@ Screen5::Screen5(QWidget* parent)
     m_status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_status->setMaximumPixelSize(statusMaxPixelSize);
     m_status->setPadding(4);
+    // Under the range choice, shown only while the archive does not write.
+    m_archiveStatus = new ArchiveStatusLine(Archive::shared(), area);
     layout->addWidget(strip, stripStretch);
+    layout->addWidget(m_archiveStatus);
     layout->addWidget(m_chart, chartStretch);
     layout->addWidget(m_status, statusStretch);
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class ArchiveStatusLine;
 class HistoryChart;
 class RangeChoice;
 class QToolButton;
@@ -36,6 +37,7 @@ public:
     QToolButton* saveButton() const { return m_save; }
     QToolButton* exportButton() const { return m_export; }
     RangeChoice* rangeChoice() const { return m_rangeChoice; }
+    ArchiveStatusLine* archiveStatusLine() const { return m_archiveStatus; }
 
     // Where the export asks for its file: a save dialog unless replaced, as
     // tests do, by a function answering with a path (empty: cancelled).
@@ -56,6 +58,7 @@ private:
     QToolButton* m_save = nullptr;
     QToolButton* m_export = nullptr;
     RangeChoice* m_rangeChoice = nullptr;
+    ArchiveStatusLine* m_archiveStatus = nullptr;
     SaveDialog m_saveDialog;
     int m_redraws = 0;
 };
