@@ -931,7 +931,7 @@ void TestArchive::heldReadingsAreCappedAndCounted()
     ArchiveWorker worker;
     QCOMPARE(worker.open(archivePath()).state, ArchiveState::Failed);
     std::vector<ArchiveRow> rows(ArchiveWorker::maxHeldRows + 1204, row(base, 640));
-    const ArchiveStatus status = worker.commit(std::move(rows), base);
+    const ArchiveStatus status = worker.commit(std::move(rows), base, ArchiveStore::Pruning::Allowed);
     stderrCapture.restore();
     QCOMPARE(status.waiting, qint64(ArchiveWorker::maxHeldRows));
     QCOMPARE(status.dropped, 1204);

@@ -343,8 +343,8 @@ void TestMqtt::statesAtMostEveryTenSeconds()
 
     // The sensor turning offline is told at once.
     now += 1s;
-    status.start(LocalTime(0));
-    status.evaluate(LocalTime(11'000'000));
+    status.start(Instant::awake(LocalTime(0)));
+    status.evaluate(Instant::awake(LocalTime(11'000'000)));
     QVERIFY(!status.isOnline());
     QCOMPARE(sent.size(), 3);
     QCOMPARE(sent.last()["offline"].toBool(), true);
