@@ -120,7 +120,8 @@ QCoro::Task<ArchiveSpan> Archive::read(qint64 fromUs, qint64 toUs, std::chrono::
 QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs)
 {
     if (!m_thread.isRunning())
-        co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs };
+        co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs,
+            QStringLiteral("the archive is not open") };
     if (!m_pending.empty())
         commit();
     // The span goes back by pointer: a year of minutes is tens of megabytes

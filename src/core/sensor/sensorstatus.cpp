@@ -42,7 +42,6 @@ void SensorStatus::recordGood(const QString& address, LocalTime at)
 {
     ++m_pollsTotal;
     m_lastGood = at;
-    m_firstFailureSinceGood.reset();
     m_lastFailure.reset();
     m_latest = Outcome { address, at, true, PollFailure::Refused, 0, {} };
     setOnline(true);
@@ -54,8 +53,6 @@ void SensorStatus::recordFailure(
 {
     ++m_pollsTotal;
     ++m_failures[std::size_t(failure)];
-    if (!m_firstFailureSinceGood)
-        m_firstFailureSinceGood = at;
     m_latest = Outcome { address, at, false, failure, status, detail };
     m_lastFailure = m_latest;
     evaluate(at);
@@ -71,7 +68,9 @@ void SensorStatus::evaluate(LocalTime now)
     const qint64 limitUs = std::chrono::microseconds(offlineAfter).count();
     if (silentUs < limitUs || !m_online)
         return;
-    m_offlineSince = m_firstFailureSinceGood.value_or(reference);
+    // Answers stopped at the end of the last good poll: a failure is only
+    // heard of later (5 s on for a sensor that hangs), or never.
+    m_offlineSince = reference;
     setOnline(false);
 }
 
@@ -90,7 +89,6 @@ void SensorStatus::resetForTesting()
     m_started = false;
     m_offlineSince = {};
     m_lastGood.reset();
-    m_firstFailureSinceGood.reset();
     m_latest.reset();
     m_lastFailure.reset();
     m_pollsTotal = 0;

@@ -50,8 +50,8 @@ public:
     void evaluate(LocalTime now);
 
     bool isOnline() const { return m_online; }
-    // When the sensor stopped answering: the first failed poll after the last
-    // good answer (or the start, when none failed yet). Valid while offline.
+    // When the sensor stopped answering: the end of the last good poll (or
+    // the start, when none was good). Valid while offline.
     LocalTime offlineSince() const { return m_offlineSince; }
     // The time of the last good answer, if any.
     std::optional<LocalTime> lastGood() const { return m_lastGood; }
@@ -82,7 +82,6 @@ private:
     bool m_started = false;
     LocalTime m_offlineSince;
     std::optional<LocalTime> m_lastGood;
-    std::optional<LocalTime> m_firstFailureSinceGood;
     std::optional<Outcome> m_latest;
     std::optional<Outcome> m_lastFailure;
     quint64 m_pollsTotal = 0;
