@@ -452,6 +452,10 @@ void TstOffline::longAddressIsCutInTheMiddle()
     QVERIFY2(shown.endsWith(QStringLiteral(":8080")), qPrintable(shown));
     QVERIFY(shown.contains(QChar(0x2026)));
     QVERIFY(shown.size() < full.size());
+    // CO2_SCREENSHOT_DIR=<folder> keeps the picture, to look at.
+    const QString pictures = qEnvironmentVariable("CO2_SCREENSHOT_DIR");
+    if (!pictures.isEmpty())
+        QVERIFY(m_app->window()->grab().save(pictures + QStringLiteral("/home-offline-long-address-600x900.png")));
 }
 
 void TstOffline::addressMarkTellsTheLatestPollOfTheTypedAddress_data()
