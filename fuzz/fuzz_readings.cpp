@@ -1,17 +1,22 @@
 // Feeds arbitrary runs of decoded readings through everything that shows
 // them: the home state's unit, log and trace ticks on its class-level values,
 // the maximum line's number, the sparkline's geometry and per-column
-// reduction, the Charts curves with their reduction and axis scales, and the
-// log entries. A reading holds any 64-bit CO2 value and any finite reals, as
+// reduction, the Charts curves with their reduction and axis scales, the log
+// entries, and the archive's minute and hour summaries with the CSV rows an
+// export writes of them. A reading holds any 64-bit CO2 value and any finite reals, as
 // the decoder lets through; its time is any 64-bit count, repeated, stepping
 // back or jumping, as a clock set by hand may give.
 //
 // Beyond crashes and sanitizer reports, what is drawn must stay drawable:
 // sparkline points inside their canvas, finite axis ranges and spans, tick
-// labels that read as finite numbers, and a maximum line that reads as the
-// trace's greatest value.
+// labels that read as finite numbers, a maximum line that reads as the
+// trace's greatest value, and CSV integers that read back as the least and
+// greatest CO2 value of their minute (clamped to 64 bits, never converted
+// out of range).
 
+#include "archive/archivestore.h"
 #include "common/numbers.h"
+#include "export/csvrows.h"
 #include "history/chartscale.h"
 #include "history/chartseries.h"
 #include "sensor/homepagestate.h"
@@ -28,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -205,6 +211,85 @@ void checkLogEntries()
         check(entry.startsWith(head) && entry.endsWith(QLatin1Char('}')));
 }
 
+// The fields of one CSV record, its CR LF cut off.
+QStringList csvFields(const QString& record)
+{
+    check(record.endsWith(QStringLiteral("\r\n")));
+    return record.chopped(2).split(QLatin1Char(','));
+}
+
+void checkSummaryRow(CsvRows& csv, const ArchiveMinute& summary, qint64 least, qint64 greatest)
+{
+    QString record;
+    csv.appendRow(record, summary);
+    const QStringList fields = csvFields(record);
+    check(fields.size() == 13);
+    const std::optional<qint64> low = Numbers::parseDecimalInteger(fields[1]);
+    const std::optional<qint64> high = Numbers::parseDecimalInteger(fields[3]);
+    check(low && high && *low <= *high);
+    // The integer a real made of the reading gives: the reading itself, or
+    // the 64-bit end it was rounded past.
+    check(*low == Numbers::clampedInteger(double(least)) && *high == Numbers::clampedInteger(double(greatest)));
+}
+
+// The readings as the archive keeps them (in time order) through its
+// summaries, and the CSV rows of both. Times are held to what a wall clock
+// gives, a thousand years either side of 1970: the archive's time arithmetic
+// is not for the ends of the 64-bit range.
+void checkArchiveRows(const ReadingList& readings)
+{
+    constexpr qint64 clockLimit = qint64(1) << 55;
+    std::vector<ArchiveRow> rows;
+    rows.reserve(readings.size());
+    for (const WifiData& r : readings)
+        rows.push_back(
+            { std::clamp(r.czas.microsecondsSinceEpoch(), -clockLimit, clockLimit), r.co2, r.humi, r.temp, r.far });
+    std::stable_sort(
+        rows.begin(), rows.end(), [](const ArchiveRow& a, const ArchiveRow& b) { return a.timeUs < b.timeUs; });
+
+    CsvRows csv;
+    for (const ArchiveRow& row : rows) {
+        QString record;
+        csv.appendRow(record, row);
+        const QStringList fields = csvFields(record);
+        check(fields.size() == 5 && fields[1] == QString::number(row.co2));
+    }
+
+    const std::vector<ArchiveMinute> minutes = ArchiveStore::summarise(rows);
+    auto row = rows.cbegin();
+    for (const ArchiveMinute& minute : minutes) {
+        qint64 least = std::numeric_limits<qint64>::max();
+        qint64 greatest = std::numeric_limits<qint64>::min();
+        for (qint64 n = 0; n < minute.count; ++n, ++row) {
+            check(row != rows.cend() && ArchiveStore::minuteStart(row->timeUs) == minute.minuteUs);
+            least = std::min(least, row->co2);
+            greatest = std::max(greatest, row->co2);
+        }
+        checkSummaryRow(csv, minute, least, greatest);
+    }
+    check(row == rows.cend());
+
+    // Hours joined from the minutes keep the least and greatest of them.
+    std::size_t next = 0;
+    for (const ArchiveMinute& hour : ArchiveStore::merge(minutes, ArchiveStore::hourUs)) {
+        double least = std::numeric_limits<double>::infinity();
+        double greatest = -least;
+        qint64 count = 0;
+        for (; next < minutes.size() && count < hour.count; ++next) {
+            least = std::min(least, minutes[next].co2.min);
+            greatest = std::max(greatest, minutes[next].co2.max);
+            count += minutes[next].count;
+        }
+        check(count == hour.count && hour.co2.min == least && hour.co2.max == greatest);
+        QString record;
+        csv.appendRow(record, hour);
+        const QStringList fields = csvFields(record);
+        check(fields.size() == 13);
+        check(Numbers::parseDecimalInteger(fields[1]) == Numbers::clampedInteger(least));
+        check(Numbers::parseDecimalInteger(fields[3]) == Numbers::clampedInteger(greatest));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -286,5 +371,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkCharts(HomePageState::sekundyCharts);
     checkCharts(input.ConsumeIntegralInRange<qint64>(1, 60));
     checkLogEntries();
+    checkArchiveRows(HomePageState::wwifidata);
     return 0;
 }

@@ -4,9 +4,11 @@
 #include "sharedarchive.h"
 
 #include "archive/archive.h"
+#include "archive/archivestore.h"
 #include "charts/rangechoice.h"
 #include "charts/screen5.h"
 #include "charts/screen5state.h"
+#include "common/numbers.h"
 #include "export/csvexport.h"
 #include "export/csvrows.h"
 #include "export/readingcsvsource.h"
@@ -21,11 +23,15 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -356,7 +362,133 @@ private slots:
         QCOMPARE(contentOf(path).count('\n'), 200'001);
     }
 
+    void exportLeavesOutMadeUpReadings_data()
+    {
+        QTest::addColumn<bool>("reset");
+        QTest::newRow("the start-up seed") << false;
+        QTest::newRow("the reading the reset leaves") << true;
+    }
+
+    void exportLeavesOutMadeUpReadings()
+    {
+        QFETCH(bool, reset);
+        const qint64 start = utcUs(2026, 3, 5, 13, 7, 3, 0);
+        LocalTime::setClockForTesting([start] { return start; });
+        const auto screen = shownScreen(m_documents + QStringLiteral("/run.csv"));
+        if (reset) {
+            HomePageState::wwifidata = { reading(start - 60 * second, 700, 40, 21) };
+            screen->resetButton()->click();
+        } else {
+            // As the home state's start leaves the list.
+            HomePageState::wwifidata = { WifiData { 400, 0.0, 0.0, 0.0, LocalTime(start) } };
+            HomePageState::madeUpFront = true;
+        }
+        QCOMPARE(HomePageState::wwifidata.size(), std::size_t(1));
+        // Before any answer there is nothing to export but the header. The
+        // file appears whole, once complete.
+        const QString path = m_documents + QStringLiteral("/run.csv");
+        screen->exportButton()->click();
+        QTRY_VERIFY(QFile::exists(path));
+        QTRY_COMPARE(screen->state()->csvExport().state, Screen5State::CsvExportState::Done);
+        QCOMPARE(contentOf(path), CsvRows::fullHeader().toUtf8());
+
+        QVERIFY(QFile::remove(path));
+        HomePageState::wwifidata.push_back(reading(start + 2 * second, 612, 45, 22));
+        HomePageState::wwifidata.push_back(reading(start + 3 * second, 615, 45, 22));
+        screen->exportButton()->click();
+        QTRY_VERIFY(QFile::exists(path));
+        QTRY_COMPARE(screen->state()->csvExport().state, Screen5State::CsvExportState::Done);
+        const QJsonArray rows = readByPython(path);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1].toArray()[1].toString(), QStringLiteral("612"));
+        QCOMPARE(rows[2].toArray()[1].toString(), QStringLiteral("615"));
+        // The name starts at the first measured reading.
+        QCOMPARE(m_suggested, m_documents + QStringLiteral("/co2-2026-03-05_1407-2026-03-05_1407.csv"));
+        LocalTime::setClockForTesting({});
+    }
+
     // ---- ranges of the archive -------------------------------------------
+
+    void failedArchiveReadEndsTheExport_data()
+    {
+        QTest::addColumn<ChartRange>("range");
+        QTest::addColumn<QString>("table"); // what goes missing under the archive
+        QTest::newRow("readings of a day") << ChartRange::Day << QStringLiteral("readings");
+        QTest::newRow("minutes of a week") << ChartRange::Week << QStringLiteral("meta");
+    }
+
+    void failedArchiveReadEndsTheExport()
+    {
+        QFETCH(ChartRange, range);
+        QFETCH(QString, table);
+        const qint64 now = utcUs(2026, 3, 5, 12, 0, 0, 0);
+        LocalTime::setClockForTesting([now] { return now; });
+        Archive& archive = openArchive();
+        for (qint64 i = 0; i < 600; ++i)
+            archive.append(ArchiveRow { now - 20 * 3600 * second + i * 60 * second, 500, 40.0, 20.0, 68.0 });
+        QCOMPARE(QCoro::waitFor(archive.read(now - 86'400 * second, now + 1, false)).rows.size(), std::size_t(600));
+        {
+            // Another hand damages the file under the program.
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(archive.path());
+            QVERIFY(other.open());
+            QSqlQuery drop(other);
+            QVERIFY2(drop.exec(QStringLiteral("DROP TABLE %1").arg(table)), qPrintable(drop.lastError().text()));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+        const QString path = m_documents + QStringLiteral("/range.csv");
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier\r\n");
+        earlier.close();
+        const auto screen = shownScreen(path);
+        screen->rangeChoice()->button(range)->click();
+        screen->exportButton()->click();
+        QTRY_COMPARE(screen->state()->csvExport().state, Screen5State::CsvExportState::Failed);
+        const QString status = screen->statusLine()->text();
+        const QString prefix = QStringLiteral("Export failed: the archive could not be read: ");
+        QVERIFY2(status.startsWith(prefix) && status.size() > prefix.size(), qPrintable(status));
+        QVERIFY2(status.contains(table), qPrintable(status));
+        QVERIFY(screen->state()->statusIsFailure());
+        // No file replaced, none left beside it.
+        QCOMPARE(contentOf(path), QByteArray("earlier\r\n"));
+        QCOMPARE(QDir(m_documents).entryList(QDir::Files), QStringList { QStringLiteral("range.csv") });
+        const QString pictures = qEnvironmentVariable("CO2_SCREENSHOT_DIR");
+        if (!pictures.isEmpty() && range == ChartRange::Day)
+            QVERIFY(screen->grab().save(pictures + QStringLiteral("/charts-export-failed.png")));
+        LocalTime::setClockForTesting({});
+    }
+
+    void co2NearThe64BitLimitStaysInRange()
+    {
+        // 2^63 - 512 and up become 2^63 as a real, one past the largest
+        // 64-bit integer; the summaries and their CSV rows hold the largest.
+        constexpr qint64 largest = std::numeric_limits<qint64>::max();
+        const qint64 minute = utcUs(2026, 3, 5, 12, 0, 0, 0);
+        ArchiveStore store;
+        QCOMPARE(store.open(m_place->path() + QStringLiteral("/limits.sqlite"), ArchiveStore::Mode::Write),
+            ArchiveStore::OpenResult::Opened);
+        QVERIFY(
+            store.append({ { minute, largest - 511, 40.0, 20.0, 68.0 }, { minute + second, largest, 40.0, 20.0, 68.0 },
+                { minute + 60 * second, std::numeric_limits<qint64>::min(), 40.0, 20.0, 68.0 } }));
+        // Retention summarises the finished minutes into the stored table.
+        while (store.retentionStep(minute + 3 * 3600 * second)) { }
+        QCOMPARE(store.summarisedToUs(), minute + 3 * 3600 * second);
+        const std::vector<ArchiveMinute> minutes = store.minutes(minute, minute + 120 * second);
+        QCOMPARE(store.readError(), QString());
+        QCOMPARE(minutes.size(), std::size_t(2));
+        CsvRows csv;
+        QString first;
+        csv.appendRow(first, minutes[0]);
+        QVERIFY2(first.contains(QStringLiteral(",9223372036854775807,")), qPrintable(first));
+        QString second;
+        csv.appendRow(second, minutes[1]);
+        QVERIFY2(second.contains(QStringLiteral(",-9223372036854775808,")), qPrintable(second));
+        QCOMPARE(Numbers::clampedInteger(minutes[0].co2.max), largest);
+        QCOMPARE(Numbers::clampedInteger(minutes[1].co2.min), std::numeric_limits<qint64>::min());
+    }
 
     void dayExportReadsBackAsArchived()
     {

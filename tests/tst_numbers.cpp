@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "sensor/logentry.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -19,6 +20,8 @@ class TestNumbers : public QObject {
     Q_OBJECT
 
 private slots:
+    void clampedIntegerNeverLeavesThe64BitRange_data();
+    void clampedIntegerNeverLeavesThe64BitRange();
     void realTextIsShortestWithOneDigitAfterThePoint_data();
     void realTextIsShortestWithOneDigitAfterThePoint();
     void fieldIntegerAcceptsDecimalAndHexadecimal_data();
@@ -32,6 +35,32 @@ private slots:
     void logEntryIsFixedConcatenation_data();
     void logEntryIsFixedConcatenation();
 };
+
+void TestNumbers::clampedIntegerNeverLeavesThe64BitRange_data()
+{
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("integer");
+    QTest::newRow("whole") << 612.0 << qint64(612);
+    QTest::newRow("half rounds away from zero") << -2.5 << qint64(-3);
+    QTest::newRow("2^63 - 512 as a real is 2^63") << double(largest - 511) << largest;
+    QTest::newRow("largest as a real") << double(largest) << largest;
+    QTest::newRow("far beyond") << 1e300 << largest;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << largest;
+    QTest::newRow("-2^63 is exact") << double(least) << least;
+    QTest::newRow("below -2^63") << -1e19 << least;
+    QTest::newRow("-infinity") << -std::numeric_limits<double>::infinity() << least;
+    QTest::newRow("the last real below 2^63") << std::nextafter(0x1p63, 0.0) << qint64(0x7FFFFFFFFFFFFC00);
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+}
+
+void TestNumbers::clampedIntegerNeverLeavesThe64BitRange()
+{
+    QFETCH(double, value);
+    QFETCH(qint64, integer);
+    QCOMPARE(Numbers::clampedInteger(value), integer);
+}
 
 void TestNumbers::realTextIsShortestWithOneDigitAfterThePoint_data()
 {

@@ -138,6 +138,8 @@ private slots:
 
     void homeShowsTheNoticeAndDimsTheTilesUntilTheFirstGoodAnswer();
     void homeNoticeKeepsTheTilesSizeAndRatio();
+    void longAddressIsCutInTheMiddle_data();
+    void longAddressIsCutInTheMiddle();
 
     void addressMarkTellsTheLatestPollOfTheTypedAddress_data();
     void addressMarkTellsTheLatestPollOfTheTypedAddress();
@@ -188,14 +190,15 @@ void TstOffline::offlineFollowsTheTenSecondRule_data()
 
     QTest::newRow("just under 10 s from the start") << "e9999" << true << qint64(0);
     QTest::newRow("10 s from the start, polls still pending") << "e10000" << false << qint64(0);
-    QTest::newRow("failures from the start") << "f1000 f2000 e10000" << false << qint64(1000);
+    QTest::newRow("failures from the start") << "f1000 f2000 e10000" << false << qint64(0);
     QTest::newRow("failures within 10 s") << "f1000 f5000 f9999" << true << qint64(0);
-    QTest::newRow("a failure 10 s after the start") << "f1000 f10000" << false << qint64(1000);
+    QTest::newRow("a failure 10 s after the start") << "f1000 f10000" << false << qint64(0);
     QTest::newRow("a good answer starts the 10 s again") << "g3000 f4000 e12999" << true << qint64(0);
-    QTest::newRow("10 s after the last good answer") << "g3000 f4000 f5000 e13000" << false << qint64(4000);
+    QTest::newRow("10 s after the last good answer") << "g3000 f4000 f5000 e13000" << false << qint64(3000);
+    QTest::newRow("a sensor that hangs after a good answer") << "g3000 e13000" << false << qint64(3000);
     QTest::newRow("online at the first good answer") << "f1000 e10000 g10500" << true << qint64(0);
     QTest::newRow("offline again after a later silence")
-        << "e10000 g11000 f12000 e20999 f21000" << false << qint64(12000);
+        << "e10000 g11000 f12000 e20999 f21000" << false << qint64(11000);
 }
 
 void TstOffline::offlineFollowsTheTenSecondRule()
@@ -285,10 +288,10 @@ void TstOffline::noticeTextsTellSinceWhenWhyAndWhere()
     QVERIFY(notice.isShown());
     QCOMPARE(changed.size(), 1);
     QCOMPARE(OfflineNotice::headline, QStringLiteral("sensor offline"));
-    QCOMPARE(notice.since(), QStringLiteral("since 14:07:03"));
-    QCOMPARE(notice.details(), QStringLiteral("since 14:07:03 · connection refused · http://10.0.0.9"));
+    QCOMPARE(notice.since(), QStringLiteral("since 14:07:02"));
+    QCOMPARE(notice.details(), QStringLiteral("since 14:07:02 · connection refused · http://10.0.0.9"));
     QCOMPARE(
-        notice.accessibleText(), QStringLiteral("sensor offline, since 14:07:03, connection refused, http://10.0.0.9"));
+        notice.accessibleText(), QStringLiteral("sensor offline, since 14:07:02, connection refused, http://10.0.0.9"));
     QCOMPARE(notice.tileNote(), QStringLiteral("last reading 14:07:02"));
     QCOMPARE(notice.tileDescription(QStringLiteral("humidity 45.5 %")),
         QStringLiteral("humidity 45.5 %, last reading 14:07:02, sensor offline"));
@@ -297,7 +300,7 @@ void TstOffline::noticeTextsTellSinceWhenWhyAndWhere()
     status.recordFailure(
         QStringLiteral("http://10.0.0.7:8080"), PollFailure::Status, 503, {}, Instant::awake(at(13 * second)));
     QCOMPARE(changed.size(), 2);
-    QCOMPARE(notice.details(), QStringLiteral("since 14:07:03 · status 503 · http://10.0.0.7:8080"));
+    QCOMPARE(notice.details(), QStringLiteral("since 14:07:02 · status 503 · http://10.0.0.7:8080"));
 
     status.recordGood(QStringLiteral("http://10.0.0.7:8080"), Instant::awake(at(14 * second)));
     QVERIFY(!notice.isShown());
@@ -363,10 +366,10 @@ void TstOffline::homeShowsTheNoticeAndDimsTheTilesUntilTheFirstGoodAnswer()
     status.evaluate(Instant::awake(at(11 * second)));
     QVERIFY(band->isVisible());
     QCOMPARE(banner->headline(), QStringLiteral("sensor offline"));
-    QCOMPARE(banner->details(), QStringLiteral("since 14:07:07 · no answer within 5 s · http://127.0.0.1:9"));
+    QCOMPARE(banner->details(), QStringLiteral("since 14:07:01 · no answer within 5 s · http://127.0.0.1:9"));
     QCOMPARE(banner->accessibleName(), QStringLiteral("sensor offline"));
     QCOMPARE(banner->accessibleDescription(),
-        QStringLiteral("sensor offline, since 14:07:07, no answer within 5 s, http://127.0.0.1:9"));
+        QStringLiteral("sensor offline, since 14:07:01, no answer within 5 s, http://127.0.0.1:9"));
     for (Tile* tile : { home->co2Tile(), home->humidityTile(), home->temperatureTile() }) {
         QVERIFY(tile->isStale());
         QCOMPARE(tile->note(), QStringLiteral("last reading 14:07:01"));
@@ -423,44 +426,86 @@ void TstOffline::homeNoticeKeepsTheTilesSizeAndRatio()
     QCOMPARE(home->co2Tile()->size(), live);
 }
 
+void TstOffline::longAddressIsCutInTheMiddle_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("short") << QStringLiteral("127.0.0.1:9") << false;
+    QTest::newRow("long") << QStringLiteral("co2-sensor-in-the-second-floor-meeting-room.office.example.internal:8080")
+                          << true;
+}
+
+void TstOffline::longAddressIsCutInTheMiddle()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, cut);
+    seedAddress(address);
+    startApp();
+    m_app->window()->resize(600, 900);
+    SensorStatus& status = SensorStatus::instance();
+    setClock(at(10 * second));
+    status.evaluate(Instant::awake(at(10 * second)));
+    OfflineBanner* banner = m_app->home()->offlineBanner();
+    QTRY_VERIFY(banner->isVisible());
+    const QString full = QStringLiteral("since 14:07:00 · no answer yet · http://") + address;
+    QCOMPARE(banner->details(), full);
+    const QString shown = banner->shownDetails();
+    if (!cut) {
+        QCOMPARE(shown, full);
+        return;
+    }
+    // The words before the address and both its ends stay; its middle goes.
+    QVERIFY2(shown.startsWith(QStringLiteral("since 14:07:00 · no answer yet · http://co2-")), qPrintable(shown));
+    QVERIFY2(shown.endsWith(QStringLiteral(":8080")), qPrintable(shown));
+    QVERIFY(shown.contains(QChar(0x2026)));
+    QVERIFY(shown.size() < full.size());
+    // CO2_SCREENSHOT_DIR=<folder> keeps the picture, to look at.
+    const QString pictures = qEnvironmentVariable("CO2_SCREENSHOT_DIR");
+    if (!pictures.isEmpty())
+        QVERIFY(m_app->window()->grab().save(pictures + QStringLiteral("/home-offline-long-address-600x900.png")));
+}
+
 void TstOffline::addressMarkTellsTheLatestPollOfTheTypedAddress_data()
 {
     QTest::addColumn<QString>("outcome"); // "", "good" or a status code
+    QTest::addColumn<int>("atSeconds"); // when the outcome arrives
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("toolTip");
     QTest::addColumn<QRgb>("color");
 
-    QTest::newRow("not polled yet") << ""
-                                    << "waiting for a poll"
+    QTest::newRow("not polled yet") << "" << 4 << "waiting for a poll"
                                     << "http://127.0.0.1:9 has not been polled yet" << AddressMark::waitingColor;
-    QTest::newRow("answered") << "good"
-                              << "sensor online"
+    QTest::newRow("answered") << "good" << 4 << "sensor online"
                               << "Latest poll of http://127.0.0.1:9 at 14:07:04: sensor online"
                               << AddressMark::onlineColor;
-    QTest::newRow("status 503") << "503"
-                                << "sensor offline: status 503"
-                                << "Latest poll of http://127.0.0.1:9 at 14:07:04: sensor offline: status 503"
-                                << AddressMark::offlineColor;
+    // Offline is the home screen's word, after 10 s without an answer.
+    QTest::newRow("one failed poll") << "503" << 4 << "last poll failed: status 503"
+                                     << "Latest poll of http://127.0.0.1:9 at 14:07:04: last poll failed: status 503"
+                                     << AddressMark::failedColor;
+    QTest::newRow("10 s without an answer")
+        << "503" << 11 << "sensor offline: status 503"
+        << "Latest poll of http://127.0.0.1:9 at 14:07:11: sensor offline: status 503" << AddressMark::offlineColor;
 }
 
 void TstOffline::addressMarkTellsTheLatestPollOfTheTypedAddress()
 {
     QFETCH(QString, outcome);
+    QFETCH(int, atSeconds);
     QFETCH(QString, text);
     QFETCH(QString, toolTip);
     QFETCH(QRgb, color);
 
     SensorStatus& status = SensorStatus::instance();
     status.start(Instant::awake(at(0)));
-    setClock(at(5 * second));
+    setClock(at((atSeconds + 1) * second));
     const QString address = QStringLiteral("http://127.0.0.1:9");
     Settings screen;
     screen.resize(1280, 800);
     screen.show();
     if (outcome == QLatin1String("good"))
-        status.recordGood(address, Instant::awake(at(4 * second)));
+        status.recordGood(address, Instant::awake(at(atSeconds * second)));
     else if (!outcome.isEmpty())
-        status.recordFailure(address, PollFailure::Status, outcome.toInt(), {}, Instant::awake(at(4 * second)));
+        status.recordFailure(address, PollFailure::Status, outcome.toInt(), {}, Instant::awake(at(atSeconds * second)));
 
     QCOMPARE(screen.addressMark()->accessibleName(), QStringLiteral("sensor status"));
     QCOMPARE(screen.addressMark()->accessibleDescription(), text);
@@ -487,18 +532,23 @@ void TstOffline::addressMarkIgnoresPollsOfAnotherAddress()
     screen.ipField()->setFocus();
     screen.ipField()->selectAll();
     QTest::keyClicks(screen.ipField(), QStringLiteral("127.0.0.1:7"));
+    // Not polled until typing settles: the mark still speaks of the address in use.
+    QCOMPARE(mark->accessibleDescription(), QStringLiteral("sensor online"));
+    QTest::keyClick(screen.ipField(), Qt::Key_Return);
     QCOMPARE(SettingsState::ip, QStringLiteral("127.0.0.1:7"));
     QCOMPARE(mark->accessibleDescription(), QStringLiteral("waiting for a poll"));
 
     // A poll of the old address that was still under way changes nothing.
     status.recordGood(QStringLiteral("http://127.0.0.1:9"), Instant::awake(at(2 * second)));
     QCOMPARE(mark->accessibleDescription(), QStringLiteral("waiting for a poll"));
-    status.recordFailure(
-        QStringLiteral("http://127.0.0.1:7"), PollFailure::Refused, 0, {}, Instant::awake(at(3 * second)));
-    QCOMPARE(mark->accessibleDescription(), QStringLiteral("sensor offline: connection refused"));
+    status.recordFailure(QStringLiteral("http://127.0.0.1:7"), PollFailure::Refused, 0, {}, Instant::awake(at(3 * second)));
+    QCOMPARE(mark->accessibleDescription(), QStringLiteral("last poll failed: connection refused"));
     status.recordGood(QStringLiteral("http://127.0.0.1:9"), Instant::awake(at(4 * second)));
+    QCOMPARE(mark->accessibleDescription(), QStringLiteral("last poll failed: connection refused"));
+    QCOMPARE(screen.ipField()->accessibleDescription(), QStringLiteral("last poll failed: connection refused"));
+    // 10 s after the last good answer the sensor is offline, and the mark says so.
+    status.recordFailure(QStringLiteral("http://127.0.0.1:7"), PollFailure::Refused, 0, {}, Instant::awake(at(14 * second)));
     QCOMPARE(mark->accessibleDescription(), QStringLiteral("sensor offline: connection refused"));
-    QCOMPARE(screen.ipField()->accessibleDescription(), QStringLiteral("sensor offline: connection refused"));
 }
 
 void TstOffline::addressMarkSitsInsideTheFieldsRightEnd()
@@ -548,7 +598,7 @@ void TstOffline::stoppedSensorTurnsTheHomeScreenOfflineAndBack()
     setClock(at(10 * second));
     state->getWifiData(nullptr);
     QVERIFY(home->offlineBanner()->isVisible());
-    QCOMPARE(home->offlineBanner()->details(), QStringLiteral("since 14:07:05 · connection refused · ") + address);
+    QCOMPARE(home->offlineBanner()->details(), QStringLiteral("since 14:07:00 · connection refused · ") + address);
     QCOMPARE(home->co2Tile()->note(), QStringLiteral("last reading 14:07:00"));
     QTRY_VERIFY(status.lastFailure()->at == at(10 * second)); // let the last poll end
 

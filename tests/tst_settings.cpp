@@ -116,6 +116,8 @@ private slots:
     void writtenFileKeepsJsonTypesAcrossReopening();
     void damagedFileIsKeptAsideAndDefaultsUsed_data();
     void damagedFileIsKeptAsideAndDefaultsUsed();
+    void unknownKeysAndLongNumbersKeepTheirText();
+    void longNumberInAKnownKeyIsATypeError();
     void secondDamagedFileDoesNotReplaceTheFirst();
 
     void co2LevelsAndAlertsLoadFromTheStore_data();
@@ -336,17 +338,21 @@ void TestSettings::writtenFileKeepsJsonTypesAcrossReopening()
 void TestSettings::damagedFileIsKeptAsideAndDefaultsUsed_data()
 {
     QTest::addColumn<QByteArray>("damaged");
+    QTest::addColumn<QString>("reason"); // as stderr gives it
 
-    QTest::newRow("JSON cut short") << QByteArray(R"({"sekundy": 5, "ipip": "10.0.0.7")");
-    QTest::newRow("JSON array") << QByteArray(R"([{"sekundy": 5}])");
-    QTest::newRow("JSON text") << QByteArray(R"("sekundy")");
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe{", 4);
+    QTest::newRow("JSON cut short") << QByteArray(R"({"sekundy": 5, "ipip": "10.0.0.7")") << "not valid JSON (";
+    QTest::newRow("JSON array") << QByteArray(R"([{"sekundy": 5}])") << "not a JSON object";
+    QTest::newRow("JSON text") << QByteArray(R"("sekundy")") << "not valid JSON (";
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe{", 4) << "not UTF-8 text";
+    QTest::newRow("one byte that is no UTF-8") << QByteArray("{\"ipip\": \"10.0.0.\xff\"}") << "not UTF-8 text";
 }
 
 void TestSettings::damagedFileIsKeptAsideAndDefaultsUsed()
 {
     QFETCH(QByteArray, damaged);
+    QFETCH(QString, reason);
 
+    SettingsWriteStatus::instance().resetForTesting();
     writeFile(settingsPath(), damaged);
     setMarkers();
 
@@ -365,6 +371,9 @@ void TestSettings::damagedFileIsKeptAsideAndDefaultsUsed()
     QCOMPARE(reports.size(), 1);
     QVERIFY2(
         reports.first().startsWith("Unhandled error: ") && reports.first().contains(kept), qPrintable(reports.first()));
+    QVERIFY2(reports.first().contains(reason), qPrintable(reports.first()));
+    // The Settings screen says so too.
+    QCOMPARE(SettingsWriteStatus::instance().movedAside(), kept);
 
     // A later write makes a new file and leaves the damaged one alone.
     SettingsState::setSekundy(9);
@@ -372,6 +381,46 @@ void TestSettings::damagedFileIsKeptAsideAndDefaultsUsed()
     SettingsStore::syncNow();
     QCOMPARE(QJsonDocument::fromJson(fileContent(settingsPath())).object(), (QJsonObject { { "sekundy", 9 } }));
     QCOMPARE(fileContent(kept), damaged);
+}
+
+void TestSettings::unknownKeysAndLongNumbersKeepTheirText()
+{
+    // What another version of the program, or the user, put in the file.
+    const QByteArray future = R"({"levels": [400, 1000.50], "note": "kept"})";
+    writeFile(settingsPath(),
+        "{\n    \"big\": 12345678901234567890123,\n    \"future\": " + future
+            + ",\n    \"negative\": -98765432109876543210,\n    \"real\": 1.50,\n    \"sekundy\": 5\n}\n");
+    QCOMPARE(loadAll(), QStringList());
+    QCOMPARE(SettingsState::sekundy, qint64(5));
+
+    SettingsState::setSekundy(9);
+    waitForWrites();
+    SettingsStore::syncNow();
+    const QByteArray written = fileContent(settingsPath());
+    QVERIFY2(written.contains("\"big\": 12345678901234567890123,"), written.constData());
+    QVERIFY2(written.contains("\"future\": " + future + ","), written.constData());
+    QVERIFY2(written.contains("\"negative\": -98765432109876543210,"), written.constData());
+    QVERIFY2(written.contains("\"real\": 1.50,"), written.constData());
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(written, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(object.value(QStringLiteral("sekundy")).toInteger(), qint64(9));
+    QCOMPARE(object.size(), 5);
+}
+
+void TestSettings::longNumberInAKnownKeyIsATypeError()
+{
+    writeFile(settingsPath(), R"({"sekundy": 12345678901234567890123})");
+    QList<std::exception_ptr> failures;
+    QCOMPARE(loadAll(&failures), QStringList { QStringLiteral("sekundy") });
+    QCOMPARE(SettingsState::sekundy, qint64(1));
+    QString text;
+    try {
+        std::rethrow_exception(failures.constFirst());
+    } catch (const SettingsTypeError& error) {
+        text = error.text();
+    }
+    QCOMPARE(text, QStringLiteral("\"sekundy\" holds an integer beyond 64 bits, not an integer"));
 }
 
 void TestSettings::secondDamagedFileDoesNotReplaceTheFirst()

@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "home/homepage.h"
 #include "sensor/homepagestate.h"
+#include "settings/addressmark.h"
 #include "settings/co2levelsactions.h"
 #include "settings/co2levelscard.h"
 #include "settings/roundedfield.h"
@@ -25,6 +26,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -202,7 +204,10 @@ private slots:
     void typingIntoTheIntervalFieldAppliesEveryKeystroke();
     void mouseDragInAFieldSelectsTextInsteadOfScrolling();
     void ipFieldTakesAnyTextAsItIs();
+    void typedAddressIsAppliedOnlyWhenTypingSettles_data();
+    void typedAddressIsAppliedOnlyWhenTypingSettles();
     void noticeShowsWhileChangesCannotBeSaved();
+    void noticeTellsOfADamagedSettingsFile();
 
     void unitSwitchPrintsTrueAndFalse();
     void wakeLockSwitchPrintsOnlyWhenTurnedOnAndDrivesTheLock();
@@ -452,9 +457,11 @@ void TestSettingsScreen::noticeShowsWhileChangesCannotBeSaved()
     ip->setFocus();
     const QString errors = captured(stderr, [&] {
         QTest::keyClick(ip, Qt::Key_0);
+        QTest::keyClick(ip, Qt::Key_Return);
         QTRY_VERIFY(notice->isVisible());
         // Tried again at every change, said only once.
         QTest::keyClick(ip, Qt::Key_1);
+        QTest::keyClick(ip, Qt::Key_Return);
         QCoro::waitFor(SettingsStore::obtain());
     });
     const QString reason = SettingsWriteStatus::instance().reason();
@@ -480,6 +487,7 @@ void TestSettingsScreen::noticeShowsWhileChangesCannotBeSaved()
     QVERIFY(QFile::remove(folder));
     const QString quiet = captured(stderr, [&] {
         QTest::keyClick(ip, Qt::Key_Backspace);
+        QTest::keyClick(ip, Qt::Key_Return);
         QTRY_VERIFY(notice->isHidden());
     });
     QCOMPARE(quiet, QString());
@@ -493,17 +501,106 @@ void TestSettingsScreen::ipFieldTakesAnyTextAsItIs()
     QLineEdit* field = shown.screen->ipField();
 
     QVERIFY(replaceText(field, QStringLiteral(" 10.0.0.7:8080 ")));
+    shown.screen->actions()->applyIp();
     QCOMPARE(SettingsState::ip, QStringLiteral(" 10.0.0.7:8080 "));
     QTRY_COMPARE(stored(QStringLiteral("ipip")), QVariant(QStringLiteral(" 10.0.0.7:8080 ")));
 
     QVERIFY(replaceText(field, QString()));
+    shown.screen->actions()->applyIp();
     QCOMPARE(SettingsState::ip, QString());
     QTRY_COMPARE(stored(QStringLiteral("ipip")), QVariant(QString()));
     QCOMPARE(stored(QStringLiteral("ipip")).typeId(), QMetaType::QString);
 
     QTest::keyClicks(field, QStringLiteral("sensor.local"));
+    shown.screen->actions()->applyIp();
     QCOMPARE(SettingsState::ip, QStringLiteral("sensor.local"));
     QTRY_COMPARE(stored(QStringLiteral("ipip")), QVariant(QStringLiteral("sensor.local")));
+}
+
+void TestSettingsScreen::typedAddressIsAppliedOnlyWhenTypingSettles_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a pause in typing") << "pause";
+    QTest::newRow("Enter") << "enter";
+    QTest::newRow("leaving the field") << "leave";
+    QTest::newRow("leaving the screen") << "close";
+}
+
+void TestSettingsScreen::typedAddressIsAppliedOnlyWhenTypingSettles()
+{
+    QFETCH(QString, how);
+    seed(QStringLiteral("ipip"), QStringLiteral("10.0.0.2"));
+    SettingsState::ip = QStringLiteral("10.0.0.2");
+    ShownSettings shown = showSettings();
+    QLineEdit* field = shown.screen->ipField();
+    SettingsActions* actions = shown.screen->actions();
+    QSignalSpy applied(actions, &SettingsActions::ipApplied);
+    shown.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
+    field->setFocus();
+    field->selectAll();
+
+    // Each partial address on the way ("192.168.1.1" is often a router) is
+    // neither polled nor written.
+    QTest::keyClicks(field, QStringLiteral("192.168.1.11"));
+    QCOMPARE(SettingsState::ip, QStringLiteral("10.0.0.2"));
+    QCOMPARE(stored(QStringLiteral("ipip")), QVariant(QStringLiteral("10.0.0.2")));
+    QVERIFY(actions->ipSettleTimer()->isActive());
+    QCOMPARE(actions->ipSettleTimer()->intervalAsDuration(), std::chrono::milliseconds(1000));
+    QCOMPARE(shown.screen->addressMark()->accessibleDescription(), QStringLiteral("waiting for a poll"));
+
+    if (how == QLatin1String("pause")) {
+        actions->applyIp(); // what the settle timer runs
+    } else if (how == QLatin1String("enter")) {
+        QTest::keyClick(field, Qt::Key_Return);
+    } else if (how == QLatin1String("leave")) {
+        shown.screen->intervalField()->setFocus();
+    } else {
+        shown.window.reset();
+        QCOMPARE(SettingsState::ip, QStringLiteral("192.168.1.11"));
+        QTRY_COMPARE(stored(QStringLiteral("ipip")), QVariant(QStringLiteral("192.168.1.11")));
+        return;
+    }
+    QCOMPARE(SettingsState::ip, QStringLiteral("192.168.1.11"));
+    QTRY_COMPARE(stored(QStringLiteral("ipip")), QVariant(QStringLiteral("192.168.1.11")));
+    QCOMPARE(applied.size(), 1);
+    QVERIFY(!actions->ipSettleTimer()->isActive());
+    // Applied once: the timer, Enter and leaving the field do not repeat it.
+    actions->applyIp();
+    actions->ipEditingFinished();
+    QCOMPARE(applied.size(), 1);
+}
+
+void TestSettingsScreen::noticeTellsOfADamagedSettingsFile()
+{
+    SettingsStore::resetForTesting();
+    const QString path = SettingsStore::filePath();
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path + QStringLiteral(".damaged"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // One byte that is no UTF-8, inside an otherwise sound file.
+        file.write("{\"ipip\": \"10.0.0.\xff\"}\n");
+    }
+    const QString errors = captured(stderr, [&] { QCoro::waitFor(SettingsStore::obtain()); });
+    const QString kept = path + QStringLiteral(".damaged");
+    QVERIFY(QFileInfo::exists(kept));
+    QVERIFY2(errors.contains(QStringLiteral("not UTF-8 text")), qPrintable(errors));
+    QVERIFY2(!errors.contains(QStringLiteral("not a JSON object")), qPrintable(errors));
+    QCOMPARE(SettingsWriteStatus::instance().movedAside(), kept);
+
+    ShownSettings shown = showSettings(QSize(600, 900));
+    SaveNotice* notice = shown.screen->saveNotice();
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(),
+        QStringLiteral("<b>settings file damaged</b>: moved aside to %1; defaults in use").arg(kept.toHtmlEscaped()));
+    QCOMPARE(notice->accessibleName(), QStringLiteral("settings file damaged"));
+    QCOMPARE(notice->accessibleDescription(), QStringLiteral("moved aside to %1; defaults in use").arg(kept));
+    const QString pictures = qEnvironmentVariable("CO2_SCREENSHOT_DIR");
+    if (!pictures.isEmpty())
+        QVERIFY(shown.window->grab().save(pictures + QStringLiteral("/settings-file-damaged-600x900.png")));
+    QFile::remove(kept);
 }
 
 void TestSettingsScreen::unitSwitchPrintsTrueAndFalse()

@@ -251,7 +251,8 @@ QCoro::Task<ArchiveSpan> Archive::read(qint64 fromUs, qint64 toUs, std::chrono::
 QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs)
 {
     if (!m_thread->isRunning())
-        co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs };
+        co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs,
+            QStringLiteral("the archive is not open") };
     if (!m_pending.empty()) {
         // Readings appended before the call are included: they go with the
         // next commit, after the one under way.
@@ -259,7 +260,8 @@ QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bu
         while (self && m_inFlight)
             co_await qCoro(this, &Archive::committed);
         if (!self)
-            co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs };
+            co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs,
+                QStringLiteral("the archive was closed") };
         if (!m_pending.empty())
             commit();
     }

@@ -71,8 +71,9 @@ public:
     // What the archive holds for [fromUs, toUs), answered later on the GUI
     // thread: full rows, or per-minute summaries (which cover every minute,
     // also those of the last 31 days not summarised yet, and the current
-    // one). Readings appended before the call are included. Empty when the
-    // archive is closed or cannot be read.
+    // one). Readings appended before the call are included. Empty or short,
+    // with the span's `error` telling why, when the archive is closed or a
+    // read fails.
     QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, bool perMinute);
     // Summaries joined into buckets of a whole number of minutes, aligned on
     // multiples of the bucket since the epoch (UTC): for long spans, where a

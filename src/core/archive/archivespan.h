@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <vector>
@@ -43,4 +44,8 @@ struct ArchiveSpan {
     // When perMinute, the length of time each of `minutes` summarises: a
     // minute, or the longer bucket asked for (minuteUs is then its start).
     qint64 bucketUs = 0;
+    // Why the span is not all the archive holds for it (a read failed, or
+    // the archive is not open); empty when it is. A chart may show what it
+    // got, an export must not pass a hole off as a quiet hour.
+    QString error;
 };

@@ -1,5 +1,7 @@
 #include "archivestore.h"
 
+#include "common/numbers.h"
+
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlError>
@@ -339,7 +341,7 @@ std::vector<ArchiveMinute> ArchiveStore::summariseRows(qint64 fromUs, qint64 toU
     query.addBindValue(fromUs);
     query.addBindValue(toUs);
     if (!query.exec()) {
-        fail(QStringLiteral("read"), query.lastError().text());
+        readFailed(query.lastError().text());
         return result;
     }
     BandSum co2, humi, temp, far;
@@ -367,33 +369,64 @@ std::vector<ArchiveMinute> ArchiveStore::summariseRows(qint64 fromUs, qint64 toU
     return result;
 }
 
+void ArchiveStore::readFailed(const QString& why)
+{
+    // The first failure is the cause; later ones follow from it.
+    if (m_readError.isEmpty())
+        m_readError = why;
+    fail(QStringLiteral("read"), why);
+}
+
 std::vector<ArchiveRow> ArchiveStore::rows(qint64 fromUs, qint64 toUs)
 {
+    m_readError.clear();
+    return rowsWithin(fromUs, toUs);
+}
+
+std::vector<ArchiveRow> ArchiveStore::rowsWithin(qint64 fromUs, qint64 toUs)
+{
     std::vector<ArchiveRow> result;
-    if (!m_db.isOpen() || fromUs >= toUs)
+    if (!m_db.isOpen()) {
+        readFailed(QStringLiteral("the archive is not open"));
+        return result;
+    }
+    if (fromUs >= toUs)
         return result;
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    query.prepare(selectRows);
+    if (!query.prepare(selectRows)) {
+        readFailed(query.lastError().text());
+        return result;
+    }
     query.addBindValue(fromUs);
     query.addBindValue(toUs);
     if (!query.exec()) {
-        fail(QStringLiteral("read"), query.lastError().text());
+        readFailed(query.lastError().text());
         return result;
     }
     while (query.next()) {
         result.push_back(ArchiveRow { query.value(0).toLongLong(), query.value(1).toLongLong(), decode(query.value(2)),
             decode(query.value(3)), decode(query.value(4)) });
     }
+    // A page that cannot be read ends the rows early with an error.
+    if (query.lastError().isValid())
+        readFailed(query.lastError().text());
     return result;
 }
 
 qint64 ArchiveStore::watermark(const QString& key)
 {
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT v FROM meta WHERE k = ?"));
+    if (!query.prepare(QStringLiteral("SELECT v FROM meta WHERE k = ?"))) {
+        readFailed(query.lastError().text());
+        return std::numeric_limits<qint64>::min();
+    }
     query.addBindValue(key);
-    if (query.exec() && query.next())
+    if (!query.exec()) {
+        readFailed(query.lastError().text());
+        return std::numeric_limits<qint64>::min();
+    }
+    if (query.next())
         return query.value(0).toLongLong();
     return std::numeric_limits<qint64>::min();
 }
@@ -406,14 +439,19 @@ std::vector<ArchiveMinute> ArchiveStore::stored(const QString& table, qint64 fir
     const QString key = table == QStringLiteral("hours") ? QStringLiteral("h") : QStringLiteral("m");
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT %1, n, co2_min, co2_mean, co2_max, humi_min, humi_mean, humi_max,"
-                                 " temp_min, temp_mean, temp_max, far_min, far_mean, far_max"
-                                 " FROM %2 WHERE %1 >= ? AND %1 < ? ORDER BY %1")
-                      .arg(key, table));
+    const bool prepared
+        = query.prepare(QStringLiteral("SELECT %1, n, co2_min, co2_mean, co2_max, humi_min, humi_mean, humi_max,"
+                                       " temp_min, temp_mean, temp_max, far_min, far_mean, far_max"
+                                       " FROM %2 WHERE %1 >= ? AND %1 < ? ORDER BY %1")
+                            .arg(key, table));
+    if (!prepared) {
+        readFailed(query.lastError().text());
+        return result;
+    }
     query.addBindValue(firstKey);
     query.addBindValue(endKey);
     if (!query.exec()) {
-        fail(QStringLiteral("read"), query.lastError().text());
+        readFailed(query.lastError().text());
         return result;
     }
     const auto band = [&query](int column) {
@@ -430,6 +468,8 @@ std::vector<ArchiveMinute> ArchiveStore::stored(const QString& table, qint64 fir
         summary.far = band(11);
         result.push_back(summary);
     }
+    if (query.lastError().isValid())
+        readFailed(query.lastError().text());
     return result;
 }
 
@@ -452,7 +492,12 @@ std::vector<ArchiveMinute> ArchiveStore::minutesWithin(qint64 fromUs, qint64 toU
 std::vector<ArchiveMinute> ArchiveStore::minutes(qint64 fromUs, qint64 toUs, qint64 bucketUs)
 {
     std::vector<ArchiveMinute> result;
-    if (!m_db.isOpen() || fromUs >= toUs)
+    m_readError.clear();
+    if (!m_db.isOpen()) {
+        readFailed(QStringLiteral("the archive is not open"));
+        return result;
+    }
+    if (fromUs >= toUs)
         return result;
     bucketUs = std::max(minuteUs, bucketUs / minuteUs * minuteUs);
     // One snapshot for the summaries, the watermarks and the rows after
@@ -536,9 +581,11 @@ bool ArchiveStore::storeSummaries(const QString& table, qint64 keyUs, const std:
     for (const ArchiveMinute& minute : summaries) {
         insert.bindValue(0, floorDiv(minute.minuteUs, keyUs));
         insert.bindValue(1, minute.count);
-        insert.bindValue(2, qint64(minute.co2.min));
+        // Whole ppm, as the readings; a reading near the 64-bit limit went
+        // through a real on its way here and may have passed it.
+        insert.bindValue(2, Numbers::clampedInteger(minute.co2.min));
         insert.bindValue(3, minute.co2.mean);
-        insert.bindValue(4, qint64(minute.co2.max));
+        insert.bindValue(4, Numbers::clampedInteger(minute.co2.max));
         int column = 5;
         for (const ArchiveBand* band : { &minute.humi, &minute.temp, &minute.far }) {
             insert.bindValue(column++, encode(band->min));

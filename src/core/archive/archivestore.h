@@ -69,6 +69,10 @@ public:
     // instead of 525,600 minutes.
     std::vector<ArchiveMinute> minutes(qint64 fromUs, qint64 toUs, qint64 bucketUs = minuteUs);
 
+    // Why the latest rows() or minutes() answer is not complete (a query
+    // failed, or the file is not open); empty when it is.
+    QString readError() const { return m_readError; }
+
     // One small piece of retention: summarises at most summaryStep of
     // finished minutes and hourStep of hours whose minutes are summarised,
     // and deletes at most pruneStep of full rows older than 31 days (only
@@ -114,10 +118,13 @@ private:
     qint64 watermark(const QString& key);
     bool setWatermark(const QString& key, qint64 value);
     bool fail(const QString& what, const QString& why);
+    std::vector<ArchiveRow> rowsWithin(qint64 fromUs, qint64 toUs);
+    void readFailed(const QString& why);
 
     QString m_connection;
     QSqlDatabase m_db;
     QString m_error;
+    QString m_readError;
     qint64 m_summarisedTo = 0;
     qint64 m_hoursTo = 0;
     bool m_integrityPassed = false;

@@ -278,6 +278,7 @@ ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, qint64 bucketUs)
     } else {
         span.rows = m_store.rows(fromUs, toUs);
     }
+    span.error = m_store.readError();
     return span;
 }
 

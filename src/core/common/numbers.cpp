@@ -40,6 +40,19 @@ QString truncatedIntegerText(double value)
     return QString::number(qint64(std::trunc(value)));
 }
 
+qint64 clampedInteger(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double limit = 0x1p63;
+    const double rounded = std::round(value);
+    if (rounded >= limit)
+        return std::numeric_limits<qint64>::max();
+    if (rounded < -limit)
+        return std::numeric_limits<qint64>::min();
+    return qint64(rounded);
+}
+
 namespace {
 
 // Splits off the sign; the digits that follow are returned without it.

@@ -19,6 +19,12 @@ QString realText(double value);
 // shows as that reading again.
 QString truncatedIntegerText(double value);
 
+// A real rounded to the nearest integer and clamped to the 64-bit range, for
+// values that came from 64-bit integers and went through a real (a CO2
+// summary): 2^63, which is what 2^63 - 512 and up become, gives the largest
+// 64-bit integer instead of a conversion out of range. NaN gives 0.
+qint64 clampedInteger(double value);
+
 // A decimal integer that fits in 64 bits: optional sign, digits, white space
 // around it allowed; "415.0" is not accepted.
 std::optional<qint64> parseDecimalInteger(QStringView text);

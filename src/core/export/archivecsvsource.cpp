@@ -22,6 +22,10 @@ QCoro::Task<std::optional<ArchiveSpan>> ArchiveCsvSource::next()
         const qint64 from = m_next;
         const qint64 to = std::min(m_toUs, from + (m_perMinute ? minuteSliceUs : rowSliceUs));
         ArchiveSpan span = co_await m_reader(from, to, m_perMinute);
+        // A slice that could not be read would leave a hole that looks like
+        // hours the program was closed.
+        if (!span.error.isEmpty())
+            throw ExportError(QStringLiteral("the archive could not be read: ") + span.error);
         m_next = to;
         if (!span.rows.empty() || !span.minutes.empty()) {
             span.perMinute = m_perMinute;

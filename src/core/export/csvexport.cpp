@@ -3,12 +3,16 @@
 #include "csvrows.h"
 #include "csvsource.h"
 
-#include "common/syncwritten.h"
-
+#include <QCoroFuture>
 #include <QCoroTimer>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFuture>
+#include <QPromise>
 #include <QSaveFile>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace {
 
@@ -28,14 +32,32 @@ void writePiece(QSaveFile& file, const QString& text)
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush())
         fail(file);
-    syncWritten(file);
+}
+
+// The commit flushes the whole file to the disk and then renames it into
+// place: on a slow disk or a network folder that takes seconds, so it runs on
+// a pool thread while the window goes on painting. The file is shared with
+// the job, which may outlive an export given up meanwhile.
+QCoro::Task<> commitAside(std::shared_ptr<QSaveFile> file)
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([file, promise] {
+        promise->addResult(file->commit());
+        promise->finish();
+    });
+    const bool committed = co_await future;
+    if (!committed)
+        fail(*file);
 }
 
 } // namespace
 
 QCoro::Task<> CsvExport::write(QString path, CsvSource& source, std::function<void(double)> progress)
 {
-    QSaveFile file(path);
+    const auto shared = std::make_shared<QSaveFile>(path);
+    QSaveFile& file = *shared;
     if (!file.open(QIODevice::WriteOnly))
         fail(file);
     CsvRows rows;
@@ -79,8 +101,8 @@ QCoro::Task<> CsvExport::write(QString path, CsvSource& source, std::function<vo
         }
     }
     writePiece(file, text);
-    if (!file.commit())
-        fail(file);
+    QCoro::Task<> committing = commitAside(shared);
+    co_await std::move(committing);
     if (progress)
         progress(1.0);
 }

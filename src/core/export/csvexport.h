@@ -19,7 +19,8 @@ class ExportError : public Error {
 // atomically: an export that fails leaves any earlier file of that name as it
 // was. It is written in pieces on later turns of the event loop, each taking
 // at most about `turnBudget` of formatting, so that a year's export leaves the
-// window painting.
+// window painting; it is flushed to the disk once, at the end, on a pool
+// thread.
 class CsvExport {
 public:
     CsvExport() = delete;

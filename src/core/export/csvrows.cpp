@@ -19,8 +19,11 @@ qint64 floorDiv(qint64 a, qint64 b)
 QString bandTexts(const ArchiveBand& band, bool integral)
 {
     // CO2 readings are whole ppm, so their least and greatest are too; a mean
-    // has a fraction like the other values.
-    const auto text = [integral](double v) { return integral ? QString::number(qRound64(v)) : Numbers::realText(v); };
+    // has a fraction like the other values. Near the 64-bit limit the real
+    // may lie beyond it: the integer is clamped, never converted out of range.
+    const auto text = [integral](double v) {
+        return integral ? QString::number(Numbers::clampedInteger(v)) : Numbers::realText(v);
+    };
     return text(band.min) + QLatin1Char(',') + Numbers::realText(band.mean) + QLatin1Char(',') + text(band.max);
 }
 

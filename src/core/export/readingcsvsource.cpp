@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
-ReadingCsvSource::ReadingCsvSource(const ReadingList& readings)
+ReadingCsvSource::ReadingCsvSource(const ReadingList& readings, std::size_t madeUp)
     : m_readings(readings)
     , m_count(readings.size())
     , m_firstTime(readings.empty() ? 0 : readings.front().czas.microsecondsSinceEpoch())
+    , m_skipped(std::min(madeUp, readings.size()))
+    , m_next(m_skipped)
 {
 }
 
@@ -34,5 +36,5 @@ QCoro::Task<std::optional<ArchiveSpan>> ReadingCsvSource::next()
 
 double ReadingCsvSource::progress() const
 {
-    return m_count == 0 ? 1.0 : double(m_next) / double(m_count);
+    return m_count == m_skipped ? 1.0 : double(m_next - m_skipped) / double(m_count - m_skipped);
 }

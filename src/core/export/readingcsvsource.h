@@ -6,11 +6,13 @@
 // The readings a list holds when the export starts, in list order. The list
 // may grow meanwhile; readings added after the start are not exported. A list
 // replaced during the export (the Charts reset) ends it with an ExportError.
+// The first `madeUp` readings are not measurements (the list's seed) and are
+// left out.
 class ReadingCsvSource final : public CsvSource {
 public:
     static constexpr std::size_t batchSize = 20'000;
 
-    explicit ReadingCsvSource(const ReadingList& readings);
+    explicit ReadingCsvSource(const ReadingList& readings, std::size_t madeUp = 0);
 
     bool perMinute() const override { return false; }
     QCoro::Task<std::optional<ArchiveSpan>> next() override;
@@ -20,5 +22,6 @@ private:
     const ReadingList& m_readings;
     std::size_t m_count;
     qint64 m_firstTime;
-    std::size_t m_next = 0;
+    std::size_t m_skipped;
+    std::size_t m_next;
 };

@@ -10,6 +10,10 @@ AddressCheck::AddressCheck(const SensorStatus& status, QObject* parent)
         if (const auto& latest = m_status.latest())
             take(*latest);
     });
+    connect(&status, &SensorStatus::onlineChanged, this, [this] {
+        if (m_outcome)
+            emit changed();
+    });
 }
 
 void AddressCheck::setAddressSetting(const QString& setting)
@@ -38,7 +42,9 @@ AddressCheck::State AddressCheck::state() const
 {
     if (!m_outcome)
         return State::Waiting;
-    return m_outcome->good ? State::Online : State::Offline;
+    if (m_outcome->good)
+        return State::Online;
+    return m_status.isOnline() ? State::Failed : State::Offline;
 }
 
 QString AddressCheck::text() const
@@ -48,6 +54,8 @@ QString AddressCheck::text() const
         return QStringLiteral("waiting for a poll");
     case State::Online:
         return QStringLiteral("sensor online");
+    case State::Failed:
+        return QStringLiteral("last poll failed: ") + m_outcome->reasonText();
     case State::Offline:
         return QStringLiteral("sensor offline: ") + m_outcome->reasonText();
     }

@@ -16,7 +16,9 @@ class AddressCheck final : public QObject {
     Q_DISABLE_COPY_MOVE(AddressCheck)
 
 public:
-    enum class State { Waiting, Online, Offline };
+    // Offline by the home screen's rule alone (no good answer for 10 s); a
+    // poll that failed before that is only Failed.
+    enum class State { Waiting, Online, Failed, Offline };
 
     explicit AddressCheck(const SensorStatus& status, QObject* parent = nullptr);
 
@@ -25,8 +27,8 @@ public:
     QString address() const { return m_address; }
 
     State state() const;
-    // "sensor online", "sensor offline: connection refused" or
-    // "waiting for a poll".
+    // "sensor online", "last poll failed: connection refused", "sensor
+    // offline: connection refused" or "waiting for a poll".
     QString text() const;
     // The text with the address and the time of the poll.
     QString toolTip() const;

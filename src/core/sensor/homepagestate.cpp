@@ -55,6 +55,7 @@ void HomePageState::start()
     m_pollTimer = startPeriodic(this, pollInterval, [this](QTimer* t) { getWifiData(t); });
     m_unitTimer = startPeriodic(this, unitInterval, [this](QTimer* t) { getTemperatur(t); });
     wwifidata.push_back(WifiData { 400, 0.0, 0.0, 0.0, LocalTime::now() });
+    madeUpFront = wwifidata.size() == 1;
     Async::spawn(initDataAsync(), QStringLiteral("start-up sequence"));
     initCharts();
 }
@@ -138,6 +139,10 @@ void HomePageState::getTemperatur(QTimer*)
 
 void HomePageState::getCharts(QTimer*)
 {
+    // Before the first answer (or the first after a Charts reset) there is
+    // only the made-up reading, which the sensor never sent: nothing to log.
+    if (madeUpFront && wwifidata.size() == 1)
+        return;
     dzejson.push_back(logEntry(wwifidata.back()));
 }
 
@@ -237,6 +242,7 @@ void HomePageState::requestRedraw(const std::function<void()>& change)
 void HomePageState::resetSharedValuesForTesting()
 {
     wwifidata.clear();
+    madeUpFront = false;
     dzejson.clear();
     traceDustt = std::make_shared<RealList>(1, 400.0);
     celsjusz = 0.0;

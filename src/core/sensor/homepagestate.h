@@ -29,6 +29,11 @@ public:
     static constexpr std::chrono::milliseconds logInterval { 10000 };
 
     static inline ReadingList wwifidata; // never empty once the home state has started
+    // Whether the first of wwifidata is made up rather than measured: the
+    // start-up seed, or the reading the Charts screen's reset leaves. It keeps
+    // every screen a newest reading to show, but no export may pass it off as
+    // one the sensor sent.
+    static inline bool madeUpFront = false;
     static inline std::deque<QString> dzejson; // log entries, oldest first
     static inline RealListPtr traceDustt = std::make_shared<RealList>(1, 400.0);
     static inline double celsjusz = 0.0;

@@ -47,7 +47,6 @@ void SensorStatus::recordGood(const QString& address, const Instant& at)
     ++m_pollsTotal;
     m_lastGood = at.wall;
     m_countFrom = at;
-    m_firstFailureSinceGood.reset();
     m_lastFailure.reset();
     m_latest = Outcome { address, at.wall, true, PollFailure::Refused, 0, {}, {} };
     setOnline(true);
@@ -60,8 +59,6 @@ void SensorStatus::recordFailure(
 {
     ++m_pollsTotal;
     ++m_failures[std::size_t(failure)];
-    if (!m_firstFailureSinceGood)
-        m_firstFailureSinceGood = at;
     m_latest = Outcome { address, at.wall, false, failure, status, detail, reason };
     m_lastFailure = m_latest;
     evaluate(at);
@@ -77,9 +74,11 @@ void SensorStatus::evaluate(const Instant& now)
         m_countFrom = now;
     if (now.steady - m_countFrom.steady < offlineAfter || !m_online)
         return;
-    const Instant since = m_firstFailureSinceGood.value_or(m_countFrom);
-    m_offlineSince = since.wall;
-    m_offlineSinceSteady = since.steady;
+    // Answers stopped at the end of the last good poll (or the start, or the
+    // wake-up): a failure is only heard of later (5 s on for a sensor that
+    // hangs), or never.
+    m_offlineSince = m_countFrom.wall;
+    m_offlineSinceSteady = m_countFrom.steady;
     setOnline(false);
 }
 
@@ -107,7 +106,6 @@ void SensorStatus::resetForTesting()
     m_offlineSince = {};
     m_offlineSinceSteady = {};
     m_lastGood.reset();
-    m_firstFailureSinceGood.reset();
     m_latest.reset();
     m_lastFailure.reset();
     m_pollsTotal = 0;

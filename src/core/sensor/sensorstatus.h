@@ -59,8 +59,8 @@ public:
     void evaluate(const Instant& now);
 
     bool isOnline() const { return m_online; }
-    // When the sensor stopped answering: the first failed poll after the last
-    // good answer (or the start, when none failed yet). Valid while offline.
+    // When the sensor stopped answering: the end of the last good poll (or
+    // the start, when none was good). Valid while offline.
     LocalTime offlineSince() const { return m_offlineSince; }
     // How long the sensor has been offline by the steady clock at `now`;
     // zero while online.
@@ -96,7 +96,6 @@ private:
     LocalTime m_offlineSince;
     std::chrono::nanoseconds m_offlineSinceSteady { 0 };
     std::optional<LocalTime> m_lastGood;
-    std::optional<Instant> m_firstFailureSinceGood;
     std::optional<Outcome> m_latest;
     std::optional<Outcome> m_lastFailure;
     quint64 m_pollsTotal = 0;

@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/directory.h"
 #include "common/error.h"
+#include "settingsjson.h"
 #include "settingswritestatus.h"
 
 #include <QCoroTimer>
@@ -15,36 +16,16 @@
 #include <QJsonValue>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <chrono>
 
 namespace {
 
-bool readJson(QIODevice& device, QSettings::SettingsMap& map)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(device.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
-    // QJsonValue keeps integers apart from reals: an integer comes back as
-    // qlonglong, a boolean as bool and a text as QString, so types can be checked.
-    const QJsonObject object = document.object();
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it)
-        map.insert(it.key(), it.value().toVariant());
-    return true;
-}
-
-bool writeJson(QIODevice& device, const QSettings::SettingsMap& map)
-{
-    QJsonObject object;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        object.insert(it.key(), QJsonValue::fromVariant(it.value()));
-    return device.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0;
-}
-
 QSettings::Format jsonFormat()
 {
-    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
+    static const QSettings::Format format
+        = QSettings::registerFormat(QStringLiteral("json"), SettingsJson::read, SettingsJson::write);
     return format;
 }
 
@@ -86,6 +67,27 @@ QString keepDamagedFile(const QString& fileName)
     return kept;
 }
 
+// QSettings only says that the file could not be parsed; it is read again
+// to say why.
+QString damageReason(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return QStringLiteral("not UTF-8 text");
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return QStringLiteral("not valid JSON (%1 at byte %2)").arg(error.errorString()).arg(error.offset);
+    if (!document.isObject())
+        return QStringLiteral("not a JSON object");
+    return QStringLiteral("not readable");
+}
+
 std::unique_ptr<SettingsStore>& instance()
 {
     static std::unique_ptr<SettingsStore> store;
@@ -105,6 +107,8 @@ QString typeName(const QVariant& value)
     case QMetaType::Double:
         return QStringLiteral("a real");
     default:
+        if (value.typeId() == qMetaTypeId<SettingsJson::RawText>())
+            return SettingsJson::describe(value.value<SettingsJson::RawText>());
         return QStringLiteral("a value of type %1").arg(QString::fromLatin1(value.typeName()));
     }
 }
@@ -123,8 +127,9 @@ SettingsStore* SettingsStore::open()
         if (kept.isEmpty())
             throw SettingsStoreError(QStringLiteral("settings file %1 is damaged and cannot be moved aside").arg(fileName));
         Console::unhandled(QStringLiteral("settings file %1").arg(fileName),
-                           QStringLiteral("not a JSON object; starting with the defaults, the damaged file is kept as %1")
-                               .arg(kept));
+            QStringLiteral("%1; starting with the defaults, the damaged file is kept as %2")
+                .arg(damageReason(kept), kept));
+        SettingsWriteStatus::instance().damagedFileMovedAside(kept);
         settings = openSettings();
     }
     if (settings->status() == QSettings::AccessError)

@@ -29,8 +29,15 @@ void SettingsWriteStatus::writeSucceeded()
     emit changed();
 }
 
+void SettingsWriteStatus::damagedFileMovedAside(const QString& kept)
+{
+    m_movedAside = kept;
+    emit changed();
+}
+
 void SettingsWriteStatus::resetForTesting()
 {
     m_failing = false;
     m_reason.clear();
+    m_movedAside.clear();
 }

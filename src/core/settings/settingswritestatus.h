@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QString>
 
-// Whether changed settings reach their file. A write that fails is said
+// Whether changed settings reach their file, and whether the file read at
+// start-up was damaged. A write that fails is said
 // once on standard error and then shown (on the Settings screen) until a
 // write succeeds; the failed changes stay in memory and go with the next
 // write, at the next change.
@@ -23,6 +24,11 @@ public:
     void writeFailed(const QString& fileName, const QString& reason);
     void writeSucceeded();
 
+    // Where a settings file that could not be read was moved at start-up,
+    // the run going on with the defaults; empty when it was read.
+    QString movedAside() const { return m_movedAside; }
+    void damagedFileMovedAside(const QString& kept);
+
     void resetForTesting();
 
 signals:
@@ -33,4 +39,5 @@ private:
 
     bool m_failing = false;
     QString m_reason;
+    QString m_movedAside;
 };

@@ -17,8 +17,11 @@ namespace {
 // The archive may go before a read that was asked of it is taken up.
 QCoro::Task<ArchiveSpan> readArchive(QPointer<Archive> archive, qint64 fromUs, qint64 toUs, bool perMinute)
 {
-    if (!archive)
-        co_return ArchiveSpan {};
+    if (!archive) {
+        ArchiveSpan closed;
+        closed.error = QStringLiteral("the archive was closed");
+        co_return closed;
+    }
     QCoro::Task<ArchiveSpan> read = archive->read(fromUs, toUs, perMinute);
     co_return co_await std::move(read);
 }
@@ -29,6 +32,11 @@ QCoro::Task<ArchiveSpan> readBuckets(QPointer<Archive> archive, qint64 fromUs, q
         co_return ArchiveSpan {};
     QCoro::Task<ArchiveSpan> read = archive->read(fromUs, toUs, std::chrono::minutes(bucketMinutes));
     co_return co_await std::move(read);
+}
+
+std::size_t madeUpCount()
+{
+    return HomePageState::madeUpFront && !HomePageState::wwifidata.empty() ? 1 : 0;
 }
 
 } // namespace
@@ -123,6 +131,7 @@ void Screen5State::chartReset()
     // readings to whichever list is current when it completes. A save still
     // writing the old log keeps it until it is done.
     HomePageState::wwifidata = ReadingList { placeholderReading(LocalTime::now()) };
+    HomePageState::madeUpFront = true;
     FileUtils::handOverLog(HomePageState::dzejson);
     HomePageState::dzejson = std::deque<QString> {};
     HomePageState::sekundyCharts = 1;
@@ -190,7 +199,10 @@ std::pair<qint64, qint64> Screen5State::exportSpan() const
         const ReadingList& readings = HomePageState::wwifidata;
         if (readings.empty())
             return { 0, 0 };
-        return { readings.front().czas.microsecondsSinceEpoch(), readings.back().czas.microsecondsSinceEpoch() };
+        // From the first measured reading; a run with none yet is named
+        // after its start.
+        const std::size_t first = std::min(madeUpCount(), readings.size() - 1);
+        return { readings[first].czas.microsecondsSinceEpoch(), readings.back().czas.microsecondsSinceEpoch() };
     }
     const qint64 now = LocalTime::now().microsecondsSinceEpoch();
     return { now - ChartRanges::info(m_range).spanUs, now };
@@ -199,7 +211,7 @@ std::pair<qint64, qint64> Screen5State::exportSpan() const
 std::unique_ptr<CsvSource> Screen5State::exportSource(qint64 fromUs, qint64 toUs) const
 {
     if (m_range == ChartRange::Run)
-        return std::make_unique<ReadingCsvSource>(HomePageState::wwifidata);
+        return std::make_unique<ReadingCsvSource>(HomePageState::wwifidata, madeUpCount());
     // The whole span shown, at the resolution it is drawn from.
     ArchiveCsvSource::Reader reader;
     if (QPointer<Archive> archive = Archive::shared()) {

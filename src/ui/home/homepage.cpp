@@ -178,7 +178,8 @@ void HomePage::showSensorStatus()
 {
     const bool offline = m_notice->isShown();
     if (offline)
-        m_banner->setTexts(OfflineNotice::headline, m_notice->details(), m_notice->accessibleText());
+        m_banner->setTexts(
+            OfflineNotice::headline, m_notice->details(), m_notice->accessibleText(), m_notice->address());
     const QString note = offline ? m_notice->tileNote() : QString();
     for (Tile* tile : { m_co2, m_humidity, m_temperature })
         tile->setStale(note, m_notice->tileDescription(tile->valueDescription()));

@@ -17,6 +17,9 @@ constexpr qreal textPadding = 3;
 // measured: a space at each end, scaled with the words, keeps its ends clear
 // of the card's edges.
 const QString margin = QStringLiteral(" ");
+// The details never shrink below this share of the size that fills their
+// row's height: past it, the address is cut instead.
+constexpr qreal minimumDetailsShare = 0.5;
 
 ScaledText* addRow(QVBoxLayout* layout, QWidget* parent, int share)
 {
@@ -44,10 +47,13 @@ OfflineBanner::OfflineBanner(QWidget* parent)
     m_details = addRow(layout, this, detailsShare);
 }
 
-void OfflineBanner::setTexts(const QString& headline, const QString& details, const QString& accessibleText)
+void OfflineBanner::setTexts(
+    const QString& headline, const QString& details, const QString& accessibleText, const QString& address)
 {
     m_headline->setText(headline);
     m_details->setText(margin + details + margin);
+    const qsizetype addressLength = details.endsWith(address) ? address.size() : 0;
+    m_details->setElidable(margin.size() + details.size() - addressLength, addressLength, minimumDetailsShare);
     setAccessibleName(headline);
     setAccessibleDescription(accessibleText);
 }
@@ -60,4 +66,9 @@ QString OfflineBanner::headline() const
 QString OfflineBanner::details() const
 {
     return m_details->text().trimmed();
+}
+
+QString OfflineBanner::shownDetails() const
+{
+    return m_details->shownText().trimmed();
 }

@@ -18,9 +18,14 @@ public:
 
     explicit OfflineBanner(QWidget* parent = nullptr);
 
-    void setTexts(const QString& headline, const QString& details, const QString& accessibleText);
+    // `address` ends the details; a long one is cut in the middle rather
+    // than the line shrunk past reading.
+    void setTexts(
+        const QString& headline, const QString& details, const QString& accessibleText, const QString& address = {});
     QString headline() const;
     QString details() const;
+    // The details as drawn at the banner's present size.
+    QString shownDetails() const;
 
 private:
     ScaledText* m_headline = nullptr;

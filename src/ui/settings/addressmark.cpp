@@ -31,6 +31,8 @@ QColor AddressMark::color() const
     switch (m_check->state()) {
     case AddressCheck::State::Online:
         return QColor::fromRgba(onlineColor);
+    case AddressCheck::State::Failed:
+        return QColor::fromRgba(failedColor);
     case AddressCheck::State::Offline:
         return QColor::fromRgba(offlineColor);
     case AddressCheck::State::Waiting:

@@ -5,8 +5,9 @@
 class AddressCheck;
 
 // A round mark inside the address field's right end: green with a tick when
-// the latest poll of the typed address was answered, red with a cross when
-// it failed, a grey ring while no poll of it has completed. Its tooltip and
+// the latest poll of the address was answered, amber with a cross when it
+// failed, red with a cross once the sensor counts as offline, a grey ring
+// while no poll of it has completed. Its tooltip and
 // accessible description give the words; the address field's accessible
 // description repeats them, so a screen reader hears them with the field.
 class AddressMark final : public QWidget {
@@ -16,6 +17,7 @@ class AddressMark final : public QWidget {
 public:
     static constexpr QRgb onlineColor = 0xFF4CAF50;
     static constexpr QRgb offlineColor = 0xFFF44336;
+    static constexpr QRgb failedColor = 0xFFFFA000;
     static constexpr QRgb waitingColor = 0xFF9E9E9E;
 
     explicit AddressMark(AddressCheck* check, QWidget* parent = nullptr);

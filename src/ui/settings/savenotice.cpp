@@ -25,7 +25,6 @@ SaveNotice::SaveNotice(QWidget* parent)
     QFont font = this->font();
     font.setPixelSize(textPixelSize);
     setFont(font);
-    setAccessibleName(headline);
     connect(&SettingsWriteStatus::instance(), &SettingsWriteStatus::changed, this, &SaveNotice::follow);
     follow();
 }
@@ -33,8 +32,24 @@ SaveNotice::SaveNotice(QWidget* parent)
 void SaveNotice::follow()
 {
     const SettingsWriteStatus& status = SettingsWriteStatus::instance();
-    const QString reason = status.reason();
-    setText(QStringLiteral("<b>%1</b>: %2").arg(headline, reason.toHtmlEscaped()));
-    setAccessibleDescription(reason);
-    setVisible(status.failing());
+    QStringList lines;
+    QStringList names;
+    QStringList descriptions;
+    if (status.failing()) {
+        const QString reason = status.reason();
+        lines << QStringLiteral("<b>%1</b>: %2").arg(headline, reason.toHtmlEscaped());
+        names << headline;
+        descriptions << reason;
+    }
+    if (!status.movedAside().isEmpty()) {
+        const QString damaged = tr("settings file damaged");
+        const QString what = tr("moved aside to %1; defaults in use").arg(status.movedAside());
+        lines << QStringLiteral("<b>%1</b>: %2").arg(damaged.toHtmlEscaped(), what.toHtmlEscaped());
+        names << damaged;
+        descriptions << what;
+    }
+    setText(lines.join(QStringLiteral("<br>")));
+    setAccessibleName(names.join(QStringLiteral(", ")));
+    setAccessibleDescription(descriptions.join(QStringLiteral("; ")));
+    setVisible(!lines.isEmpty());
 }

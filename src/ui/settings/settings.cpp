@@ -172,7 +172,6 @@ Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     m_ip->setAccessibleDescription(m_addressCheck->text());
     connect(m_addressCheck, &AddressCheck::changed, m_ip,
         [this] { m_ip->setAccessibleDescription(m_addressCheck->text()); });
-    connect(m_ip, &QLineEdit::textEdited, m_addressCheck, &AddressCheck::setAddressSetting);
     m_interval = interval->edit();
     m_color = color->edit();
 
@@ -216,6 +215,9 @@ Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     setTabOrder(m_color, m_co2Levels->yellowField());
 
     connect(m_ip, &QLineEdit::textEdited, m_actions, &SettingsActions::ipEdited);
+    connect(m_ip, &QLineEdit::editingFinished, m_actions, &SettingsActions::ipEditingFinished);
+    // The mark speaks of the address polled, which is the one applied.
+    connect(m_actions, &SettingsActions::ipApplied, m_addressCheck, &AddressCheck::setAddressSetting);
     connect(m_interval, &QLineEdit::textEdited, m_actions, &SettingsActions::intervalEdited);
     connect(m_color, &QLineEdit::textEdited, m_actions, &SettingsActions::colorEdited);
     connect(m_unit, &ToggleSwitch::clicked, m_actions, &SettingsActions::unitFlipped);

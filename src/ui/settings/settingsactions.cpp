@@ -6,6 +6,7 @@
 #include "settings/wakelock.h"
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,15 @@ std::optional<qint64> readInteger(const QString& text, const QString& field)
 SettingsActions::SettingsActions(QObject* parent)
     : QObject(parent)
 {
+    m_ipTimer.setSingleShot(true);
+    m_ipTimer.setInterval(ipSettleTime);
+    connect(&m_ipTimer, &QTimer::timeout, this, &SettingsActions::applyIp);
+}
+
+SettingsActions::~SettingsActions()
+{
+    if (m_typedIp)
+        SettingsState::setIp(*m_typedIp);
 }
 
 QString SettingsActions::ipText()
@@ -50,8 +60,24 @@ QString SettingsActions::colorText(qint64 toolbarcolor)
 
 void SettingsActions::ipEdited(const QString& text)
 {
+    m_typedIp = text;
+    m_ipTimer.start();
+}
+
+void SettingsActions::ipEditingFinished()
+{
+    applyIp();
+}
+
+void SettingsActions::applyIp()
+{
+    m_ipTimer.stop();
+    if (!m_typedIp)
+        return;
+    const QString text = *std::exchange(m_typedIp, std::nullopt);
     // Any text is an address, the empty one included: the next poll uses it.
     SettingsState::setIp(text);
+    emit ipApplied(text);
     requestRedraw();
 }
 

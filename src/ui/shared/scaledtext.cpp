@@ -72,6 +72,47 @@ qreal ScaledText::fittingPixelSize(const QSizeF& box) const
     return size;
 }
 
+void ScaledText::setElidable(qsizetype from, qsizetype length, qreal minimumShare)
+{
+    m_elideFrom = std::clamp<qsizetype>(from, 0, m_text.size());
+    m_elideLength = std::clamp<qsizetype>(length, 0, m_text.size() - m_elideFrom);
+    m_minimumShare = minimumShare;
+    update();
+}
+
+QRectF ScaledText::textBox() const
+{
+    return QRectF(rect()).adjusted(m_padding, m_padding, -m_padding, -m_padding);
+}
+
+qreal ScaledText::drawnPixelSize(const QSizeF& box) const
+{
+    const qreal size = fittingPixelSize(box);
+    if (m_elideLength == 0 || size <= 0)
+        return size;
+    const QFontMetricsF metrics(boldFont(font(), referenceSize));
+    qreal floor = referenceSize * box.height() / metrics.height() * m_minimumShare;
+    if (m_maxPixelSize > 0)
+        floor = std::min(floor, m_maxPixelSize);
+    return std::max(size, floor);
+}
+
+QString ScaledText::shownText(const QSizeF& box) const
+{
+    const qreal size = drawnPixelSize(box);
+    if (m_elideLength == 0 || size <= 0 || size <= fittingPixelSize(box))
+        return m_text;
+    // Measured at the reference size, in which the box is this wide.
+    const QFontMetricsF metrics(boldFont(font(), referenceSize));
+    const qreal width = box.width() * referenceSize / size;
+    const QString head = m_text.left(m_elideFrom);
+    const QString tail = m_text.mid(m_elideFrom + m_elideLength);
+    const qreal room = width - metrics.horizontalAdvance(head) - metrics.horizontalAdvance(tail);
+    const QString cut
+        = metrics.elidedText(m_text.mid(m_elideFrom, m_elideLength), Qt::ElideMiddle, std::max<qreal>(room, 0));
+    return head + cut + tail;
+}
+
 QSize ScaledText::sizeHint() const
 {
     const QFontMetrics metrics(boldFont(font(), 16));
@@ -80,10 +121,11 @@ QSize ScaledText::sizeHint() const
 
 void ScaledText::paintEvent(QPaintEvent*)
 {
-    const QRectF box = QRectF(rect()).adjusted(m_padding, m_padding, -m_padding, -m_padding);
-    const qreal size = fittingPixelSize(box.size());
+    const QRectF box = textBox();
+    const qreal size = drawnPixelSize(box.size());
     if (size < 1)
         return;
+    const QString text = shownText(box.size());
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     // Drawn at the reference size and scaled: the fit stays exact at any
@@ -97,5 +139,5 @@ void ScaledText::paintEvent(QPaintEvent*)
     painter.setFont(boldFont(font(), referenceSize));
     painter.setPen(m_color);
     painter.drawText(QRectF(QPointF(-scaledBox.width() / 2, -scaledBox.height() / 2), scaledBox),
-        Qt::AlignCenter | Qt::TextDontClip, m_text);
+        Qt::AlignCenter | Qt::TextDontClip, text);
 }

@@ -18,7 +18,15 @@ public:
     // Text never grows past this pixel size; 0 means no cap.
     void setMaximumPixelSize(qreal size);
 
+    // Lets the `length` characters from `from` on (an address, say) be cut
+    // in the middle, "http://very-lo…ame.local", rather than the whole text
+    // shrink below `minimumShare` of the size that fills the box's height.
+    void setElidable(qsizetype from, qsizetype length, qreal minimumShare);
+
     QString text() const { return m_text; }
+    // The text as drawn at the present size: the text itself, or with its
+    // elidable part cut.
+    QString shownText() const { return shownText(textBox().size()); }
     // The pixel size at which the text fills a box of this size.
     qreal fittingPixelSize(const QSizeF& box) const;
 
@@ -33,4 +41,11 @@ private:
     QColor m_color = Qt::black;
     qreal m_padding = 0;
     qreal m_maxPixelSize = 0;
+    qsizetype m_elideFrom = 0;
+    qsizetype m_elideLength = 0;
+    qreal m_minimumShare = 0;
+
+    qreal drawnPixelSize(const QSizeF& box) const;
+    QString shownText(const QSizeF& box) const;
+    QRectF textBox() const;
 };
