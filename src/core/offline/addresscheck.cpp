@@ -45,11 +45,11 @@ QString AddressCheck::text() const
 {
     switch (state()) {
     case State::Waiting:
-        return QStringLiteral("waiting for a poll");
+        return tr("waiting for a poll");
     case State::Online:
-        return QStringLiteral("sensor online");
+        return tr("sensor online");
     case State::Offline:
-        return QStringLiteral("sensor offline: ") + m_outcome->reasonText();
+        return tr("sensor offline: %1").arg(m_outcome->reasonText());
     }
     return {};
 }
@@ -57,7 +57,7 @@ QString AddressCheck::text() const
 QString AddressCheck::toolTip() const
 {
     if (!m_outcome)
-        return m_address + QStringLiteral(" has not been polled yet");
-    return QStringLiteral("Latest poll of %1 at %2: %3")
+        return tr("%1 has not been polled yet").arg(m_address);
+    return tr("Latest poll of %1 at %2: %3")
         .arg(m_address, OfflineNotice::clockText(m_outcome->at, LocalTime::now()), text());
 }

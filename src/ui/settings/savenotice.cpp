@@ -25,7 +25,7 @@ SaveNotice::SaveNotice(QWidget* parent)
     QFont font = this->font();
     font.setPixelSize(textPixelSize);
     setFont(font);
-    setAccessibleName(headline);
+    setAccessibleName(tr("changes cannot be saved"));
     connect(&SettingsWriteStatus::instance(), &SettingsWriteStatus::changed, this, &SaveNotice::follow);
     follow();
 }
@@ -34,7 +34,7 @@ void SaveNotice::follow()
 {
     const SettingsWriteStatus& status = SettingsWriteStatus::instance();
     const QString reason = status.reason();
-    setText(QStringLiteral("<b>%1</b>: %2").arg(headline, reason.toHtmlEscaped()));
+    setText(QStringLiteral("<b>%1</b>: %2").arg(tr("changes cannot be saved"), reason.toHtmlEscaped()));
     setAccessibleDescription(reason);
     setVisible(status.failing());
 }
