@@ -340,7 +340,7 @@
     </message>
     <message>
         <source>cover page chart</source>
-        <translation>Verlaufslinie Startseite</translation>
+        <translation>Startseiten-Kurve</translation>
     </message>
     <message>
         <source>enter interval (seconds)</source>
