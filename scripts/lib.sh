@@ -12,7 +12,14 @@ build_packages=(
     qcoro-qt6-dev fonts-dejavu-core dbus dbus-daemon
     libmosquitto-dev mosquitto mosquitto-clients openssl # the MQTT link; tst_mqtt runs a real broker
     prometheus # tst_metrics checks the endpoint with promtool and a real Prometheus server
+    qt6-l10n-tools qt6-tools-dev # lupdate and lrelease for the translations
+    desktop-file-utils # tst_wallsetup validates the autostart entry
 )
+
+# What scripts/package checks the .deb and its metadata with, and what a full
+# screen run under a window manager is looked at with.
+package_check_packages=(dpkg-dev desktop-file-utils appstream lintian man-db)
+display_packages=(openbox xdotool x11-utils xvfb xauth)
 
 ensure_packages() {
     local missing=()

@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "lifecycle/quitsignals.h"
+#include "cli/commandline.h"
 #include "settings/settingsstate.h"
 
 #include <QApplication>
@@ -26,6 +27,10 @@ int main(int argc, char* argv[])
 {
     raiseOpenFileLimit();
     App::prepareToolkit();
+    // Before the application object: --help and a wrong option need no display.
+    const CommandLineOutcome commandLine = CommandLineParsing::parse(CommandLineParsing::arguments(argc, argv));
+    if (const std::optional<int> status = CommandLineParsing::report(commandLine))
+        return *status;
     QApplication application(argc, argv);
     App::configure(application);
     // Before anything that a signal could cut short: a signal during the
@@ -33,7 +38,7 @@ int main(int argc, char* argv[])
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &application, [] { QApplication::exit(0); });
     App root;
-    root.start();
+    root.start(*commandLine.options);
     const int status = QApplication::exec();
     SettingsState::flushPendingWrites();
     return status;

@@ -700,16 +700,19 @@ void TestSettingsScreen::gridColumnsFollowTheWindowOrientation()
     const int width = grid->width();
     QCOMPARE(grid->content()->width(), width);
     const QList<Card*>& cards = shown.screen->cards();
-    QCOMPARE(cards.size(), 6);
+    QCOMPARE(cards.size(), 7);
     for (int i = 0; i < cards.size(); ++i)
         QCOMPARE(cards[i]->geometry(), cellOnScreen(geometry, i, width));
-    // Two columns: 1-2, 3-4, then 5 at the left and the CO2 levels beside it.
+    // Two columns: 1-2, 3-4, then 5 at the left and the CO2 levels beside
+    // it, and start at login at the left below them.
     if (columns == 2) {
         QCOMPARE(cards[1]->y(), cards[0]->y());
         QVERIFY(cards[1]->x() > cards[0]->x());
         QCOMPARE(cards[4]->x(), qRound(Settings::marginX));
         QCOMPARE(cards[5]->y(), cards[4]->y());
         QCOMPARE(cards[5]->x(), cards[1]->x());
+        QCOMPARE(cards[6]->x(), qRound(Settings::marginX));
+        QVERIFY(cards[6]->y() > cards[5]->y());
     } else {
         for (Card* card : cards)
             QCOMPARE(card->x(), qRound(Settings::marginX));
@@ -741,6 +744,7 @@ void TestSettingsScreen::cardsCarryTheirTextsColoursAndRows()
             { QStringLiteral("      CO2 levels      "), QStringLiteral("  yellow from  "),
                 QStringLiteral("    red from    "), QStringLiteral("        alert        ") },
             { 0xFFE53935, 0xFFF9A825, 0xFFF44336, 0xFFE53935 } },
+        { 0xFFE0F2F1, { QStringLiteral("    start at login    ") }, { 0xFF009688 } },
     };
     QCOMPARE(cards.size(), expected.size());
     for (int i = 0; i < cards.size(); ++i) {
@@ -810,7 +814,7 @@ void TestSettingsScreen::controlsHaveNamesToolTipsAndTabOrder()
     Settings* screen = shown.screen;
     const QList<QWidget*> order { screen->titleBar()->backButton(), screen->ipField(), screen->intervalField(),
         screen->unitSwitch(), screen->wakeLockSwitch(), screen->colorField(), screen->co2LevelsCard()->yellowField(),
-        screen->co2LevelsCard()->redField(), screen->co2LevelsCard()->alertsSwitch() };
+        screen->co2LevelsCard()->redField(), screen->co2LevelsCard()->alertsSwitch(), screen->loginSwitch() };
     for (QWidget* control : order) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         QVERIFY(accessible);

@@ -25,20 +25,20 @@ void Co2Alert::start()
 
 Notification Co2Alert::co2Notification(qint64 co2, qint64 red)
 {
-    return { QStringLiteral("CO2 %1 ppm").arg(co2),
-        QStringLiteral("The air has reached the red level of %1 ppm. Open the windows and air the room.").arg(red),
+    return { tr("CO2 %1 ppm").arg(co2),
+        tr("The air has reached the red level of %1 ppm. Open the windows and air the room.").arg(red),
         Notification::Urgency::Critical };
 }
 
 Notification Co2Alert::offlineNotification(const QString& reason)
 {
-    return { QStringLiteral("CO2 sensor offline"), QStringLiteral("No reading for a minute: %1.").arg(reason),
+    return { tr("CO2 sensor offline"), tr("No reading for a minute: %1.").arg(reason),
         Notification::Urgency::Normal };
 }
 
 Notification Co2Alert::backNotification()
 {
-    return { QStringLiteral("CO2 sensor back online"), QStringLiteral("Readings arrive again."),
+    return { tr("CO2 sensor back online"), tr("Readings arrive again."),
         Notification::Urgency::Normal };
 }
 
@@ -82,7 +82,7 @@ void Co2Alert::check()
     m_offlineRaised = true;
     const std::optional<SensorStatus::Outcome>& failure = m_status.lastFailure();
     Notifier::instance().notify(
-        offlineNotification(failure ? failure->reasonText() : QStringLiteral("no answer from the sensor")));
+        offlineNotification(failure ? failure->reasonText() : tr("no answer from the sensor")));
 }
 
 void Co2Alert::onlineChanged(bool online)

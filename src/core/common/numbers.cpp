@@ -26,6 +26,11 @@ QString realText(double value)
     return text;
 }
 
+QString shownRealText(double value)
+{
+    return realText(value).replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
 QString truncatedIntegerText(double value)
 {
     if (std::isnan(value))

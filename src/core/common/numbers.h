@@ -13,6 +13,10 @@ namespace Numbers {
 // 22.5 -> "22.5", 100000 -> "100000.0", 0.0001 -> "0.0001".
 QString realText(double value);
 
+// realText as people read it on a screen: with the decimal separator of the
+// user's language (22,5 in German). Never for files, CSV or the console.
+QString shownRealText(double value);
+
 // A real cut toward zero to an integer, in decimal: 655.9 -> "655",
 // -3.7 -> "-3". Values beyond the 64-bit range clamp to its ends, so that
 // 2^63, which is what a reading of 9223372036854775807 becomes as a real,

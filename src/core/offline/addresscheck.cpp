@@ -51,13 +51,13 @@ QString AddressCheck::text() const
 {
     switch (state()) {
     case State::Waiting:
-        return QStringLiteral("waiting for a poll");
+        return tr("waiting for a poll");
     case State::Online:
-        return QStringLiteral("sensor online");
+        return tr("sensor online");
     case State::Failed:
-        return QStringLiteral("last poll failed: ") + m_outcome->reasonText();
+        return tr("last poll failed: %1").arg(m_outcome->reasonText());
     case State::Offline:
-        return QStringLiteral("sensor offline: ") + m_outcome->reasonText();
+        return tr("sensor offline: %1").arg(m_outcome->reasonText());
     }
     return {};
 }
@@ -65,7 +65,7 @@ QString AddressCheck::text() const
 QString AddressCheck::toolTip() const
 {
     if (!m_outcome)
-        return m_address + QStringLiteral(" has not been polled yet");
-    return QStringLiteral("Latest poll of %1 at %2: %3")
+        return tr("%1 has not been polled yet").arg(m_address);
+    return tr("Latest poll of %1 at %2: %3")
         .arg(m_address, OfflineNotice::clockText(m_outcome->at, LocalTime::now()), text());
 }

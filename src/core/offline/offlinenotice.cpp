@@ -3,6 +3,8 @@
 #include "sensor/sensorstatus.h"
 #include "settings/settingsstate.h"
 
+#include <QLocale>
+
 namespace {
 
 const QString separator = QStringLiteral(" · ");
@@ -31,12 +33,15 @@ QString OfflineNotice::clockText(LocalTime at, LocalTime now)
     const QDateTime moment = at.toDateTime();
     if (moment.date() == now.toDateTime().date())
         return moment.toString(QStringLiteral("HH:mm:ss"));
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The date in the order of the user's language, in digits: no month
+    // name can come out in another language.
+    //: Date and time of an earlier day, as QDateTime format characters
+    return QLocale().toString(moment, tr("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString OfflineNotice::since() const
 {
-    return QStringLiteral("since ") + clockText(m_status.offlineSince(), LocalTime::now());
+    return tr("since %1").arg(clockText(m_status.offlineSince(), LocalTime::now()));
 }
 
 QString OfflineNotice::reason() const
@@ -44,7 +49,7 @@ QString OfflineNotice::reason() const
     // Polls still pending when the 10 s ran out have no outcome yet.
     if (const auto& failure = m_status.lastFailure())
         return failure->reasonText();
-    return QStringLiteral("no answer yet");
+    return tr("no answer yet");
 }
 
 QString OfflineNotice::address() const
@@ -61,20 +66,20 @@ QString OfflineNotice::details() const
 
 QString OfflineNotice::accessibleText() const
 {
-    return headline + QStringLiteral(", ") + since() + QStringLiteral(", ") + reason() + QStringLiteral(", ")
+    return shownHeadline() + QStringLiteral(", ") + since() + QStringLiteral(", ") + reason() + QStringLiteral(", ")
         + address();
 }
 
 QString OfflineNotice::tileNote() const
 {
     if (const auto& good = m_status.lastGood())
-        return QStringLiteral("last reading ") + clockText(*good, LocalTime::now());
-    return QStringLiteral("no reading yet");
+        return tr("last reading %1").arg(clockText(*good, LocalTime::now()));
+    return tr("no reading yet");
 }
 
 QString OfflineNotice::tileDescription(const QString& ownDescription) const
 {
     if (!isShown())
         return ownDescription;
-    return ownDescription + QStringLiteral(", ") + tileNote() + QStringLiteral(", ") + headline;
+    return ownDescription + QStringLiteral(", ") + tileNote() + QStringLiteral(", ") + shownHeadline();
 }

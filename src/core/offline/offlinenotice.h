@@ -16,6 +16,8 @@ class OfflineNotice final : public QObject {
 
 public:
     static inline const QString headline = QStringLiteral("sensor offline");
+    // The headline as shown, in the user's language.
+    static QString shownHeadline() { return tr("sensor offline"); }
 
     explicit OfflineNotice(const SensorStatus& status, QObject* parent = nullptr);
 

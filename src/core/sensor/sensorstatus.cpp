@@ -2,23 +2,26 @@
 
 #include "wifi.h"
 
+#include <QCoreApplication>
+
 QString SensorStatus::Outcome::reasonText() const
 {
+    const auto tr = [](const char* text) { return QCoreApplication::translate("SensorStatus", text); };
     if (good)
-        return QStringLiteral("online");
+        return tr("online");
     if (!reason.isEmpty())
         return reason;
     switch (failure) {
     case PollFailure::Refused:
-        return QStringLiteral("connection refused");
+        return tr("connection refused");
     case PollFailure::Timeout:
-        return QStringLiteral("no answer within %1 s").arg(fetchTimeout.count() / 1000);
+        return tr("no answer within %1 s").arg(fetchTimeout.count() / 1000);
     case PollFailure::Status:
-        return QStringLiteral("status %1").arg(status);
+        return tr("status %1").arg(status);
     case PollFailure::Unreadable:
-        return QStringLiteral("unreadable answer");
+        return tr("unreadable answer");
     case PollFailure::Address:
-        return QStringLiteral("not a valid address");
+        return tr("not a valid address");
     }
     return {};
 }

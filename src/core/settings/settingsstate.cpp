@@ -28,6 +28,7 @@ const Setting<qint64> toolbarSetting { "toolbarC", &SettingsState::toolbarcolor,
 const Setting<qint64> co2YellowSetting { "co2Yellow", &SettingsState::co2Yellow, 600 };
 const Setting<qint64> co2RedSetting { "co2Red", &SettingsState::co2Red, 1000 };
 const Setting<bool> alertsSetting { "alerts", &SettingsState::alerts, true };
+const Setting<bool> fullscreenSetting { "fullscreen", &SettingsState::fullscreen, false };
 const Setting<QString> metricsSetting { "metrics", &SettingsState::metrics, QString() };
 const Setting<QString> mqttSetting { "mqtt", &SettingsState::mqtt, QString() };
 const Setting<QString> mqttTopicSetting { "mqttTopic", &SettingsState::mqttTopic, SettingsState::defaultMqttTopic() };
@@ -88,7 +89,13 @@ QCoro::Task<> SettingsState::loadDataSek()
 }
 QCoro::Task<> SettingsState::loadDataIP()
 {
-    return load(ipSetting);
+    // The address of this run wins; the stored one stays as it is.
+    if (!sensorForThisRun.isEmpty()) {
+        co_await SettingsStore::obtain();
+        ip = sensorForThisRun;
+        co_return;
+    }
+    co_await load(ipSetting);
 }
 QCoro::Task<> SettingsState::loadDataTemperature()
 {
@@ -109,6 +116,10 @@ QCoro::Task<> SettingsState::loadDataAlerts()
 QCoro::Task<> SettingsState::loadMetrics()
 {
     return load(metricsSetting);
+}
+QCoro::Task<> SettingsState::loadDataFullscreen()
+{
+    return load(fullscreenSetting);
 }
 
 QCoro::Task<> SettingsState::loadMqtt()
@@ -177,6 +188,10 @@ void SettingsState::setAlerts(bool value)
 {
     write(alertsSetting, value);
 }
+void SettingsState::setFullscreen(bool value)
+{
+    write(fullscreenSetting, value);
+}
 
 bool SettingsState::setCo2Levels(qint64 yellow, qint64 red)
 {
@@ -219,4 +234,6 @@ void SettingsState::resetForTesting()
     reset(metricsSetting);
     reset(mqttSetting);
     reset(mqttTopicSetting);
+    reset(fullscreenSetting);
+    sensorForThisRun.clear();
 }

@@ -19,6 +19,10 @@ public:
     static inline qint64 co2Yellow = 600;
     static inline qint64 co2Red = 1000;
     static inline bool alerts = true; // a desktop notification when the room turns red
+    static inline bool fullscreen = false; // the window's last choice, taken up at start
+    // An address given for this run alone: it takes the place of the stored
+    // one when that loads, and is never written.
+    static inline QString sensorForThisRun;
 
     static constexpr qint64 co2LevelsLimit = 100000;
     // 0 < yellow < red <= co2LevelsLimit.
@@ -49,6 +53,7 @@ public:
     static QCoro::Task<> loadDataAlerts();
     static QCoro::Task<> loadMetrics();
     static QCoro::Task<> loadMqtt(); // both MQTT settings
+    static QCoro::Task<> loadDataFullscreen();
 
     // Write-through: the value changes at once, the store is written on a
     // later turn with the value current then. Nothing waits for the write.
@@ -61,6 +66,7 @@ public:
     // changes nothing and answers false.
     static bool setCo2Levels(qint64 yellow, qint64 red);
     static void setAlerts(bool value);
+    static void setFullscreen(bool value);
 
     // Writes every change still waiting for its turn now, and puts the store
     // on disk: the process is about to end.

@@ -185,7 +185,24 @@ std::optional<QString> SettingsStore::text(const QString& key) const
     return value.toString();
 }
 
+namespace {
+QString& chosenFilePath()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+void SettingsStore::setFilePath(const QString& path) { chosenFilePath() = path; }
+
 QString SettingsStore::filePath()
+{
+    if (!chosenFilePath().isEmpty())
+        return chosenFilePath();
+    return defaultFilePath();
+}
+
+QString SettingsStore::defaultFilePath()
 {
 #ifdef Q_OS_WIN
     // Where QSettings has always kept a file format's user settings on

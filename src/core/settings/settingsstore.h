@@ -34,8 +34,13 @@ public:
     // are written again with the next set().
     void set(const QString& key, const QVariant& value);
 
-    // $XDG_CONFIG_HOME/verdalis/co2-sensor.json, or the platform's equivalent.
+    // $XDG_CONFIG_HOME/verdalis/co2-sensor.json, or the platform's equivalent,
+    // unless another file was chosen for this run.
     static QString filePath();
+    static QString defaultFilePath();
+    // Another settings file for this run (another sensor in another window);
+    // empty goes back to the default. Before the store is first opened.
+    static void setFilePath(const QString& path);
 
     QString fileName() const;
 

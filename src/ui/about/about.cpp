@@ -19,13 +19,13 @@ constexpr qreal elevation = 6.0;
 
 // Quoted as the product has always shown it: three blanks in front, three
 // full stops at the end, 330 characters in all.
-const QString About::paragraph = QStringLiteral(
+const QString About::paragraph = QString::fromUtf8(QT_TRANSLATE_NOOP("About",
     "   Scientific research indicates that before our civilization is destroyed by global warming, severe impairment "
     "of human cognitive and intellectual abilities will occur sooner. Because of the rapid increase in atmospheric "
-    "CO2 concentrations, catastrophic effects on the human species will come much faster than for most animals...");
+    "CO2 concentrations, catastrophic effects on the human species will come much faster than for most animals..."));
 
 About::About(QWidget* parent)
-    : Screen(About::webDomain + QStringLiteral(" sensor"), parent)
+    : Screen(tr("%1 sensor").arg(About::webDomain), parent)
 {
     setObjectName(QStringLiteral("aboutScreen"));
     m_grid = new RatioGrid(1, 2, cardRatio, body());
@@ -51,7 +51,7 @@ About::About(QWidget* parent)
     const int margin = qRound(textMargin);
     text->setContentsMargins(margin, margin, margin, margin);
     text->setSpacing(0);
-    m_paragraph = new ParagraphView(paragraph, m_textCard);
+    m_paragraph = new ParagraphView(tr(paragraph.toUtf8().constData()), m_textCard);
     m_paragraph->setObjectName(QStringLiteral("paragraph"));
     // The theme's size, not the desktop's default, which is often smaller.
     QFont font = m_paragraph->font();

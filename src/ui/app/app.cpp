@@ -3,7 +3,10 @@
 #include "afterfirstpaint.h"
 #include "alerts/co2alert.h"
 #include "archive/archive.h"
+#include "autostart/autostart.h"
+#include "cli/commandline.h"
 #include "common/async.h"
+#include "fullscreen.h"
 #include "home/homepage.h"
 #include "metrics/metricsendpoint.h"
 #include "mqtt/mqttendpoint.h"
@@ -11,6 +14,8 @@
 #include "screenstack.h"
 #include "sensor/homepagestate.h"
 #include "sensor/sensorstatus.h"
+#include "settings/settingsstate.h"
+#include "settings/settingsstore.h"
 
 #ifdef Q_OS_WIN
 #include "traynotifier.h"
@@ -19,9 +24,24 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStyleFactory>
+#include <QTranslator>
+
+namespace {
+
+// The last choice of the user, once the settings have been read.
+QCoro::Task<> takeUpFullScreen(QPointer<FullScreen> fullScreen)
+{
+    co_await SettingsState::loadDataFullscreen();
+    if (fullScreen && SettingsState::fullscreen)
+        fullScreen->set(true, false);
+}
+
+} // namespace
 
 void App::prepareToolkit()
 {
@@ -34,12 +54,34 @@ void App::configure(QApplication& application)
     QApplication::setOrganizationName(QStringLiteral("verdalis"));
     QApplication::setApplicationDisplayName(title);
     QApplication::setDesktopFileName(QStringLiteral("co2-sensor"));
-    // One locale whatever the system's: the toolkit's own texts and number
-    // forms are those of English (United States).
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(installTranslation(application));
     // The same look on every desktop, close to that of a touch platform.
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     application.setPalette(theme());
+}
+
+QLocale App::installTranslation(QApplication& application)
+{
+    // Without a translation for any of the user's languages, English
+    // (United States) throughout: the source texts and the toolkit's number
+    // forms agree.
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    auto* translator = new QTranslator(&application);
+    // QLocale::system() lists LANGUAGE's languages first, then LANG's.
+    if (!translator->load(
+            QLocale::system(), QStringLiteral("co2-sensor"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+        delete translator;
+        return english;
+    }
+    QApplication::installTranslator(translator);
+    // The toolkit's own texts (the file dialog's buttons) in the same language.
+    auto* toolkit = new QTranslator(&application);
+    if (toolkit->load(QLocale(translator->language()), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(toolkit);
+    else
+        delete toolkit;
+    return QLocale(translator->language());
 }
 
 QPalette App::theme()
@@ -75,6 +117,15 @@ App::~App()
 
 void App::start()
 {
+    start(CommandLine {});
+}
+
+void App::start(const CommandLine& options)
+{
+    if (!options.settingsFile.isEmpty())
+        SettingsStore::setFilePath(options.settingsFile);
+    SettingsState::sensorForThisRun = options.sensor;
+    Autostart::setLaunchCommand(QCoreApplication::applicationFilePath(), options.arguments());
 #ifdef Q_OS_WIN
     Notifier::setInstance(std::make_unique<TrayNotifier>());
 #endif
@@ -85,14 +136,22 @@ void App::start()
     m_alert->start();
     auto* mqttStatus = new MqttStatus(m_window);
     m_home->setMqttStatus(mqttStatus);
-    new AfterFirstPaint(m_home, [archive = m_archive, window = m_window, home = m_home->state(), mqttStatus] {
-        archive->open();
+    const QString archivePath = options.archivePath(Archive::defaultPath(), SettingsStore::defaultFilePath());
+    new AfterFirstPaint(
+        m_home, [archive = m_archive, window = m_window, home = m_home->state(), mqttStatus, archivePath] {
+        archive->open(archivePath);
         // Given after the first frame: an SVG icon loads the SVG icon
         // engine's plugin, and the window takes the icon up when it comes.
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/co2-sensor.svg")));
         Async::spawn(MetricsEndpoint::start(window), QStringLiteral("starting the metrics endpoint"));
         Async::spawn(MqttEndpoint::start(window, home, mqttStatus), QStringLiteral("starting the MQTT link"));
     });
-    m_window->show();
+    if (options.fullscreen)
+        m_window->showFullScreen();
+    else
+        m_window->show();
+    m_fullScreen = new FullScreen(m_window, m_window);
+    if (!options.fullscreen)
+        Async::spawn(takeUpFullScreen(m_fullScreen), QStringLiteral("loading setting \"fullscreen\""));
     m_home->start();
 }

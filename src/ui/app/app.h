@@ -2,14 +2,17 @@
 
 #include "clock/clock.h"
 
+#include <QLocale>
 #include <QPalette>
 #include <QRgb>
 #include <QString>
 
 #include <array>
 
+struct CommandLine;
 class Archive;
 class Co2Alert;
+class FullScreen;
 class QApplication;
 class QMainWindow;
 class HomePage;
@@ -29,8 +32,12 @@ public:
     // Before the QApplication exists: what the toolkit must know from its start.
     static void prepareToolkit();
 
-    // Name, locale, palette and style of the running application.
+    // Name, locale, translation, palette and style of the running application.
     static void configure(QApplication& application);
+    // The translation for the user's languages (LANGUAGE, then LANG and the
+    // LC_ variables), or none: the source texts are English. Answers the
+    // locale whose forms of numbers, dates and times the screens use.
+    static QLocale installTranslation(QApplication& application);
     static QPalette theme();
 
     // The clock goes to everything that stamps or measures time: the home
@@ -42,6 +49,9 @@ public:
     // archive opens and the metrics endpoint that the settings ask for starts
     // once the home screen has been painted, so start-up takes no longer than
     // without them.
+    // `options` are those of the command line: another settings file,
+    // archive folder or sensor for this run, and full screen.
+    void start(const CommandLine& options);
     void start();
 
     QMainWindow* window() const { return m_window; }
@@ -49,6 +59,8 @@ public:
     HomePage* home() const { return m_home; }
     Archive* archive() const { return m_archive; }
     Co2Alert* alert() const { return m_alert; }
+    // After start().
+    FullScreen* fullScreen() const { return m_fullScreen; }
 
 private:
     const Clock& m_clock;
@@ -57,4 +69,5 @@ private:
     HomePage* m_home = nullptr;
     Archive* m_archive = nullptr;
     Co2Alert* m_alert = nullptr;
+    FullScreen* m_fullScreen = nullptr;
 };

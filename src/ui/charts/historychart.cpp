@@ -7,6 +7,7 @@
 #include "sensor/homepagestate.h"
 #include "settings/settingsstate.h"
 
+#include <QLocale>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFontMetrics>
@@ -83,7 +84,7 @@ QString valueText(HistoryChart::Quantity quantity, double value)
     // CO2 comes from an integer reading (the largest ones a real rounds up
     // beyond 64 bits); the others are shown as the sensor sent them.
     const QString number
-        = quantity == HistoryChart::Co2 ? Numbers::truncatedIntegerText(value) : Numbers::realText(value);
+        = quantity == HistoryChart::Co2 ? Numbers::truncatedIntegerText(value) : Numbers::shownRealText(value);
     return number + QLatin1Char(' ') + unit;
 }
 
@@ -310,7 +311,7 @@ qreal HistoryChart::plotWidth() const
 int HistoryChart::maxTimeIntervals(const QString& labelFormat) const
 {
     // The widest a label of this form gets, as the axis draws it.
-    const QString widest = QDateTime(QDate(2024, 12, 28), QTime(23, 59, 59)).toString(labelFormat);
+    const QString widest = QLocale().toString(QDateTime(QDate(2024, 12, 28), QTime(23, 59, 59)), labelFormat);
     const int labelWidth = QFontMetrics(m_timeAxis->labelsFont()).horizontalAdvance(widest) + timeLabelGap;
     return std::max(2, int(plotWidth() / labelWidth));
 }
@@ -558,7 +559,7 @@ QString HistoryChart::readoutTime(double ms) const
     // The date only matters once the shown range spans more than one day.
     if (from.date() == to.date())
         return time.toString(QStringLiteral("HH:mm:ss"));
-    return time.toString(QStringLiteral("d MMM yyyy, HH:mm:ss"));
+    return QLocale().toString(time, QStringLiteral("d MMM yyyy, HH:mm:ss"));
 }
 
 void HistoryChart::showReadout(const QPointF& viewPosition)

@@ -25,7 +25,7 @@ constexpr int sideMargin = 12;
 } // namespace
 
 Screen5::Screen5(QWidget* parent)
-    : Screen(QStringLiteral("Charts"), parent)
+    : Screen(tr("Charts"), parent)
 {
     setObjectName(QStringLiteral("charts"));
     m_state = new Screen5State(this);

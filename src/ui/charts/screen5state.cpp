@@ -289,11 +289,11 @@ QString Screen5State::statusText() const
         case CsvExportState::None:
             return {};
         case CsvExportState::Running:
-            return QStringLiteral("Exporting CSV: %1 %").arg(qFloor(m_export.progress * 100));
+            return tr("Exporting CSV: %1 %").arg(qFloor(m_export.progress * 100));
         case CsvExportState::Done:
-            return QStringLiteral("Exported: ") + m_export.text;
+            return tr("Exported: %1").arg(m_export.text);
         case CsvExportState::Failed:
-            return QStringLiteral("Export failed: ") + m_export.text;
+            return tr("Export failed: %1").arg(m_export.text);
         }
     }
     switch (m_lookup.state) {
@@ -301,9 +301,9 @@ QString Screen5State::statusText() const
     case DocumentsLookup::Pending:
         return {};
     case DocumentsLookup::Found:
-        return QStringLiteral("Path: ") + m_lookup.text;
+        return tr("Path: %1").arg(m_lookup.text);
     case DocumentsLookup::Failed:
-        return QStringLiteral("Error: ") + m_lookup.text;
+        return tr("Error: %1").arg(m_lookup.text);
     }
     return {};
 }

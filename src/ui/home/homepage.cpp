@@ -25,14 +25,14 @@
 
 namespace {
 
-const Tile::Style co2Style { QStringLiteral(":/images/co2.svg"), QStringLiteral("carbon dioxide"), 0xFF8BC34A,
-    0xFF4CAF50, true };
-const Tile::Style humidityStyle { QStringLiteral(":/images/humidity.svg"), QStringLiteral("humidity"), 0xFF35AEFF,
-    0xFF448AFF, true };
-const Tile::Style temperatureStyle { QStringLiteral(":/images/temperature.svg"), QStringLiteral("temperature"),
-    0xFFFFAB40, 0xFFFFAB40, true };
-const Tile::Style chartsStyle { QStringLiteral(":/images/chart.svg"), QStringLiteral("charts"), 0xFF78909C, 0xFF607D8B,
-    false };
+const Tile::Style co2Style { QStringLiteral(":/images/co2.svg"),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("HomePage", "carbon dioxide")), 0xFF8BC34A, 0xFF4CAF50, true };
+const Tile::Style humidityStyle { QStringLiteral(":/images/humidity.svg"),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("HomePage", "humidity")), 0xFF35AEFF, 0xFF448AFF, true };
+const Tile::Style temperatureStyle { QStringLiteral(":/images/temperature.svg"),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("HomePage", "temperature")), 0xFFFFAB40, 0xFFFFAB40, true };
+const Tile::Style chartsStyle { QStringLiteral(":/images/chart.svg"),
+    QString::fromUtf8(QT_TRANSLATE_NOOP("HomePage", "charts")), 0xFF78909C, 0xFF607D8B, false };
 
 // Shares of the body's height: tile grid, maximum line, sparkline band.
 constexpr int gridShare = 11;
@@ -145,7 +145,7 @@ void HomePage::start()
 
 QString HomePage::maximumText(double greatest)
 {
-    return QStringLiteral("maximum %1 ppm").arg(Numbers::truncatedIntegerText(greatest));
+    return tr("maximum %1 ppm").arg(Numbers::truncatedIntegerText(greatest));
 }
 
 void HomePage::redraw()
@@ -155,8 +155,8 @@ void HomePage::redraw()
     m_titleBar->setColor(SettingsState::toolbarcolor);
 
     const QString co2 = QString::number(newest.co2);
-    const QString humidity = Numbers::realText(newest.humi);
-    const QString temperature = Numbers::realText(HomePageState::celsjusz);
+    const QString humidity = Numbers::shownRealText(newest.humi);
+    const QString temperature = Numbers::shownRealText(HomePageState::celsjusz);
     m_co2->setValue(co2 + QStringLiteral(" ppm"), tr("carbon dioxide %1 ppm").arg(co2));
     m_humidity->setValue(humidity + QStringLiteral(" %"), tr("humidity %1 %").arg(humidity));
     m_temperature->setValue(temperature + QLatin1Char(' ') + HomePageState::jednostka,
@@ -179,7 +179,7 @@ void HomePage::showSensorStatus()
     const bool offline = m_notice->isShown();
     if (offline)
         m_banner->setTexts(
-            OfflineNotice::headline, m_notice->details(), m_notice->accessibleText(), m_notice->address());
+            OfflineNotice::shownHeadline(), m_notice->details(), m_notice->accessibleText(), m_notice->address());
     const QString note = offline ? m_notice->tileNote() : QString();
     for (Tile* tile : { m_co2, m_humidity, m_temperature })
         tile->setStale(note, m_notice->tileDescription(tile->valueDescription()));

@@ -3,6 +3,7 @@
 #include "shared/scaledicon.h"
 #include "shared/scaledtext.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -53,18 +54,21 @@ protected:
 
 } // namespace
 
-Tile::Tile(const Style& style, QWidget* parent) : Card(parent)
+Tile::Tile(const Style& style, QWidget* parent)
+    : Card(parent)
 {
     setColor(QColor::fromRgba(style.color));
     setRadius(radius);
     setShadow(QColor::fromRgba(style.shadow), elevation);
-    setAccessibleName(style.label);
+    // Tile labels are named with the home screen's texts.
+    const QString label = QCoreApplication::translate("HomePage", style.label.toUtf8().constData());
+    setAccessibleName(label);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(innerPadding, 0, innerPadding, 0);
     layout->setSpacing(0);
     m_icon = new ScaledIcon(style.icon, this);
-    m_label = new ScaledText(style.label, this);
+    m_label = new ScaledText(label, this);
     m_label->setColor(QColor::fromRgba(labelColor));
     if (style.hasValue) {
         // blank, icon, label, value, blank
@@ -119,6 +123,12 @@ void Tile::resizeEvent(QResizeEvent* event)
         m_veil->setGeometry(rect());
 }
 
-QString Tile::value() const { return m_value ? m_value->text() : QString(); }
+QString Tile::value() const
+{
+    return m_value ? m_value->text() : QString();
+}
 
-QString Tile::label() const { return m_label->text(); }
+QString Tile::label() const
+{
+    return m_label->text();
+}

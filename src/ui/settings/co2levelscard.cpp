@@ -7,18 +7,24 @@
 #include "shared/scaledtext.h"
 #include "shared/toggleswitch.h"
 
+#include "shared/paddedtext.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString heading = QStringLiteral("      CO2 levels      ");
-const QString yellowPrompt = QStringLiteral("  yellow from  ");
+const QString heading = QStringLiteral("      ") + QLatin1String(QT_TRANSLATE_NOOP("Co2LevelsCard", "CO2 levels"))
+    + QStringLiteral("      ");
+const QString yellowPrompt
+    = QStringLiteral("  ") + QLatin1String(QT_TRANSLATE_NOOP("Co2LevelsCard", "yellow from")) + QStringLiteral("  ");
 // Wider padding around the shorter words, so both prompts come out about
 // the same size.
-const QString redPrompt = QStringLiteral("    red from    ");
-const QString alertsLabel = QStringLiteral("        alert        ");
+const QString redPrompt
+    = QStringLiteral("    ") + QLatin1String(QT_TRANSLATE_NOOP("Co2LevelsCard", "red from")) + QStringLiteral("    ");
+const QString alertsLabel = QStringLiteral("        ") + QLatin1String(QT_TRANSLATE_NOOP("Co2LevelsCard", "alert"))
+    + QStringLiteral("        ");
 
 // Shares of the card's height, top to bottom: the fields get the height the
 // other cards give one field, the switch a little more, so that it does not
@@ -99,11 +105,16 @@ Co2LevelsCard::Co2LevelsCard(QWidget* parent)
     auto* top = new QWidget(this);
     top->setAttribute(Qt::WA_TransparentForMouseEvents);
     add(top, blankShare);
-    add(row(this, { text(heading, headingColor) }, { 1 }), headingShare);
-    add(row(this, { text(yellowPrompt, yellowPromptColor), text(redPrompt, redPromptColor) }, { 1, 1 }), promptShare);
+    add(row(this, { text(translatedPadded("Co2LevelsCard", heading), headingColor) }, { 1 }), headingShare);
+    add(row(this,
+            { text(translatedPadded("Co2LevelsCard", yellowPrompt), yellowPromptColor),
+                text(translatedPadded("Co2LevelsCard", redPrompt), redPromptColor) },
+            { 1, 1 }),
+        promptShare);
     add(row(this, { m_yellow, m_red }, { 1, 1 }), fieldShare);
     // The switch sits at the right, under the red field whose level raises the alert.
-    add(row(this, { text(alertsLabel, headingColor), m_alerts }, { 1, 1 }, int(Settings::cardBorderWidth)),
+    add(row(this, { text(translatedPadded("Co2LevelsCard", alertsLabel), headingColor), m_alerts }, { 1, 1 },
+            int(Settings::cardBorderWidth)),
         switchShare);
     auto* bottom = new QWidget(this);
     bottom->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -37,8 +37,9 @@ void SaveNotice::follow()
     QStringList descriptions;
     if (status.failing()) {
         const QString reason = status.reason();
-        lines << QStringLiteral("<b>%1</b>: %2").arg(headline, reason.toHtmlEscaped());
-        names << headline;
+        const QString shown = tr("changes cannot be saved");
+        lines << QStringLiteral("<b>%1</b>: %2").arg(shown.toHtmlEscaped(), reason.toHtmlEscaped());
+        names << shown;
         descriptions << reason;
     }
     if (!status.movedAside().isEmpty()) {

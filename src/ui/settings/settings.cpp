@@ -1,8 +1,10 @@
 #include "settings.h"
 
 #include "addressmark.h"
+#include "autostart/autostart.h"
 #include "co2levelscard.h"
 #include "mqttline.h"
+#include "common/console.h"
 #include "offline/addresscheck.h"
 #include "roundedfield.h"
 #include "savenotice.h"
@@ -10,11 +12,14 @@
 #include "settings/settingsstate.h"
 #include "settingsactions.h"
 #include "shared/card.h"
+#include "shared/paddedtext.h"
 #include "shared/ratiogrid.h"
 #include "shared/scaledtext.h"
 #include "shared/titlebar.h"
 #include "shared/toggleswitch.h"
 
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QList>
 #include <QScroller>
@@ -53,18 +58,25 @@ const QList<Band> fieldBands { { Row::Blank, 1 }, { Row::Heading, 2 }, { Row::Pr
 const QList<Band> switchBands { { Row::Blank, 3 }, { Row::Heading, 3 }, { Row::Control, 7 } };
 const QList<Band> colorBands { { Row::Blank, 1 }, { Row::Heading, 2 }, { Row::Control, 2 }, { Row::Blank, 1 } };
 
-const CardStyle connectionCard { "connectionCard", 0xFFE1F5FE, padded(4, "sensor connection", 4), 0xFF2196F3,
-    padded(5, "enter adress local IP", 6), promptColor, fieldBands };
-const CardStyle intervalCard { "intervalCard", 0xFFDCEDC8, padded(0, "cover page chart", 0), 0xFF4CAF50,
-    padded(4, "enter interval (seconds)", 4), promptColor, fieldBands };
-const CardStyle unitCard { "unitCard", 0xFFFFE0B2, padded(7, "Celsius / Fahrenheit", 2), 0xFFFF5722, {}, 0,
-    switchBands };
-const CardStyle wakeLockCard { "wakeLockCard", 0xFFFFECB3, padded(4, "wake lock", 4), 0xFFFFAB40, {}, 0, switchBands };
-const CardStyle colorCard { "colorCard", 0xFFE9E7F5, padded(9, "toolbar color", 8), 0xFF607D8B, {}, 0, colorBands };
+const CardStyle connectionCard { "connectionCard", 0xFFE1F5FE,
+    padded(4, QT_TRANSLATE_NOOP("Settings", "sensor connection"), 4), 0xFF2196F3,
+    padded(5, QT_TRANSLATE_NOOP("Settings", "enter adress local IP"), 6), promptColor, fieldBands };
+const CardStyle intervalCard { "intervalCard", 0xFFDCEDC8,
+    padded(0, QT_TRANSLATE_NOOP("Settings", "cover page chart"), 0), 0xFF4CAF50,
+    padded(4, QT_TRANSLATE_NOOP("Settings", "enter interval (seconds)"), 4), promptColor, fieldBands };
+const CardStyle unitCard { "unitCard", 0xFFFFE0B2, padded(7, QT_TRANSLATE_NOOP("Settings", "Celsius / Fahrenheit"), 2),
+    0xFFFF5722, {}, 0, switchBands };
+const CardStyle wakeLockCard { "wakeLockCard", 0xFFFFECB3, padded(4, QT_TRANSLATE_NOOP("Settings", "wake lock"), 4),
+    0xFFFFAB40, {}, 0, switchBands };
+const CardStyle loginCard { "loginCard", 0xFFE0F2F1, padded(4, QT_TRANSLATE_NOOP("Settings", "start at login"), 4),
+    0xFF009688, {}, 0, switchBands };
+const CardStyle colorCard { "colorCard", 0xFFE9E7F5, padded(9, QT_TRANSLATE_NOOP("Settings", "toolbar color"), 8),
+    0xFF607D8B, {}, 0, colorBands };
 
 constexpr QRgb unitOnColor = 0xFFFF6722;
 constexpr QRgb unitOffThumbColor = 0xFFFF6522;
 constexpr QRgb wakeLockOnColor = 0xFFFF9800;
+constexpr QRgb loginOnColor = 0xFF009688;
 
 // Keeps the controls clear of the rounded corners and the border.
 constexpr int controlInset = 20;
@@ -85,7 +97,7 @@ Card* makeCard(const CardStyle& style, QWidget* control)
         layout->addWidget(widget, share);
     };
     const auto addText = [&](const QString& text, QRgb color, int share) {
-        auto* label = new ScaledText(text, card);
+        auto* label = new ScaledText(translatedPadded("Settings", text), card);
         label->setColor(QColor::fromRgba(color));
         add(label, share);
     };
@@ -144,7 +156,7 @@ ToggleSwitch* makeSwitch(bool on, const char* name, const QString& accessibleNam
 } // namespace
 
 Settings::Settings(QWidget* parent, MqttStatus* mqtt)
-    : Screen(QStringLiteral("settings"), parent)
+    : Screen(tr("settings"), parent)
     , m_actions(new SettingsActions(this))
 {
     setObjectName(QStringLiteral("settingsScreen"));
@@ -182,6 +194,15 @@ Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     m_wakeLock = makeSwitch(SettingsState::isWakeEnable, "wakeLockSwitch", tr("keep the display on"),
         tr("Keep the display on while the program runs"));
     m_wakeLock->setOnColor(QColor::fromRgba(wakeLockOnColor));
+    m_login = makeSwitch(Autostart::isEnabled(), "loginSwitch", tr("start at login"),
+        tr("Start the program when you log in, with the options it was started with this time"));
+    m_login->setOnColor(QColor::fromRgba(loginOnColor));
+    // The switch shows what is on disk, also when the entry was changed
+    // outside the program; the folders are watched as far as they exist.
+    m_autostartWatcher = new QFileSystemWatcher(this);
+    connect(m_autostartWatcher, &QFileSystemWatcher::directoryChanged, this, &Settings::followAutostart);
+    connect(m_autostartWatcher, &QFileSystemWatcher::fileChanged, this, &Settings::followAutostart);
+    followAutostart();
 
     m_grid = new RatioGrid(1, 2, cardRatio, body());
     m_grid->setObjectName(QStringLiteral("settingsGrid"));
@@ -204,6 +225,7 @@ Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     // The CO2 levels take the cell beside the colour card.
     m_co2Levels = new Co2LevelsCard;
     m_cards.append(m_co2Levels);
+    m_cards.append(makeCard(loginCard, m_login));
     for (Card* card : std::as_const(m_cards))
         m_grid->addCell(card);
 
@@ -213,6 +235,7 @@ Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     setTabOrder(m_unit, m_wakeLock);
     setTabOrder(m_wakeLock, m_color);
     setTabOrder(m_color, m_co2Levels->yellowField());
+    setTabOrder(m_co2Levels->alertsSwitch(), m_login);
 
     connect(m_ip, &QLineEdit::textEdited, m_actions, &SettingsActions::ipEdited);
     connect(m_ip, &QLineEdit::editingFinished, m_actions, &SettingsActions::ipEditingFinished);
@@ -222,7 +245,37 @@ Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     connect(m_color, &QLineEdit::textEdited, m_actions, &SettingsActions::colorEdited);
     connect(m_unit, &ToggleSwitch::clicked, m_actions, &SettingsActions::unitFlipped);
     connect(m_wakeLock, &ToggleSwitch::clicked, m_actions, &SettingsActions::wakeLockFlipped);
+    connect(m_login, &ToggleSwitch::clicked, this, &Settings::loginFlipped);
     connect(m_actions, &SettingsActions::redrawRequested, this, &Settings::redraw);
+}
+
+void Settings::loginFlipped(bool on)
+{
+    if (const QString why = on ? Autostart::enable() : Autostart::disable(); !why.isEmpty())
+        Console::problem(QStringLiteral("Autostart: cannot %1 %2: %3")
+                             .arg(on ? QStringLiteral("write") : QStringLiteral("remove"), Autostart::filePath(), why));
+    followAutostart();
+}
+
+void Settings::followAutostart()
+{
+    m_login->setChecked(Autostart::isEnabled());
+    QStringList watched;
+    for (QString path = Autostart::filePath(); !path.isEmpty(); path = QFileInfo(path).absolutePath()) {
+        if (QFileInfo::exists(path)) {
+            watched << path;
+            break;
+        }
+        if (QFileInfo(path).isRoot())
+            break;
+    }
+    const QString folder = QFileInfo(Autostart::filePath()).absolutePath();
+    if (QFileInfo(folder).isDir() && !watched.contains(folder))
+        watched << folder;
+    const QStringList current = m_autostartWatcher->files() + m_autostartWatcher->directories();
+    if (!current.isEmpty())
+        m_autostartWatcher->removePaths(current);
+    m_autostartWatcher->addPaths(watched);
 }
 
 void Settings::redraw()
@@ -231,4 +284,5 @@ void Settings::redraw()
     titleBar()->setColor(SettingsState::toolbarcolor);
     m_unit->setChecked(SettingsState::enabletemperature);
     m_wakeLock->setChecked(SettingsState::isWakeEnable);
+    m_login->setChecked(Autostart::isEnabled());
 }

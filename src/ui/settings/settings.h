@@ -11,13 +11,14 @@ class Card;
 class Co2LevelsCard;
 class MqttLine;
 class MqttStatus;
+class QFileSystemWatcher;
 class QLineEdit;
 class RatioGrid;
 class SaveNotice;
 class SettingsActions;
 class ToggleSwitch;
 
-// The settings on six cards. There is no save and no cancel: every
+// The settings on seven cards. There is no save and no cancel: every
 // change is applied and written through at once, and the title bar follows
 // the colour field as the user types.
 class Settings final : public Screen {
@@ -50,12 +51,16 @@ public:
     QLineEdit* colorField() const { return m_color; }
     ToggleSwitch* unitSwitch() const { return m_unit; }
     ToggleSwitch* wakeLockSwitch() const { return m_wakeLock; }
+    ToggleSwitch* loginSwitch() const { return m_login; }
     Co2LevelsCard* co2LevelsCard() const { return m_co2Levels; }
     int redrawCount() const { return m_redraws; }
 
 private:
     // Shows the current values; the fields keep what the user typed.
     void redraw();
+    void loginFlipped(bool on);
+    // Shows whether the autostart entry is there and watches for changes.
+    void followAutostart();
 
     SettingsActions* m_actions = nullptr;
     RatioGrid* m_grid = nullptr;
@@ -69,6 +74,8 @@ private:
     QLineEdit* m_color = nullptr;
     ToggleSwitch* m_unit = nullptr;
     ToggleSwitch* m_wakeLock = nullptr;
+    ToggleSwitch* m_login = nullptr;
+    QFileSystemWatcher* m_autostartWatcher = nullptr;
     Co2LevelsCard* m_co2Levels = nullptr;
     int m_redraws = 0;
 };

@@ -1,0 +1,421 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>About</name>
+    <message>
+        <source>%1 sensor</source>
+        <translation>Sensor %1</translation>
+    </message>
+    <message>
+        <source>A CO2 sensor showing 612 ppm on a desk between two plants</source>
+        <translation>Un sensor de CO2 que muestra 612 ppm en un escritorio entre dos plantas</translation>
+    </message>
+    <message>
+        <source>   Scientific research indicates that before our civilization is destroyed by global warming, severe impairment of human cognitive and intellectual abilities will occur sooner. Because of the rapid increase in atmospheric CO2 concentrations, catastrophic effects on the human species will come much faster than for most animals...</source>
+        <translation>   La investigación científica indica que, antes de que el calentamiento global destruya nuestra civilización, las capacidades cognitivas e intelectuales humanas se verán gravemente afectadas. Por el rápido aumento del CO2 en la atmósfera, los efectos catastróficos llegarán a la especie humana mucho antes que a la mayoría de los animales...</translation>
+    </message>
+</context>
+<context>
+    <name>AddressCheck</name>
+    <message>
+        <source>waiting for a poll</source>
+        <translation>esperando una consulta</translation>
+    </message>
+    <message>
+        <source>sensor online</source>
+        <translation>sensor en línea</translation>
+    </message>
+    <message>
+        <source>sensor offline: %1</source>
+        <translation>sensor desconectado: %1</translation>
+    </message>
+    <message>
+        <source>%1 has not been polled yet</source>
+        <translation>%1 aún no se ha consultado</translation>
+    </message>
+    <message>
+        <source>Latest poll of %1 at %2: %3</source>
+        <translation>Última consulta de %1 a las %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>AddressMark</name>
+    <message>
+        <source>sensor status</source>
+        <translation>estado del sensor</translation>
+    </message>
+</context>
+<context>
+    <name>Co2Alert</name>
+    <message>
+        <source>CO2 %1 ppm</source>
+        <translation>CO2 %1 ppm</translation>
+    </message>
+    <message>
+        <source>The air has reached the red level of %1 ppm. Open the windows and air the room.</source>
+        <translation>El aire ha alcanzado el nivel rojo de %1 ppm. Abra las ventanas y ventile la sala.</translation>
+    </message>
+    <message>
+        <source>CO2 sensor offline</source>
+        <translation>Sensor de CO2 desconectado</translation>
+    </message>
+    <message>
+        <source>No reading for a minute: %1.</source>
+        <translation>Ninguna lectura desde hace un minuto: %1.</translation>
+    </message>
+    <message>
+        <source>CO2 sensor back online</source>
+        <translation>Sensor de CO2 de nuevo en línea</translation>
+    </message>
+    <message>
+        <source>Readings arrive again.</source>
+        <translation>Las lecturas vuelven a llegar.</translation>
+    </message>
+    <message>
+        <source>no answer from the sensor</source>
+        <translation>sin respuesta del sensor</translation>
+    </message>
+</context>
+<context>
+    <name>Co2LevelsActions</name>
+    <message>
+        <source>not a whole number</source>
+        <translation>no es un número entero</translation>
+    </message>
+    <message>
+        <source>must be above 0</source>
+        <translation>debe ser mayor que 0</translation>
+    </message>
+    <message>
+        <source>must be at most %1</source>
+        <translation>debe ser como máximo %1</translation>
+    </message>
+    <message>
+        <source>must be below red</source>
+        <translation>debe estar por debajo del rojo</translation>
+    </message>
+    <message>
+        <source>must be above yellow</source>
+        <translation>debe estar por encima del amarillo</translation>
+    </message>
+</context>
+<context>
+    <name>Co2LevelsCard</name>
+    <message>
+        <source>CO2 levels</source>
+        <translation>Niveles de CO2</translation>
+    </message>
+    <message>
+        <source>yellow from</source>
+        <translation>amarillo desde</translation>
+    </message>
+    <message>
+        <source>red from</source>
+        <translation>rojo desde</translation>
+    </message>
+    <message>
+        <source>alert</source>
+        <translation>alerta</translation>
+    </message>
+    <message>
+        <source>CO2 level where yellow starts, in ppm</source>
+        <translation>Nivel de CO2 donde empieza el amarillo, en ppm</translation>
+    </message>
+    <message>
+        <source>From this CO2 value (ppm) the sparkline is yellow; below it green</source>
+        <translation>A partir de este valor de CO2 (ppm) la línea es amarilla; por debajo, verde</translation>
+    </message>
+    <message>
+        <source>CO2 level where red starts, in ppm</source>
+        <translation>Nivel de CO2 donde empieza el rojo, en ppm</translation>
+    </message>
+    <message>
+        <source>From this CO2 value (ppm) the sparkline is red, and the alert is raised</source>
+        <translation>A partir de este valor de CO2 (ppm) la línea es roja y se da la alerta</translation>
+    </message>
+    <message>
+        <source>desktop alert when CO2 reaches red</source>
+        <translation>alerta en el escritorio cuando el CO2 llega al rojo</translation>
+    </message>
+    <message>
+        <source>On: a desktop notification when CO2 reaches the red level, and when the sensor is offline for a minute</source>
+        <translation>Activado: una notificación en el escritorio cuando el CO2 llega al nivel rojo y cuando el sensor lleva un minuto desconectado</translation>
+    </message>
+    <message>
+        <source>invalid: %1; the last valid level stays in force</source>
+        <translation>no válido: %1; sigue en vigor el último nivel válido</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryChart</name>
+    <message>
+        <source>History of CO2, humidity and temperature</source>
+        <translation>Historial de CO2, humedad y temperatura</translation>
+    </message>
+    <message>
+        <source>Drag across the plot to zoom into a time range, double-click to see the whole run</source>
+        <translation>Arrastre sobre el gráfico para ampliar un intervalo; doble clic para verlo todo</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
+    <message>
+        <source>carbon dioxide</source>
+        <translation>dióxido de carbono</translation>
+    </message>
+    <message>
+        <source>humidity</source>
+        <translation>humedad</translation>
+    </message>
+    <message>
+        <source>temperature</source>
+        <translation>temperatura</translation>
+    </message>
+    <message>
+        <source>charts</source>
+        <translation>gráficos</translation>
+    </message>
+    <message>
+        <source>Reset trace</source>
+        <translation>Reiniciar la línea</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>CO2 trace</source>
+        <translation>línea de CO2</translation>
+    </message>
+    <message>
+        <source>maximum %1 ppm</source>
+        <translation>máximo %1 ppm</translation>
+    </message>
+    <message>
+        <source>carbon dioxide %1 ppm</source>
+        <translation>dióxido de carbono %1 ppm</translation>
+    </message>
+    <message>
+        <source>humidity %1 %</source>
+        <translation>humedad %1 %</translation>
+    </message>
+    <message>
+        <source>temperature %1 %2</source>
+        <translation>temperatura %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineNotice</name>
+    <message>
+        <source>yyyy-MM-dd HH:mm:ss</source>
+        <extracomment>Date and time of an earlier day, as QDateTime format characters</extracomment>
+        <translation>dd/MM/yyyy HH:mm:ss</translation>
+    </message>
+    <message>
+        <source>since %1</source>
+        <translation>desde %1</translation>
+    </message>
+    <message>
+        <source>no answer yet</source>
+        <translation>aún sin respuesta</translation>
+    </message>
+    <message>
+        <source>last reading %1</source>
+        <translation>última lectura %1</translation>
+    </message>
+    <message>
+        <source>no reading yet</source>
+        <translation>aún sin lecturas</translation>
+    </message>
+    <message>
+        <source>sensor offline</source>
+        <translation>sensor desconectado</translation>
+    </message>
+</context>
+<context>
+    <name>RangeChoice</name>
+    <message>
+        <source>Range</source>
+        <translation>Intervalo</translation>
+    </message>
+</context>
+<context>
+    <name>SaveNotice</name>
+    <message>
+        <source>changes cannot be saved</source>
+        <translation>los cambios no se pueden guardar</translation>
+    </message>
+</context>
+<context>
+    <name>Screen5</name>
+    <message>
+        <source>Charts</source>
+        <translation>Gráficos</translation>
+    </message>
+    <message>
+        <source>Reset history</source>
+        <translation>Borrar el historial</translation>
+    </message>
+    <message>
+        <source>Save log</source>
+        <translation>Guardar el registro</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Exportar CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>Archivos CSV (*.csv);;Todos los archivos (*)</translation>
+    </message>
+</context>
+<context>
+    <name>Screen5State</name>
+    <message>
+        <source>Exporting CSV: %1 %</source>
+        <translation>Exportando CSV: %1 %</translation>
+    </message>
+    <message>
+        <source>Exported: %1</source>
+        <translation>Exportado: %1</translation>
+    </message>
+    <message>
+        <source>Export failed: %1</source>
+        <translation>Error al exportar: %1</translation>
+    </message>
+    <message>
+        <source>Path: %1</source>
+        <translation>Ruta: %1</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>Error: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SensorStatus</name>
+    <message>
+        <source>online</source>
+        <translation>en línea</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>conexión rechazada</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>sin respuesta en %1 s</translation>
+    </message>
+    <message>
+        <source>status %1</source>
+        <translation>estado %1</translation>
+    </message>
+    <message>
+        <source>unreadable answer</source>
+        <translation>respuesta ilegible</translation>
+    </message>
+    <message>
+        <source>not a valid address</source>
+        <translation>dirección no válida</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>sensor connection</source>
+        <translation>conexión del sensor</translation>
+    </message>
+    <message>
+        <source>enter adress local IP</source>
+        <translation>introducir la IP local</translation>
+    </message>
+    <message>
+        <source>cover page chart</source>
+        <translation>gráfico de portada</translation>
+    </message>
+    <message>
+        <source>enter interval (seconds)</source>
+        <translation>introducir intervalo (segundos)</translation>
+    </message>
+    <message>
+        <source>Celsius / Fahrenheit</source>
+        <translation>Celsius / Fahrenheit</translation>
+    </message>
+    <message>
+        <source>wake lock</source>
+        <translation>pantalla activa</translation>
+    </message>
+    <message>
+        <source>start at login</source>
+        <translation>iniciar al entrar</translation>
+    </message>
+    <message>
+        <source>toolbar color</source>
+        <translation>color de la barra</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>ajustes</translation>
+    </message>
+    <message>
+        <source>sensor IP address</source>
+        <translation>dirección IP del sensor</translation>
+    </message>
+    <message>
+        <source>The sensor's address on the local network, such as 192.168.1.11</source>
+        <translation>La dirección del sensor en la red local, por ejemplo 192.168.1.11</translation>
+    </message>
+    <message>
+        <source>sparkline interval in seconds</source>
+        <translation>intervalo de la línea en segundos</translation>
+    </message>
+    <message>
+        <source>Seconds between two points of the home screen's sparkline; used from the next visit home</source>
+        <translation>Segundos entre dos puntos de la línea de la portada; se aplica en la próxima visita a la portada</translation>
+    </message>
+    <message>
+        <source>title bar colour</source>
+        <translation>color de la barra de título</translation>
+    </message>
+    <message>
+        <source>Title bar colour as 0xAARRGGBB, such as 0xff607d8b, or as a decimal number</source>
+        <translation>Color de la barra de título como 0xAARRGGBB, por ejemplo 0xff607d8b, o como número decimal</translation>
+    </message>
+    <message>
+        <source>temperature in Fahrenheit</source>
+        <translation>temperatura en Fahrenheit</translation>
+    </message>
+    <message>
+        <source>On: temperatures in Fahrenheit. Off: in Celsius</source>
+        <translation>Activado: temperaturas en Fahrenheit. Desactivado: en Celsius</translation>
+    </message>
+    <message>
+        <source>keep the display on</source>
+        <translation>mantener la pantalla encendida</translation>
+    </message>
+    <message>
+        <source>Keep the display on while the program runs</source>
+        <translation>Mantener la pantalla encendida mientras el programa funciona</translation>
+    </message>
+    <message>
+        <source>Start the program when you log in, with the options it was started with this time</source>
+        <translation>Iniciar el programa al entrar en la sesión, con las opciones de este inicio</translation>
+    </message>
+</context>
+<context>
+    <name>TitleBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,421 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pl">
+<context>
+    <name>About</name>
+    <message>
+        <source>%1 sensor</source>
+        <translation>Czujnik %1</translation>
+    </message>
+    <message>
+        <source>A CO2 sensor showing 612 ppm on a desk between two plants</source>
+        <translation>Czujnik CO2 pokazujący 612 ppm na biurku między dwiema roślinami</translation>
+    </message>
+    <message>
+        <source>   Scientific research indicates that before our civilization is destroyed by global warming, severe impairment of human cognitive and intellectual abilities will occur sooner. Because of the rapid increase in atmospheric CO2 concentrations, catastrophic effects on the human species will come much faster than for most animals...</source>
+        <translation>   Badania naukowe wskazują, że zanim globalne ocieplenie zniszczy naszą cywilizację, wcześniej dojdzie do poważnego osłabienia zdolności poznawczych i intelektualnych człowieka. Z powodu szybkiego wzrostu stężenia CO2 w atmosferze katastrofalne skutki dotkną ludzi znacznie szybciej niż większość zwierząt...</translation>
+    </message>
+</context>
+<context>
+    <name>AddressCheck</name>
+    <message>
+        <source>waiting for a poll</source>
+        <translation>czekam na odczyt</translation>
+    </message>
+    <message>
+        <source>sensor online</source>
+        <translation>czujnik online</translation>
+    </message>
+    <message>
+        <source>sensor offline: %1</source>
+        <translation>czujnik offline: %1</translation>
+    </message>
+    <message>
+        <source>%1 has not been polled yet</source>
+        <translation>%1 nie był jeszcze odpytany</translation>
+    </message>
+    <message>
+        <source>Latest poll of %1 at %2: %3</source>
+        <translation>Ostatni odczyt %1 o %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>AddressMark</name>
+    <message>
+        <source>sensor status</source>
+        <translation>stan czujnika</translation>
+    </message>
+</context>
+<context>
+    <name>Co2Alert</name>
+    <message>
+        <source>CO2 %1 ppm</source>
+        <translation>CO2 %1 ppm</translation>
+    </message>
+    <message>
+        <source>The air has reached the red level of %1 ppm. Open the windows and air the room.</source>
+        <translation>Powietrze osiągnęło czerwony poziom %1 ppm. Otwórz okna i przewietrz pomieszczenie.</translation>
+    </message>
+    <message>
+        <source>CO2 sensor offline</source>
+        <translation>Czujnik CO2 offline</translation>
+    </message>
+    <message>
+        <source>No reading for a minute: %1.</source>
+        <translation>Brak odczytu od minuty: %1.</translation>
+    </message>
+    <message>
+        <source>CO2 sensor back online</source>
+        <translation>Czujnik CO2 znów online</translation>
+    </message>
+    <message>
+        <source>Readings arrive again.</source>
+        <translation>Odczyty znów napływają.</translation>
+    </message>
+    <message>
+        <source>no answer from the sensor</source>
+        <translation>brak odpowiedzi czujnika</translation>
+    </message>
+</context>
+<context>
+    <name>Co2LevelsActions</name>
+    <message>
+        <source>not a whole number</source>
+        <translation>to nie jest liczba całkowita</translation>
+    </message>
+    <message>
+        <source>must be above 0</source>
+        <translation>musi być większy od 0</translation>
+    </message>
+    <message>
+        <source>must be at most %1</source>
+        <translation>może wynosić najwyżej %1</translation>
+    </message>
+    <message>
+        <source>must be below red</source>
+        <translation>musi być poniżej czerwonego</translation>
+    </message>
+    <message>
+        <source>must be above yellow</source>
+        <translation>musi być powyżej żółtego</translation>
+    </message>
+</context>
+<context>
+    <name>Co2LevelsCard</name>
+    <message>
+        <source>CO2 levels</source>
+        <translation>Poziomy CO2</translation>
+    </message>
+    <message>
+        <source>yellow from</source>
+        <translation>żółty od</translation>
+    </message>
+    <message>
+        <source>red from</source>
+        <translation>czerwony od</translation>
+    </message>
+    <message>
+        <source>alert</source>
+        <translation>alarm</translation>
+    </message>
+    <message>
+        <source>CO2 level where yellow starts, in ppm</source>
+        <translation>Poziom CO2, od którego zaczyna się żółty, w ppm</translation>
+    </message>
+    <message>
+        <source>From this CO2 value (ppm) the sparkline is yellow; below it green</source>
+        <translation>Od tej wartości CO2 (ppm) wykres jest żółty, poniżej zielony</translation>
+    </message>
+    <message>
+        <source>CO2 level where red starts, in ppm</source>
+        <translation>Poziom CO2, od którego zaczyna się czerwony, w ppm</translation>
+    </message>
+    <message>
+        <source>From this CO2 value (ppm) the sparkline is red, and the alert is raised</source>
+        <translation>Od tej wartości CO2 (ppm) wykres jest czerwony i włącza się alarm</translation>
+    </message>
+    <message>
+        <source>desktop alert when CO2 reaches red</source>
+        <translation>alarm na pulpicie, gdy CO2 osiągnie czerwony</translation>
+    </message>
+    <message>
+        <source>On: a desktop notification when CO2 reaches the red level, and when the sensor is offline for a minute</source>
+        <translation>Włączone: powiadomienie na pulpicie, gdy CO2 osiągnie czerwony poziom i gdy czujnik jest offline przez minutę</translation>
+    </message>
+    <message>
+        <source>invalid: %1; the last valid level stays in force</source>
+        <translation>nieprawidłowe: %1; obowiązuje ostatni prawidłowy poziom</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryChart</name>
+    <message>
+        <source>History of CO2, humidity and temperature</source>
+        <translation>Historia CO2, wilgotności i temperatury</translation>
+    </message>
+    <message>
+        <source>Drag across the plot to zoom into a time range, double-click to see the whole run</source>
+        <translation>Przeciągnij po wykresie, aby powiększyć zakres czasu; dwuklik pokazuje całość</translation>
+    </message>
+</context>
+<context>
+    <name>HomePage</name>
+    <message>
+        <source>carbon dioxide</source>
+        <translation>dwutlenek węgla</translation>
+    </message>
+    <message>
+        <source>humidity</source>
+        <translation>wilgotność</translation>
+    </message>
+    <message>
+        <source>temperature</source>
+        <translation>temperatura</translation>
+    </message>
+    <message>
+        <source>charts</source>
+        <translation>wykresy</translation>
+    </message>
+    <message>
+        <source>Reset trace</source>
+        <translation>Wyczyść wykres</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>O programie</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Zakończ</translation>
+    </message>
+    <message>
+        <source>CO2 trace</source>
+        <translation>wykres CO2</translation>
+    </message>
+    <message>
+        <source>maximum %1 ppm</source>
+        <translation>maksimum %1 ppm</translation>
+    </message>
+    <message>
+        <source>carbon dioxide %1 ppm</source>
+        <translation>dwutlenek węgla %1 ppm</translation>
+    </message>
+    <message>
+        <source>humidity %1 %</source>
+        <translation>wilgotność %1 %</translation>
+    </message>
+    <message>
+        <source>temperature %1 %2</source>
+        <translation>temperatura %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineNotice</name>
+    <message>
+        <source>yyyy-MM-dd HH:mm:ss</source>
+        <extracomment>Date and time of an earlier day, as QDateTime format characters</extracomment>
+        <translation>dd.MM.yyyy HH:mm:ss</translation>
+    </message>
+    <message>
+        <source>since %1</source>
+        <translation>od %1</translation>
+    </message>
+    <message>
+        <source>no answer yet</source>
+        <translation>jeszcze brak odpowiedzi</translation>
+    </message>
+    <message>
+        <source>last reading %1</source>
+        <translation>ostatni odczyt %1</translation>
+    </message>
+    <message>
+        <source>no reading yet</source>
+        <translation>jeszcze brak odczytu</translation>
+    </message>
+    <message>
+        <source>sensor offline</source>
+        <translation>czujnik offline</translation>
+    </message>
+</context>
+<context>
+    <name>RangeChoice</name>
+    <message>
+        <source>Range</source>
+        <translation>Zakres</translation>
+    </message>
+</context>
+<context>
+    <name>SaveNotice</name>
+    <message>
+        <source>changes cannot be saved</source>
+        <translation>nie można zapisać zmian</translation>
+    </message>
+</context>
+<context>
+    <name>Screen5</name>
+    <message>
+        <source>Charts</source>
+        <translation>Wykresy</translation>
+    </message>
+    <message>
+        <source>Reset history</source>
+        <translation>Wyczyść historię</translation>
+    </message>
+    <message>
+        <source>Save log</source>
+        <translation>Zapisz dziennik</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>Eksportuj CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>Pliki CSV (*.csv);;Wszystkie pliki (*)</translation>
+    </message>
+</context>
+<context>
+    <name>Screen5State</name>
+    <message>
+        <source>Exporting CSV: %1 %</source>
+        <translation>Eksport CSV: %1 %</translation>
+    </message>
+    <message>
+        <source>Exported: %1</source>
+        <translation>Wyeksportowano: %1</translation>
+    </message>
+    <message>
+        <source>Export failed: %1</source>
+        <translation>Eksport nieudany: %1</translation>
+    </message>
+    <message>
+        <source>Path: %1</source>
+        <translation>Ścieżka: %1</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>Błąd: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SensorStatus</name>
+    <message>
+        <source>online</source>
+        <translation>online</translation>
+    </message>
+    <message>
+        <source>connection refused</source>
+        <translation>połączenie odrzucone</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>brak odpowiedzi w ciągu %1 s</translation>
+    </message>
+    <message>
+        <source>status %1</source>
+        <translation>status %1</translation>
+    </message>
+    <message>
+        <source>unreadable answer</source>
+        <translation>nieczytelna odpowiedź</translation>
+    </message>
+    <message>
+        <source>not a valid address</source>
+        <translation>nieprawidłowy adres</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>sensor connection</source>
+        <translation>połączenie z czujnikiem</translation>
+    </message>
+    <message>
+        <source>enter adress local IP</source>
+        <translation>wpisz lokalny adres IP</translation>
+    </message>
+    <message>
+        <source>cover page chart</source>
+        <translation>wykres na stronie głównej</translation>
+    </message>
+    <message>
+        <source>enter interval (seconds)</source>
+        <translation>wpisz odstęp (sekundy)</translation>
+    </message>
+    <message>
+        <source>Celsius / Fahrenheit</source>
+        <translation>Celsjusz / Fahrenheit</translation>
+    </message>
+    <message>
+        <source>wake lock</source>
+        <translation>ekran włączony</translation>
+    </message>
+    <message>
+        <source>start at login</source>
+        <translation>uruchom po zalogowaniu</translation>
+    </message>
+    <message>
+        <source>toolbar color</source>
+        <translation>kolor paska</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>ustawienia</translation>
+    </message>
+    <message>
+        <source>sensor IP address</source>
+        <translation>adres IP czujnika</translation>
+    </message>
+    <message>
+        <source>The sensor's address on the local network, such as 192.168.1.11</source>
+        <translation>Adres czujnika w sieci lokalnej, np. 192.168.1.11</translation>
+    </message>
+    <message>
+        <source>sparkline interval in seconds</source>
+        <translation>odstęp wykresu w sekundach</translation>
+    </message>
+    <message>
+        <source>Seconds between two points of the home screen's sparkline; used from the next visit home</source>
+        <translation>Sekundy między dwoma punktami wykresu na stronie głównej; obowiązuje od następnego powrotu na nią</translation>
+    </message>
+    <message>
+        <source>title bar colour</source>
+        <translation>kolor paska tytułu</translation>
+    </message>
+    <message>
+        <source>Title bar colour as 0xAARRGGBB, such as 0xff607d8b, or as a decimal number</source>
+        <translation>Kolor paska tytułu jako 0xAARRGGBB, np. 0xff607d8b, albo jako liczba dziesiętna</translation>
+    </message>
+    <message>
+        <source>temperature in Fahrenheit</source>
+        <translation>temperatura w stopniach Fahrenheita</translation>
+    </message>
+    <message>
+        <source>On: temperatures in Fahrenheit. Off: in Celsius</source>
+        <translation>Włączone: temperatury w stopniach Fahrenheita. Wyłączone: w stopniach Celsjusza</translation>
+    </message>
+    <message>
+        <source>keep the display on</source>
+        <translation>nie wygaszaj ekranu</translation>
+    </message>
+    <message>
+        <source>Keep the display on while the program runs</source>
+        <translation>Nie wygaszaj ekranu, dopóki program działa</translation>
+    </message>
+    <message>
+        <source>Start the program when you log in, with the options it was started with this time</source>
+        <translation>Uruchamiaj program po zalogowaniu, z opcjami, z którymi uruchomiono go tym razem</translation>
+    </message>
+</context>
+<context>
+    <name>TitleBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Wstecz</translation>
+    </message>
+</context>
+</TS>
