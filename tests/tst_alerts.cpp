@@ -257,10 +257,11 @@ void TestAlerts::offlineForAMinuteAndBackRaiseOneEach()
     for (int s = 1; s <= 12; ++s)
         m_status.recordFailure(address, PollFailure::Refused, 0, {}, m_clock.at(std::chrono::seconds(s)));
     QVERIFY(!m_status.isOnline());
-    QCOMPARE(m_status.offlineSince(), m_clock.at(1s).wall);
+    // Answers stopped with the last good poll.
+    QCOMPARE(m_status.offlineSince(), m_clock.at(0s).wall);
 
-    // A minute counted from the first failed poll.
-    m_clock.advance(61s - 1us); // from the last good answer
+    // A minute counted from then.
+    m_clock.advance(60s - 1us);
     alert.check();
     deliver();
     QVERIFY(m_fake.shown.isEmpty());

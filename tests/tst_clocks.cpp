@@ -240,7 +240,7 @@ void TestClocks::dayRangeFollowsAClockSetBack()
     ManualClock clock(start);
     std::vector<ArchiveRow> stored;
     RangeWindow window(ChartRange::Day, [&stored](qint64 from, qint64 to, qint64) -> QCoro::Task<ArchiveSpan> {
-        ArchiveSpan span { from, to, false, {}, {}, 0 };
+        ArchiveSpan span { from, to, false, {}, {}, 0, {} };
         for (const ArchiveRow& row : stored)
             if (row.timeUs >= from && row.timeUs < to)
                 span.rows.push_back(row);
@@ -282,8 +282,12 @@ void TestClocks::clockForwardThenBackDeletesNothing()
     const auto tick = [&](std::chrono::microseconds by) {
         clock.advance(by);
         archive.append(ArchiveRow { us(clock.now()), 600, 40.0, 21.0, 69.8 });
-        archive.commit();
-        QCoro::waitFor(archive.settled());
+        // One commit at a time: a tick during one is carried out right after
+        // it, so wait until everything handed over is in the file.
+        do {
+            archive.commit();
+            QCoro::waitFor(archive.settled());
+        } while (archive.commitInFlight() || archive.unwritten() > 0);
     };
     const auto tooOld = [&] { return QCoro::waitFor(archive.read(0, now - 31 * day.count(), false)).rows.size(); };
 
