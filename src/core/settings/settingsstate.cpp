@@ -13,8 +13,7 @@ namespace {
 // Each setting's key, value and default, stated once; the loaders and
 // writers below are driven from this table. The keys are what earlier runs
 // stored and must not change.
-template <typename T>
-struct Setting {
+template <typename T> struct Setting {
     const char* key;
     T* value;
     T defaultValue;
@@ -28,6 +27,7 @@ const Setting<qint64> toolbarSetting { "toolbarC", &SettingsState::toolbarcolor,
 const Setting<qint64> co2YellowSetting { "co2Yellow", &SettingsState::co2Yellow, 600 };
 const Setting<qint64> co2RedSetting { "co2Red", &SettingsState::co2Red, 1000 };
 const Setting<bool> alertsSetting { "alerts", &SettingsState::alerts, true };
+const Setting<qint64> co2OutdoorSetting { "co2Outdoor", &SettingsState::co2Outdoor, 420 };
 const Setting<QString> metricsSetting { "metrics", &SettingsState::metrics, QString() };
 
 std::optional<qint64> get(const SettingsStore& store, const Setting<qint64>& s)
@@ -43,8 +43,7 @@ std::optional<QString> get(const SettingsStore& store, const Setting<QString>& s
     return store.text(QLatin1String(s.key));
 }
 
-template <typename T>
-QCoro::Task<> load(const Setting<T>& setting)
+template <typename T> QCoro::Task<> load(const Setting<T>& setting)
 {
     SettingsStore* store = co_await SettingsStore::obtain();
     *setting.value = get(*store, setting).value_or(setting.defaultValue);
@@ -65,8 +64,7 @@ QCoro::Task<> writeLater(QString key)
         write(*store);
 }
 
-template <typename T>
-void write(const Setting<T>& setting, const T& value)
+template <typename T> void write(const Setting<T>& setting, const T& value)
 {
     *setting.value = value;
     const QString key = QLatin1String(setting.key);
@@ -75,8 +73,7 @@ void write(const Setting<T>& setting, const T& value)
     Async::spawn(writeLater(key), QStringLiteral("writing setting \"%1\"").arg(key));
 }
 
-template <typename T>
-void reset(const Setting<T>& setting)
+template <typename T> void reset(const Setting<T>& setting)
 {
     *setting.value = setting.defaultValue;
 }
@@ -106,6 +103,10 @@ QCoro::Task<> SettingsState::loadDataToolbarr()
 QCoro::Task<> SettingsState::loadDataAlerts()
 {
     return load(alertsSetting);
+}
+QCoro::Task<> SettingsState::loadDataCo2Outdoor()
+{
+    return load(co2OutdoorSetting);
 }
 QCoro::Task<> SettingsState::loadMetrics()
 {
@@ -200,4 +201,5 @@ void SettingsState::resetForTesting()
     reset(co2RedSetting);
     reset(alertsSetting);
     reset(metricsSetting);
+    reset(co2OutdoorSetting);
 }

@@ -19,6 +19,8 @@ public:
     static inline qint64 co2Yellow = 600;
     static inline qint64 co2Red = 1000;
     static inline bool alerts = true; // a desktop notification when the room turns red
+    // The outdoor CO2 level in ppm: what airing brings the room down to.
+    static inline qint64 co2Outdoor = 420;
 
     static constexpr qint64 co2LevelsLimit = 100000;
     // 0 < yellow < red <= co2LevelsLimit.
@@ -39,6 +41,7 @@ public:
     // leaves the levels in force as they were.
     static QCoro::Task<> loadDataCo2Levels();
     static QCoro::Task<> loadDataAlerts();
+    static QCoro::Task<> loadDataCo2Outdoor();
     static QCoro::Task<> loadMetrics();
 
     // Write-through: the value changes at once, the store is written on a

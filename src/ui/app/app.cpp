@@ -9,6 +9,7 @@
 #include "screenstack.h"
 #include "sensor/homepagestate.h"
 #include "sensor/sensorstatus.h"
+#include "ventilation/ventilationmonitor.h"
 
 #ifdef Q_OS_WIN
 #include "traynotifier.h"
@@ -61,6 +62,9 @@ App::App()
     m_window->resize(1280, 800);
     m_archive = new Archive;
     Archive::setShared(m_archive);
+    m_ventilation = new VentilationMonitor(m_window);
+    VentilationMonitor::setShared(m_ventilation);
+    m_home->setVentilation(m_ventilation);
 }
 
 App::~App()
@@ -80,6 +84,7 @@ void App::start()
     m_alert = new Co2Alert(SensorStatus::instance(), &LocalTime::now, m_window);
     QObject::connect(m_home->state(), &HomePageState::readingsArrived, m_alert, &Co2Alert::reading);
     m_alert->start();
+    QObject::connect(m_home->state(), &HomePageState::readingsAppended, m_ventilation, &VentilationMonitor::readings);
     new AfterFirstPaint(m_home, [archive = m_archive, window = m_window] {
         archive->open();
         // Given after the first frame: an SVG icon loads the SVG icon

@@ -12,6 +12,7 @@ class QApplication;
 class QMainWindow;
 class HomePage;
 class ScreenStack;
+class VentilationMonitor;
 
 // The application root: its title, theme and locale, and the window whose
 // first and lowest screen is the home screen.
@@ -45,6 +46,7 @@ public:
     HomePage* home() const { return m_home; }
     Archive* archive() const { return m_archive; }
     Co2Alert* alert() const { return m_alert; }
+    VentilationMonitor* ventilation() const { return m_ventilation; }
 
 private:
     QMainWindow* m_window = nullptr;
@@ -52,4 +54,5 @@ private:
     HomePage* m_home = nullptr;
     Archive* m_archive = nullptr;
     Co2Alert* m_alert = nullptr;
+    VentilationMonitor* m_ventilation = nullptr;
 };
