@@ -56,16 +56,16 @@ void fillReadings(int seconds)
     HomePageState::celsjusz = HomePageState::wwifidata.back().temp;
 }
 
-// A classroom ending now: 25 people in 180 m³ with the windows shut, a
-// six-minute airing during a break, then the next lesson climbing toward red.
+// A classroom ending now: 18 people in 180 m³ with the windows shut, an
+// eight-minute airing during a break, then the next lesson climbing toward red.
 void fillRoomReadings(int seconds)
 {
     sensorsim::RoomModel room;
     room.volume = 180;
-    room.people = 25;
+    room.people = 18;
     room.ach = 0.6;
-    room.start = 780;
-    room.airings.append({ double(seconds) * 0.35, 6, 14, 0 });
+    room.start = 700;
+    room.airings.append({ double(seconds) * 0.55, 8, 14, 0 });
     std::mt19937_64 random(4);
     const LocalTime now = LocalTime::now();
     HomePageState::wwifidata.clear();
