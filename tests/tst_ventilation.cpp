@@ -7,6 +7,10 @@
 #include "../tools/sensor-sim/roommodel.h"
 #include "alerts/notifier.h"
 #include "app/app.h"
+#include "archive/archive.h"
+#include "charts/historychart.h"
+#include "charts/rangechoice.h"
+#include "charts/screen5state.h"
 #include "home/homepage.h"
 #include "metrics/exposition.h"
 #include "metrics/metricssnapshot.h"
@@ -14,6 +18,9 @@
 #include "sensor/sensorstatus.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
+#include "sharedarchive.h"
+#include "shownscreen5.h"
+#include "ventilation/archivedecays.h"
 #include "ventilation/decayfinder.h"
 #include "ventilation/ventilationanalysis.h"
 #include "ventilation/ventilationmonitor.h"
@@ -22,7 +29,10 @@
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <cmath>
 #include <random>
@@ -70,6 +80,36 @@ private:
     QList<Notification>* m_shown;
 };
 
+// Three lessons of 25 people in 180 m³, with a five-minute airing at 15 air
+// changes an hour after each, one reading a second from `fromUs`.
+std::vector<ArchiveRow> lessons(qint64 fromUs)
+{
+    RoomModel room;
+    room.volume = 180;
+    room.people = 25;
+    room.ach = 0.6;
+    for (const double s : { 2700.0, 5700.0, 8700.0 })
+        room.airings.append({ s, 5, 15, 0 });
+    std::mt19937_64 random(11);
+    std::vector<ArchiveRow> rows;
+    for (int s = 0; s < 3 * 3000; ++s)
+        rows.push_back(ArchiveRow { fromUs + s * 1'000'000LL, room.reading(s, random), 45, 21, 69.8 });
+    return rows;
+}
+
+QList<Decay> findIn(const std::vector<ArchiveRow>& rows, qsizetype count)
+{
+    ReadingList readings;
+    for (qsizetype i = 0; i < count; ++i)
+        readings.push_back(WifiData { rows[std::size_t(i)].co2, 0, 0, 0, LocalTime(rows[std::size_t(i)].timeUs) });
+    return DecayFinder::find(readings, 420);
+}
+
+template <typename T> T awaited(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
 } // namespace
 
 class TestVentilation : public QObject {
@@ -91,6 +131,8 @@ private slots:
     void readingPaceDoesNotMatter();
     void warningOncePerRise();
     void endToEndRiseThenAiring();
+    void archiveDecaysAreFoundOnTheArchiveThread();
+    void dayRangeMarksTheArchivedAirings();
 };
 
 void TestVentilation::decayRateWithinTenPercent_data()
@@ -456,6 +498,79 @@ void TestVentilation::endToEndRiseThenAiring()
     Notifier::setInstance(nullptr);
     HomePageState::resetSharedValuesForTesting();
     SettingsState::resetForTesting();
+}
+
+void TestVentilation::archiveDecaysAreFoundOnTheArchiveThread()
+{
+    QTemporaryDir place;
+    std::unique_ptr<Archive> archive;
+    openSharedArchive(archive, place.path());
+    // Within the archive's 31 days, so retention keeps every row.
+    const qint64 fromUs = LocalTime::now().microsecondsSinceEpoch() - 4 * 3600 * 1'000'000LL;
+    const std::vector<ArchiveRow> rows = lessons(fromUs);
+    const qsizetype half = 5900; // 200 s into the second lesson's airing
+    for (qsizetype i = 0; i < half; ++i)
+        archive->append(rows[std::size_t(i)]);
+
+    QThread* visitedOn = nullptr;
+    qsizetype visited = 0;
+    awaited(archive->scanCo2(fromUs, fromUs + 60'000'000, [&](qint64, double) {
+        visitedOn = QThread::currentThread();
+        ++visited;
+    }));
+    QCOMPARE(visited, 60);
+    QVERIFY(visitedOn && visitedOn != QThread::currentThread());
+
+    ArchiveDecays decays(archive.get());
+    const qint64 halfUs = rows[std::size_t(half)].timeUs;
+    // The decay under way counts as far as it has come, as a run over the
+    // same readings finds it.
+    const QList<Decay> first = awaited(decays.follow(fromUs, halfUs, 420));
+    QCOMPARE(first, findIn(rows, half));
+    QCOMPARE(first.size(), 2);
+    QVERIFY(first.constLast().end.microsecondsSinceEpoch() < halfUs);
+
+    // The rest reads only what came since and carries the decay on.
+    for (std::size_t i = std::size_t(half); i < rows.size(); ++i)
+        archive->append(rows[i]);
+    const qint64 endUs = rows.back().timeUs + 1;
+    const QList<Decay> all = awaited(decays.follow(fromUs, endUs, 420));
+    const QList<Decay> expected = findIn(rows, qsizetype(rows.size()));
+    QCOMPARE(all, expected);
+    QCOMPARE(all.size(), 3);
+    for (const Decay& decay : all)
+        QVERIFY2(std::abs(decay.airChangesPerHour - 15) <= 1.5, qPrintable(QString::number(decay.airChangesPerHour)));
+
+    // The span moves on: decays that ended before it are let go.
+    const qint64 laterUs = all[0].end.microsecondsSinceEpoch() + 1;
+    QCOMPARE(awaited(decays.follow(laterUs, endUs, 420)), expected.mid(1));
+    // Another outdoor level starts over.
+    QVERIFY(awaited(decays.follow(laterUs, endUs, 700)) != expected.mid(1));
+    Archive::setShared(nullptr);
+}
+
+void TestVentilation::dayRangeMarksTheArchivedAirings()
+{
+    QTemporaryDir place;
+    std::unique_ptr<Archive> archive;
+    openSharedArchive(archive, place.path());
+    SettingsState::resetForTesting();
+    HomePageState::resetSharedValuesForTesting();
+    const qint64 nowUs = LocalTime::now().microsecondsSinceEpoch();
+    const std::vector<ArchiveRow> rows = lessons(nowUs - 3 * 3600 * 1'000'000LL);
+    for (const ArchiveRow& row : rows)
+        archive->append(row);
+    const QList<Decay> expected = findIn(rows, qsizetype(rows.size()));
+    QCOMPARE(expected.size(), 3);
+
+    const auto screen = shownScreen5();
+    screen->rangeChoice()->button(ChartRange::Day)->click();
+    QTRY_COMPARE(screen->chart()->decays(), expected);
+    QCOMPARE(screen->state()->rangeDecays(), expected);
+    // The run's range marks the run's own decays: none in this one.
+    screen->rangeChoice()->button(ChartRange::Run)->click();
+    QTRY_VERIFY(screen->chart()->decays().isEmpty());
+    Archive::setShared(nullptr);
 }
 
 CO2_TEST_MAIN(TestVentilation)

@@ -141,6 +141,13 @@ ArchiveState ArchiveWorker::commit(std::vector<ArchiveRow> rows, qint64 nowUs)
     return m_state;
 }
 
+void ArchiveWorker::eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit)
+{
+    if (m_state == ArchiveState::ReadOnly && !m_store.isOpen())
+        openForReading();
+    m_store.eachCo2(fromUs, toUs, visit);
+}
+
 ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, qint64 bucketUs)
 {
     if (m_state == ArchiveState::ReadOnly && !m_store.isOpen())

@@ -116,18 +116,30 @@ void Screen5::redraw()
 
 bool Screen5::showVentilation(const ChartLine& co2, double& frameEnd)
 {
-    // The run and the last day: long enough for airings to be told apart,
-    // short enough to find them at every refresh. The longer ranges are
-    // drawn from per-minute summaries.
+    // The run and the last day: long enough for airings to be told apart.
+    // The longer ranges are drawn from per-minute summaries.
     const bool marked = m_state->range() == ChartRange::Run || m_state->range() == ChartRange::Day;
     if (!marked || co2.isEmpty()) {
         m_chart->setVentilation({}, std::nullopt);
         return false;
     }
-    // A fall still under way counts as far as it has come.
-    QList<Decay> decays = DecayFinder::find(co2.keys, co2.values, double(SettingsState::co2Outdoor));
+    const VentilationMonitor* monitor = VentilationMonitor::shared();
+    QList<Decay> decays;
+    if (m_state->range() == ChartRange::Day) {
+        // Found on the archive's thread with each read.
+        decays = m_state->rangeDecays();
+    } else if (monitor) {
+        // The run's own analysis keeps up one reading at a time; the curve
+        // may have been reset since the run began.
+        const qint64 fromUs = co2.keys.front().microsecondsSinceEpoch();
+        for (const Decay& decay : monitor->analysis().decays())
+            if (decay.end.microsecondsSinceEpoch() >= fromUs)
+                decays.append(decay);
+        if (std::optional<Decay> ongoing = monitor->analysis().ongoing())
+            decays.append(*ongoing);
+    }
     std::optional<HistoryChart::ForecastLine> line;
-    if (const VentilationMonitor* monitor = VentilationMonitor::shared()) {
+    if (monitor) {
         const std::optional<Forecast>& forecast = monitor->analysis().forecast();
         if (forecast && forecast->secondsToRed) {
             const double fromMs = double(co2.keys.back().microsecondsSinceEpoch()) / 1000.0;

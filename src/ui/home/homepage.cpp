@@ -43,6 +43,7 @@ constexpr int offlineShare = 2;
 constexpr int offlineMarginX = 30; // as the tile grid's
 constexpr int offlineMarginY = 4;
 constexpr int maximumShare = 1;
+// The ventilation line, while shown, takes this share from the sparkline band.
 constexpr int ventilationShare = 1;
 constexpr int sparklineShare = 5;
 constexpr qreal maximumPadding = 8.0;
@@ -212,9 +213,13 @@ void HomePage::showVentilation()
 
 void HomePage::layoutBands()
 {
+    // The ventilation line takes its height from the sparkline under it: the
+    // tiles keep their size, which at a narrow window already fills the grid
+    // band to the last pixel.
     const bool offline = !m_offlineBand->isHidden();
     const bool ventilation = !m_ventilation->isHidden();
-    m_body->setStretchFactor(m_grid, gridShare - (offline ? offlineShare : 0) - (ventilation ? ventilationShare : 0));
+    m_body->setStretchFactor(m_grid, gridShare - (offline ? offlineShare : 0));
+    m_body->setStretchFactor(m_sparkline, sparklineShare - (ventilation ? ventilationShare : 0));
 }
 
 void HomePage::showSensorStatus()

@@ -65,7 +65,7 @@ private:
     // look live for a whole trace interval.
     void showSensorStatus();
     // Shows the ventilation line when it has something to say; it takes its
-    // height from the tile grid, as the offline notice does.
+    // height from the sparkline band, so the tiles keep theirs.
     void showVentilation();
     void layoutBands();
     QCoro::Task<> settingsFlow();
