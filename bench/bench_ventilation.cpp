@@ -1,10 +1,18 @@
 // The ventilation analysis at its two paces: one reading at a time for a
 // day at one reading a second (the live path, on the GUI thread), and the
-// decays of 31 days of readings in one go (the archive's month).
+// decays of 31 days of readings in one go (the archive's month): from memory,
+// and read from a real archive on the archive's thread.
 
+#include "archive/archive.h"
+#include "archive/archivestore.h"
 #include "roommodel.h"
+#include "ventilation/archivedecays.h"
 #include "ventilation/decayfinder.h"
 #include "ventilation/ventilationanalysis.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +53,8 @@ ReadingList schoolDays(int days)
 
 double g_perReadingNs = 0;
 double g_monthMs = 0;
+double g_archiveMonthMs = 0;
+qsizetype g_archiveDecays = 0;
 qsizetype g_monthDecays = 0;
 
 void BM_AnalysisPerReading(benchmark::State& state)
@@ -71,8 +81,38 @@ void BM_DecaysInMonth(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * qint64(month.size()));
 }
 
+// The month written to an archive file; the Charts screen's reads of it find
+// the decays on the archive's thread while the GUI thread waits on its loop.
+void BM_DecaysInArchivedMonth(benchmark::State& state)
+{
+    QTemporaryDir place;
+    const QString path = place.filePath(QStringLiteral("readings.sqlite"));
+    // Within the last 31 days, which the archive keeps at full resolution.
+    const qint64 startUs = LocalTime::now().microsecondsSinceEpoch() - 31LL * kDay * 1'000'000;
+    {
+        const ReadingList month = schoolDays(31);
+        ArchiveStore store;
+        store.open(path, ArchiveStore::Mode::Write);
+        std::vector<ArchiveRow> rows;
+        rows.reserve(month.size());
+        for (const WifiData& reading : month)
+            rows.push_back(
+                ArchiveRow { startUs + (reading.czas.microsecondsSinceEpoch() - kEpochUs), reading.co2, 45, 21, 69.8 });
+        store.append(rows);
+    }
+    Archive archive;
+    archive.open(path);
+    const qint64 endUs = startUs + 31LL * kDay * 1'000'000;
+    for (auto _ : state) {
+        ArchiveDecays decays(&archive);
+        const QList<Decay> found = QCoro::waitFor(decays.follow(startUs, endUs, 420));
+        g_archiveDecays = found.size();
+    }
+}
+
 BENCHMARK(BM_AnalysisPerReading)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecaysInMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecaysInArchivedMonth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 class Reporter : public benchmark::ConsoleReporter {
 public:
@@ -85,6 +125,8 @@ public:
                 g_perReadingNs = seconds * 1e9 / kDay;
             else if (run.benchmark_name() == "BM_DecaysInMonth")
                 g_monthMs = seconds * 1e3;
+            else if (run.benchmark_name().rfind("BM_DecaysInArchivedMonth", 0) == 0)
+                g_archiveMonthMs = seconds * 1e3;
         }
     }
 };
@@ -93,6 +135,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -101,5 +144,7 @@ int main(int argc, char** argv)
     std::printf("  per reading, a day fed one by one:  %8.2f us   goal: at most 50 us\n", g_perReadingNs / 1e3);
     std::printf("  decays in 31 days of readings:      %8.1f ms   goal: at most 200 ms (%lld decays)\n", g_monthMs,
         static_cast<long long>(g_monthDecays));
+    std::printf("  the same read from the archive:      %8.1f ms   off the GUI thread (%lld decays)\n",
+        g_archiveMonthMs, static_cast<long long>(g_archiveDecays));
     return 0;
 }
