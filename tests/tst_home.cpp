@@ -17,6 +17,7 @@
 #include "shared/ratiogrid.h"
 #include "shared/titlebar.h"
 #include "sparkline/wykres.h"
+#include "ventilation/ventilationmonitor.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -87,6 +88,8 @@ private slots:
     void gridColumnsFollowTheWindow_data();
     void gridColumnsFollowTheWindow();
     void wideningTheWindowSwitchesColumnsAtOnce();
+    void ventilationLineLeavesTheTilesAsTheyAre_data();
+    void ventilationLineLeavesTheTilesAsTheyAre();
     void traceResetBeforeTheFirstTimerOnlyResetsTheTrace();
     void traceResetRestartsTheSequenceWithANewList();
     void settingsControlWaitsForCloseThenReloads();
@@ -327,6 +330,55 @@ void TstHome::gridColumnsFollowTheWindow_data()
     QTest::newRow("tall, rows fit") << QSize(600, 1000) << 2;
     QTest::newRow("wide") << QSize(1280, 800) << 4;
     QTest::newRow("small") << QSize(320, 480) << 2;
+}
+
+void TstHome::ventilationLineLeavesTheTilesAsTheyAre_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("1280x800") << QSize(1280, 800);
+    QTest::newRow("600x900") << QSize(600, 900);
+}
+
+void TstHome::ventilationLineLeavesTheTilesAsTheyAre()
+{
+    QFETCH(QSize, window);
+    startApp(window);
+    HomePage* home = m_app->home();
+    QLabel* line = home->ventilationLine();
+    const auto settle = [home] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        home->layout()->activate();
+    };
+    settle();
+    const QRect grid = home->grid()->geometry();
+    const int scrollRange = home->grid()->verticalScrollBar()->maximum();
+    const QRect maximum = home->maximumLine()->geometry();
+    const QRect sparkline = home->sparkline()->geometry();
+    QVERIFY(line->isHidden());
+
+    // Five minutes of a climb of a ppm a second from 600: red in minutes.
+    QList<WifiData> rise;
+    for (int s = 0; s < 300; ++s)
+        rise.append(WifiData { 600 + s, 40, 21, 69.8, LocalTime(1'700'000'000'000'000LL + s * 1'000'000LL) });
+    m_app->ventilation()->readings(rise);
+    settle();
+    QVERIFY2(line->isVisible() && line->text().startsWith(QStringLiteral("red in about ")), qPrintable(line->text()));
+    // The tiles and the maximum line stay where they were; the line takes its
+    // height from the sparkline band under it, with room for its text.
+    QCOMPARE(home->grid()->geometry(), grid);
+    QCOMPARE(home->grid()->verticalScrollBar()->maximum(), scrollRange);
+    QCOMPARE(home->maximumLine()->geometry(), maximum);
+    QVERIFY(line->geometry().top() >= maximum.bottom());
+    QVERIFY(line->height() >= line->fontMetrics().height());
+    QVERIFY(home->sparkline()->geometry().top() >= line->geometry().bottom());
+    QCOMPARE(home->sparkline()->geometry().bottom(), sparkline.bottom());
+
+    // With nothing to say, the screen is as it was.
+    m_app->ventilation()->clear();
+    settle();
+    QVERIFY(line->isHidden());
+    QCOMPARE(home->sparkline()->geometry(), sparkline);
+    QCOMPARE(home->grid()->geometry(), grid);
 }
 
 void TstHome::gridColumnsFollowTheWindow()

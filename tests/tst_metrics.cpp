@@ -18,6 +18,7 @@
 #include "sensor/sensorstatus.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
+#include "ventilation/ventilationmonitor.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -223,6 +224,7 @@ private slots:
     void textHoldsEveryMetricOfTheSnapshot();
     void readingGaugesAreAbsentBeforeTheFirstGoodAnswer();
     void snapshotTakesTheNewestReadingOnlyAfterAGoodAnswer();
+    void ventilationGaugesFollowTheAnalysis();
     void endpointStartsAfterTheFirstPaint();
     void failuresAreCountedUnderTheirReason_data();
     void failuresAreCountedUnderTheirReason();
@@ -316,6 +318,44 @@ void TestMetrics::readingGaugesAreAbsentBeforeTheFirstGoodAnswer()
         QVERIFY2(!text.contains(absent), absent);
     QVERIFY(text.contains("\nsensor_up{sensor=\"192.168.1.11\"} 1\n"));
     QVERIFY(text.contains("\nsensor_polls_total{sensor=\"192.168.1.11\"} 10\n"));
+}
+
+void TestMetrics::ventilationGaugesFollowTheAnalysis()
+{
+    // None before there is a forecast or an airing.
+    VentilationMonitor monitor;
+    VentilationMonitor::setShared(&monitor);
+    QVERIFY(!MetricsSnapshot::current().redForecastSeconds);
+    QVERIFY(!MetricsSnapshot::current().airChangesPerHour);
+    QByteArray text = Exposition::text(MetricsSnapshot::current());
+    QVERIFY(!text.contains("co2_red_forecast_seconds"));
+    QVERIFY(!text.contains("air_changes_per_hour"));
+
+    // Ten minutes of a fall at 6 air changes an hour from 1400 ppm, then
+    // a steady climb of 20 ppm a minute toward red.
+    const qint64 start = 1'700'000'000'000'000LL;
+    QList<WifiData> readings;
+    for (int s = 0; s <= 600; ++s)
+        readings.append(WifiData { qint64(std::lround(420 + 980 * std::exp(-6.0 * s / 3600.0))), 0, 0, 0,
+            LocalTime(start + qint64(s) * 1'000'000) });
+    const double bottom = double(readings.constLast().co2);
+    for (int s = 1; s <= 300; ++s)
+        readings.append(WifiData {
+            qint64(std::lround(bottom + 20.0 * s / 60.0)), 0, 0, 0, LocalTime(start + qint64(600 + s) * 1'000'000) });
+    monitor.readings(readings);
+
+    const MetricsSnapshot snapshot = MetricsSnapshot::current();
+    QVERIFY(snapshot.airChangesPerHour);
+    QVERIFY2(
+        std::abs(*snapshot.airChangesPerHour - 6.0) < 0.3, qPrintable(QString::number(*snapshot.airChangesPerHour)));
+    QVERIFY(snapshot.redForecastSeconds);
+    const double truth = (1000.0 - (bottom + 100.0)) / 20.0 * 60.0;
+    QVERIFY2(std::abs(*snapshot.redForecastSeconds - truth) < 60.0,
+        qPrintable(QStringLiteral("%1 s, truly %2 s").arg(*snapshot.redForecastSeconds).arg(truth)));
+    text = Exposition::text(snapshot);
+    QVERIFY(text.contains("# TYPE co2_red_forecast_seconds gauge\nco2_red_forecast_seconds{sensor=\"192.168.1.11\"} "));
+    QVERIFY(text.contains("# TYPE air_changes_per_hour gauge\nair_changes_per_hour{sensor=\"192.168.1.11\"} "));
+    VentilationMonitor::setShared(nullptr);
 }
 
 void TestMetrics::snapshotTakesTheNewestReadingOnlyAfterAGoodAnswer()
@@ -454,10 +494,12 @@ void TestMetrics::promtoolAcceptsTheText_data()
 {
     QTest::addColumn<bool>("answered");
     QTest::addColumn<QString>("sensor");
-    QTest::newRow("before the first good answer") << false << "192.168.1.11";
-    QTest::newRow("with readings") << true << "192.168.1.11:8080/readings";
-    QTest::newRow("quotes, backslash and line feed in the address") << true << "a\"b\\c\nd";
-    QTest::newRow("empty address") << true << "";
+    QTest::addColumn<bool>("ventilation");
+    QTest::newRow("before the first good answer") << false << "192.168.1.11" << false;
+    QTest::newRow("with readings") << true << "192.168.1.11:8080/readings" << false;
+    QTest::newRow("quotes, backslash and line feed in the address") << true << "a\"b\\c\nd" << false;
+    QTest::newRow("empty address") << true << "" << false;
+    QTest::newRow("with a forecast and an airing") << true << "192.168.1.11" << true;
 }
 
 void TestMetrics::promtoolAcceptsTheText()
@@ -466,8 +508,13 @@ void TestMetrics::promtoolAcceptsTheText()
         QSKIP("promtool not found (Debian package prometheus; scripts/test installs it)");
     QFETCH(bool, answered);
     QFETCH(QString, sensor);
+    QFETCH(bool, ventilation);
     MetricsSnapshot snapshot = sampleSnapshot();
     snapshot.sensor = sensor;
+    if (ventilation) {
+        snapshot.redForecastSeconds = 480.4;
+        snapshot.airChangesPerHour = 14.237;
+    }
     if (!answered) {
         snapshot.newest.reset();
         snapshot.lastSuccess.reset();

@@ -10,12 +10,14 @@
 #include "charts/screen5.h"
 #include "charts/screen5state.h"
 #include "home/homepage.h"
+#include "roommodel.h"
 #include "sensor/homepagestate.h"
 #include "sensor/sensorstatus.h"
 #include "settings/co2levelscard.h"
 #include "settings/settings.h"
 #include "settings/settingsstate.h"
 #include "settings/settingswritestatus.h"
+#include "ventilation/ventilationmonitor.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,6 +31,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -45,6 +48,33 @@ void fillReadings(int seconds)
         reading.co2 = qint64(520 + 430 * t + 60 * std::sin(i / 9.0) + 25 * std::sin(i / 2.3));
         reading.humi = std::round((44 + 4 * std::sin(i / 40.0)) * 10) / 10;
         reading.temp = std::round((22 + 1.2 * std::sin(i / 70.0)) * 10) / 10;
+        reading.far = std::round((reading.temp * 9 / 5 + 32) * 10) / 10;
+        reading.czas = LocalTime(now.microsecondsSinceEpoch() - qint64(seconds - i) * 1000000);
+        HomePageState::wwifidata.push_back(reading);
+        HomePageState::traceDustt->push_back(double(reading.co2));
+    }
+    HomePageState::celsjusz = HomePageState::wwifidata.back().temp;
+}
+
+// A classroom ending now: 18 people in 180 m³ with the windows shut, an
+// eight-minute airing during a break, then the next lesson climbing toward red.
+void fillRoomReadings(int seconds)
+{
+    sensorsim::RoomModel room;
+    room.volume = 180;
+    room.people = 18;
+    room.ach = 0.6;
+    room.start = 700;
+    room.airings.append({ double(seconds) * 0.55, 8, 14, 0 });
+    std::mt19937_64 random(4);
+    const LocalTime now = LocalTime::now();
+    HomePageState::wwifidata.clear();
+    HomePageState::traceDustt = std::make_shared<RealList>();
+    for (int i = 0; i < seconds; ++i) {
+        WifiData reading;
+        reading.co2 = room.reading(i, random);
+        reading.humi = std::round((44 + 4 * std::sin(i / 400.0)) * 10) / 10;
+        reading.temp = std::round((22 + 1.2 * std::sin(i / 700.0)) * 10) / 10;
         reading.far = std::round((reading.temp * 9 / 5 + 32) * 10) / 10;
         reading.czas = LocalTime(now.microsecondsSinceEpoch() - qint64(seconds - i) * 1000000);
         HomePageState::wwifidata.push_back(reading);
@@ -121,6 +151,9 @@ int main(int argc, char* argv[])
     parser.addOption({ "out", "PNG file to write.", "file", "screenshot.png" });
     parser.addOption({ "minutes", "Minutes of readings to show.", "minutes", "5" });
     parser.addOption({ "offline", "Show the sensor as offline since the newest reading." });
+    parser.addOption({ "ventilation",
+        "Readings of a classroom with an airing during the break and the next lesson climbing toward red, "
+        "analysed as the program does while it runs." });
     parser.addOption({ "seconds", "Seconds of readings to show, instead of --minutes.", "seconds" });
     parser.addOption({ "range", "Charts range: run, 24h, 7days, 30days or year.", "range", "run" });
     parser.addOption({ "archive-days", "Days of simulated archive for the ranges.", "days", "365" });
@@ -128,7 +161,12 @@ int main(int argc, char* argv[])
 
     const QStringList size = parser.value("size").split('x');
     const QSize windowSize(size.value(0).toInt(), size.value(1).toInt());
-    fillReadings(parser.isSet("seconds") ? parser.value("seconds").toInt() : parser.value("minutes").toInt() * 60);
+    const int seconds
+        = parser.isSet("seconds") ? parser.value("seconds").toInt() : parser.value("minutes").toInt() * 60;
+    if (parser.isSet("ventilation"))
+        fillRoomReadings(seconds);
+    else
+        fillReadings(seconds);
 
     // The simulated archive of the Charts ranges, outliving the window.
     QTemporaryDir place;
@@ -139,6 +177,9 @@ int main(int argc, char* argv[])
     HomePage* home = root.home();
     home->state()->getTemperatur(nullptr);
     home->state()->getTraceDust(nullptr);
+    if (parser.isSet("ventilation"))
+        root.ventilation()->readings(
+            QList<WifiData>(HomePageState::wwifidata.cbegin(), HomePageState::wwifidata.cend()));
     if (parser.isSet("offline"))
         goOffline();
     home->setFocus();

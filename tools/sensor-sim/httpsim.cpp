@@ -56,7 +56,9 @@ HttpSimulator::HttpSimulator(const SimConfig& config, QObject* parent)
     : QObject(parent)
     , m_config(config)
     , m_generator(config.seed)
+    , m_noise(config.seed)
 {
+    m_roomClock.start();
     m_server.route("/", [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         respond(request, std::move(responder), true);
     });
@@ -87,6 +89,11 @@ Answer HttpSimulator::answerFor(const QHttpServerRequest& request, bool isRoot)
     if (m_config.co2) {
         for (Reading& reading : readings)
             reading.co2 = *m_config.co2;
+    }
+    if (m_config.room) {
+        const double seconds = double(m_roomClock.nsecsElapsed()) / 1e9 * m_config.speed;
+        for (Reading& reading : readings)
+            reading.co2 = m_config.room->reading(seconds, m_noise);
     }
     if (m_config.broken)
         return brokenAnswer(*m_config.broken, readings);

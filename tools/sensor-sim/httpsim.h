@@ -3,6 +3,7 @@
 #include "readinggenerator.h"
 #include "simconfig.h"
 
+#include <QElapsedTimer>
 #include <QHttpServer>
 #include <QObject>
 
@@ -25,6 +26,8 @@ private:
 
     SimConfig m_config;
     ReadingGenerator m_generator;
+    QElapsedTimer m_roomClock;
+    std::mt19937_64 m_noise;
     QHttpServer m_server;
 };
 

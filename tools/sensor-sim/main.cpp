@@ -87,11 +87,21 @@ SimConfig parseArguments(const QCoreApplication& app)
         QStringLiteral("Answer this CO2 value (0-100000 ppm) in every reading instead of the drifting curve; "
                        "humidity and temperature drift as usual."),
         QStringLiteral("PPM"));
+    const QCommandLineOption roomOption(QStringLiteral("room"),
+        QStringLiteral("CO2 from a room model instead of the drifting curve: "
+                       "volume=M3,people=N,ach=PER_HOUR[,outdoor=PPM][,start=PPM][,noise=PPM]."),
+        QStringLiteral("MODEL"));
+    const QCommandLineOption airingOption(QStringLiteral("airing"),
+        QStringLiteral("With --room, windows open from START seconds for MINUTES at ACH air changes per hour, "
+                       "with PEOPLE in the room (all by default): start=S,minutes=M,ach=N[,people=N]. Repeatable."),
+        QStringLiteral("AIRING"));
+    const QCommandLineOption speedOption(QStringLiteral("speed"),
+        QStringLiteral("With --room, room seconds per real second (1-3600)."), QStringLiteral("N"));
     const QCommandLineOption verboseOption(
         QStringLiteral("verbose"), QStringLiteral("Log the seed, then one line per request, on standard error."));
 
     parser.addOptions({ portOption, readingsOption, seedOption, statusOption, delayOption, brokenOption, hangOption,
-        resetOption, hugeOption, co2Option, verboseOption });
+        resetOption, hugeOption, co2Option, roomOption, airingOption, speedOption, verboseOption });
     parser.process(app);
 
     if (!parser.positionalArguments().isEmpty())
@@ -105,6 +115,20 @@ SimConfig parseArguments(const QCoreApplication& app)
     if (parser.isSet(co2Option))
         config.co2 = int(integerOption(parser, co2Option, 0, 100000));
 
+    if (parser.isSet(roomOption)) {
+        RoomModel room;
+        if (const QString error = room.parseRoom(parser.value(roomOption)); !error.isEmpty())
+            fail(QStringLiteral("--room: %1").arg(error));
+        for (const QString& airing : parser.values(airingOption)) {
+            if (const QString error = room.parseAiring(airing); !error.isEmpty())
+                fail(QStringLiteral("--airing: %1").arg(error));
+        }
+        config.room = room;
+        if (parser.isSet(speedOption))
+            config.speed = double(integerOption(parser, speedOption, 1, 3600));
+    } else if (parser.isSet(airingOption) || parser.isSet(speedOption)) {
+        fail(QStringLiteral("--airing and --speed need --room"));
+    }
     if (parser.isSet(seedOption)) {
         bool ok = false;
         config.seed = parser.value(seedOption).toULongLong(&ok);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bodies.h"
+#include "roommodel.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -16,6 +17,8 @@ struct SimConfig {
     quint64 seed = 0;
     bool verbose = false;
     std::optional<int> co2; // every reading's CO2 in ppm instead of the drifting curve
+    std::optional<RoomModel> room; // CO2 from a room model instead of the drifting curve
+    double speed = 1.0; // room seconds per real second
 
     // At most one of these is set; none means well-formed readings.
     std::optional<int> status;

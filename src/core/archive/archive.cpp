@@ -278,6 +278,22 @@ QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bu
     co_return std::move(*span);
 }
 
+QCoro::Task<> Archive::scanCo2(qint64 fromUs, qint64 toUs, std::function<void(qint64 timeUs, double co2)> visit)
+{
+    if (!m_thread.isRunning())
+        co_return;
+    if (!m_pending.empty())
+        commit();
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    post([promise, fromUs, toUs, visit = std::move(visit)](ArchiveWorker& worker) {
+        worker.eachCo2(fromUs, toUs, visit);
+        promise->finish();
+    });
+    co_await future;
+}
+
 QCoro::Task<> Archive::settled()
 {
     if (!m_thread->isRunning())

@@ -81,6 +81,14 @@ public:
     // hours are read from hourly summaries: a year in hours is 8,760 rows.
     QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, std::chrono::minutes bucket);
 
+    // Hands the time and CO2 of every full row in [fromUs, toUs) to `visit`
+    // on the archive's thread, oldest first, and answers on the GUI thread
+    // once all have been handed over: for analyses of a month of readings
+    // that must not hold up the window. Whatever `visit` touches belongs to
+    // the archive's thread until the answer. Readings appended before the
+    // call are included.
+    QCoro::Task<> scanCo2(qint64 fromUs, qint64 toUs, std::function<void(qint64 timeUs, double co2)> visit);
+
     // The commit tick: hands the pending readings to the archive's thread,
     // which writes them in one transaction and does a little retention. With
     // a commit still under way, the pending ones follow as soon as it ends.

@@ -78,6 +78,7 @@ const QString hoursToKey = QStringLiteral("hoursTo");
 
 const QString selectRows
     = QStringLiteral("SELECT t, co2, humi, temp, far FROM readings WHERE t >= ? AND t < ? ORDER BY t");
+const QString selectCo2 = QStringLiteral("SELECT t, co2 FROM readings WHERE t >= ? AND t < ? ORDER BY t");
 
 } // namespace
 
@@ -412,6 +413,24 @@ std::vector<ArchiveRow> ArchiveStore::rowsWithin(qint64 fromUs, qint64 toUs)
     if (query.lastError().isValid())
         readFailed(query.lastError().text());
     return result;
+}
+
+bool ArchiveStore::eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit)
+{
+    if (!m_db.isOpen())
+        return false;
+    if (fromUs >= toUs)
+        return true;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(selectCo2);
+    query.addBindValue(fromUs);
+    query.addBindValue(toUs);
+    if (!query.exec())
+        return fail(QStringLiteral("read"), query.lastError().text());
+    while (query.next())
+        visit(query.value(0).toLongLong(), query.value(1).toDouble());
+    return true;
 }
 
 qint64 ArchiveStore::watermark(const QString& key)

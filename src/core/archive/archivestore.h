@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 // The archive database itself: schema, writing, reading and retention, all
@@ -60,6 +61,10 @@ public:
 
     // Full rows with fromUs <= time < toUs, oldest first.
     std::vector<ArchiveRow> rows(qint64 fromUs, qint64 toUs);
+    // The time and CO2 of each full row with fromUs <= time < toUs, oldest
+    // first, handed over one at a time: a month of rows is never held at
+    // once. False when the read fails.
+    bool eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit);
     // Summaries of the minutes that start in [fromUs, toUs), oldest first:
     // the stored ones, and for minutes not summarised yet (the last few, or
     // all of them before retention has run) ones made from the full rows.

@@ -264,6 +264,13 @@ ArchiveStatus ArchiveWorker::commit(std::vector<ArchiveRow> rows, qint64 nowUs, 
     return status();
 }
 
+void ArchiveWorker::eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit)
+{
+    if (m_state == ArchiveState::ReadOnly && !m_store.isOpen())
+        openForReading();
+    m_store.eachCo2(fromUs, toUs, visit);
+}
+
 ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, qint64 bucketUs)
 {
     if ((m_state == ArchiveState::ReadOnly || m_state == ArchiveState::Failed) && !m_store.isOpen())

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     ArchiveStatus commit(std::vector<ArchiveRow> rows, qint64 nowUs, ArchiveStore::Pruning pruning);
     // Full rows with a bucket of 0, summaries otherwise.
     ArchiveSpan read(qint64 fromUs, qint64 toUs, qint64 bucketUs);
+    // Hands the time and CO2 of each full row in [fromUs, toUs) to `visit`,
+    // oldest first.
+    void eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit);
     void close();
 
     std::size_t heldRows() const { return m_held.size(); }

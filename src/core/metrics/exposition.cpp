@@ -5,6 +5,7 @@
 #include "sensor/pollfailure.h"
 
 #include <array>
+#include <cmath>
 
 namespace Exposition {
 
@@ -74,6 +75,16 @@ QByteArray text(const MetricsSnapshot& snapshot)
         out.sample("relative_humidity_percent", Numbers::realText(reading.humi));
         out.family("temperature_celsius", "gauge", "Temperature of the newest reading, in degrees Celsius.");
         out.sample("temperature_celsius", Numbers::realText(reading.temp));
+    }
+    if (snapshot.redForecastSeconds) {
+        out.family("co2_red_forecast_seconds", "gauge",
+            "Seconds until CO2 reaches the red level at the current trend; absent when no forecast can be made.");
+        out.sample("co2_red_forecast_seconds", Numbers::realText(std::round(*snapshot.redForecastSeconds)));
+    }
+    if (snapshot.airChangesPerHour) {
+        out.family("air_changes_per_hour", "gauge",
+            "Air change rate of the last airing, per hour, from the decay of CO2 towards the outdoor level.");
+        out.sample("air_changes_per_hour", Numbers::realText(std::round(*snapshot.airChangesPerHour * 100.0) / 100.0));
     }
     out.family("sensor_up", "gauge", "1 while the sensor answers, 0 once it has not answered well for 10 s.");
     out.sample("sensor_up", snapshot.up ? QStringLiteral("1") : QStringLiteral("0"));

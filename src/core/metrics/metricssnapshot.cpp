@@ -3,6 +3,7 @@
 #include "sensor/homepagestate.h"
 #include "sensor/sensorstatus.h"
 #include "settings/settingsstate.h"
+#include "ventilation/ventilationmonitor.h"
 
 MetricsSnapshot MetricsSnapshot::current()
 {
@@ -21,5 +22,12 @@ MetricsSnapshot MetricsSnapshot::current()
     snapshot.polls = status.pollsTotal();
     for (std::size_t kind = 0; kind < snapshot.failures.size(); ++kind)
         snapshot.failures[kind] = status.failuresTotal(PollFailure(kind));
+    if (const VentilationMonitor* ventilation = VentilationMonitor::shared()) {
+        const VentilationAnalysis& analysis = ventilation->analysis();
+        if (analysis.forecast())
+            snapshot.redForecastSeconds = analysis.forecast()->secondsToRed;
+        if (const std::optional<Decay> airing = analysis.lastAiring())
+            snapshot.airChangesPerHour = airing->airChangesPerHour;
+    }
     return snapshot;
 }

@@ -17,6 +17,8 @@ struct MetricsSnapshot {
     std::optional<LocalTime> lastSuccess;
     quint64 polls = 0;
     std::array<quint64, 5> failures {}; // indexed by PollFailure
+    std::optional<double> redForecastSeconds; // while CO2 rises toward red at a known pace
+    std::optional<double> airChangesPerHour; // the last airing's, once there has been one
 
     // The program's values now: the sensor status, the newest reading and the
     // address setting.

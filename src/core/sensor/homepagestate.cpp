@@ -75,6 +75,7 @@ QCoro::Task<> HomePageState::initDataAsync()
     co_await runLoader(SettingsState::loadDataToolbarr(), "toolbarC");
     co_await runLoader(SettingsState::loadDataCo2Levels(), "co2Yellow/co2Red");
     co_await runLoader(SettingsState::loadDataAlerts(), "alerts");
+    co_await runLoader(SettingsState::loadDataCo2Outdoor(), "co2Outdoor");
     if (!self)
         co_return; // the home screen went away while the settings loaded
     requestRedraw([this] { startTraceTimer(); });
@@ -121,8 +122,10 @@ QCoro::Task<> HomePageState::poll()
     if (Archive* archive = Archive::shared())
         for (const WifiData& reading : readings)
             archive->append(reading);
-    if (!readings.isEmpty())
+    if (!readings.isEmpty()) {
         emit readingsArrived(readings.constLast().co2);
+        emit readingsAppended(readings);
+    }
 }
 
 void HomePageState::getTemperatur(QTimer*)

@@ -90,6 +90,8 @@ signals:
     void redrawRequested();
     // A fetch appended readings; the newest one's CO2.
     void readingsArrived(qint64 newestCo2);
+    // The same fetch's readings, all of them, oldest first.
+    void readingsAppended(const QList<WifiData>& readings);
 
 private:
     void requestRedraw(const std::function<void()>& change);

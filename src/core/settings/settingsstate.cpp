@@ -29,6 +29,7 @@ const Setting<qint64> co2YellowSetting { "co2Yellow", &SettingsState::co2Yellow,
 const Setting<qint64> co2RedSetting { "co2Red", &SettingsState::co2Red, 1000 };
 const Setting<bool> alertsSetting { "alerts", &SettingsState::alerts, true };
 const Setting<bool> fullscreenSetting { "fullscreen", &SettingsState::fullscreen, false };
+const Setting<qint64> co2OutdoorSetting { "co2Outdoor", &SettingsState::co2Outdoor, 420 };
 const Setting<QString> metricsSetting { "metrics", &SettingsState::metrics, QString() };
 const Setting<QString> mqttSetting { "mqtt", &SettingsState::mqtt, QString() };
 const Setting<QString> mqttTopicSetting { "mqttTopic", &SettingsState::mqttTopic, SettingsState::defaultMqttTopic() };
@@ -112,6 +113,10 @@ QCoro::Task<> SettingsState::loadDataToolbarr()
 QCoro::Task<> SettingsState::loadDataAlerts()
 {
     return load(alertsSetting);
+}
+QCoro::Task<> SettingsState::loadDataCo2Outdoor()
+{
+    return load(co2OutdoorSetting);
 }
 QCoro::Task<> SettingsState::loadMetrics()
 {
@@ -236,4 +241,5 @@ void SettingsState::resetForTesting()
     reset(mqttTopicSetting);
     reset(fullscreenSetting);
     sensorForThisRun.clear();
+    reset(co2OutdoorSetting);
 }

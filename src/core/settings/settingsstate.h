@@ -23,6 +23,8 @@ public:
     // An address given for this run alone: it takes the place of the stored
     // one when that loads, and is never written.
     static inline QString sensorForThisRun;
+    // The outdoor CO2 level in ppm: what airing brings the room down to.
+    static inline qint64 co2Outdoor = 420;
 
     static constexpr qint64 co2LevelsLimit = 100000;
     // 0 < yellow < red <= co2LevelsLimit.
@@ -51,6 +53,7 @@ public:
     // leaves the levels in force as they were.
     static QCoro::Task<> loadDataCo2Levels();
     static QCoro::Task<> loadDataAlerts();
+    static QCoro::Task<> loadDataCo2Outdoor();
     static QCoro::Task<> loadMetrics();
     static QCoro::Task<> loadMqtt(); // both MQTT settings
     static QCoro::Task<> loadDataFullscreen();

@@ -16,6 +16,7 @@
 #include "sensor/sensorstatus.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
+#include "ventilation/ventilationmonitor.h"
 
 #ifdef Q_OS_WIN
 #include "traynotifier.h"
@@ -106,6 +107,9 @@ App::App(const Clock& clock)
     m_window->resize(1280, 800);
     m_archive = new Archive(nullptr, m_clock);
     Archive::setShared(m_archive);
+    m_ventilation = new VentilationMonitor(m_window);
+    VentilationMonitor::setShared(m_ventilation);
+    m_home->setVentilation(m_ventilation);
 }
 
 App::~App()
@@ -134,6 +138,7 @@ void App::start(const CommandLine& options)
     m_alert = new Co2Alert(SensorStatus::instance(), m_clock, m_window);
     QObject::connect(m_home->state(), &HomePageState::readingsArrived, m_alert, &Co2Alert::reading);
     m_alert->start();
+    QObject::connect(m_home->state(), &HomePageState::readingsAppended, m_ventilation, &VentilationMonitor::readings);
     auto* mqttStatus = new MqttStatus(m_window);
     m_home->setMqttStatus(mqttStatus);
     const QString archivePath = options.archivePath(Archive::defaultPath(), SettingsStore::defaultFilePath());

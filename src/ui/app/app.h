@@ -17,6 +17,7 @@ class QApplication;
 class QMainWindow;
 class HomePage;
 class ScreenStack;
+class VentilationMonitor;
 
 // The application root: its title, theme and locale, and the window whose
 // first and lowest screen is the home screen.
@@ -61,6 +62,7 @@ public:
     Co2Alert* alert() const { return m_alert; }
     // After start().
     FullScreen* fullScreen() const { return m_fullScreen; }
+    VentilationMonitor* ventilation() const { return m_ventilation; }
 
 private:
     const Clock& m_clock;
@@ -70,4 +72,5 @@ private:
     Archive* m_archive = nullptr;
     Co2Alert* m_alert = nullptr;
     FullScreen* m_fullScreen = nullptr;
+    VentilationMonitor* m_ventilation = nullptr;
 };

@@ -45,6 +45,10 @@ constexpr int stretchColumns = 64;
 // curve's colour.
 constexpr qreal bandZ = 3.5;
 constexpr int bandAlpha = 0x38;
+constexpr qreal forecastLineWidth = 2.0;
+constexpr QRgb decayColor = 0xFF0288D1; // light blue: fresh air
+constexpr int decayAlpha = 0x22;
+constexpr int decayLabelPixels = 12;
 
 QFont pixelFont(int pixelSize, QFont::Weight weight = QFont::Normal)
 {
@@ -163,6 +167,15 @@ HistoryChart::HistoryChart(QWidget* parent)
             marker->setVisible(false);
         m_levelLines[i] = line;
     }
+    // Rising toward red, the curve goes on dashed to where it meets the level.
+    m_forecastLine = new QLineSeries;
+    m_forecastLine->setName(tr("Forecast"));
+    m_forecastLine->setPen(QPen(QColor::fromRgba(curves[Co2].color), forecastLineWidth, Qt::DashLine));
+    c->addSeries(m_forecastLine);
+    m_forecastLine->attachAxis(m_timeAxis);
+    m_forecastLine->attachAxis(m_valueAxes[Co2]);
+    for (QLegendMarker* marker : c->legend()->markers(m_forecastLine))
+        marker->setVisible(false);
     connect(m_timeAxis, &QDateTimeAxis::rangeChanged, this, &HistoryChart::updateLevelLines);
     updateLevelLines();
 
@@ -470,6 +483,7 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
     // The levels are in ppm, and the ppm axis may have moved to units of a
     // power of ten.
     updateLevelLines();
+    updateForecastLine();
     if (m_hover && m_readout->isVisible())
         showReadout(*m_hover);
 }
@@ -516,8 +530,73 @@ qreal HistoryChart::dotDiameter(const ChartSeries::ReducedCurves& reducedCurves)
     return ReadingDots::diameterFor(ReadingDots::typicalSpacing(std::move(distances)));
 }
 
+void HistoryChart::setVentilation(QList<Decay> decays, std::optional<ForecastLine> forecast)
+{
+    m_decays = std::move(decays);
+    m_forecast = forecast;
+}
+
+QString HistoryChart::rateLabel(double airChangesPerHour)
+{
+    return QString::number(airChangesPerHour, 'f', 1) + QStringLiteral("/h");
+}
+
+void HistoryChart::updateForecastLine()
+{
+    QList<QPointF> points;
+    if (m_forecast) {
+        const ChartScale::ValueScale& scale = m_valueScales[Co2];
+        points = { { m_forecast->from.x(), scale.toAxis(m_forecast->from.y()) },
+            { m_forecast->to.x(), scale.toAxis(m_forecast->to.y()) } };
+    }
+    if (m_forecastLine->points() != points)
+        m_forecastLine->replace(points);
+}
+
+void HistoryChart::placeDecays()
+{
+    while (m_decaySpans.size() < m_decays.size()) {
+        auto* span = new QGraphicsRectItem(m_bandClip);
+        span->setPen(Qt::NoPen);
+        QColor tint(decayColor);
+        tint.setAlpha(decayAlpha);
+        span->setBrush(tint);
+        auto* label = new QGraphicsSimpleTextItem(m_bandClip);
+        label->setBrush(QColor(decayColor).darker(140));
+        QFont font = label->font();
+        font.setPixelSize(decayLabelPixels);
+        font.setBold(true);
+        label->setFont(font);
+        m_decaySpans.append(span);
+        m_decayLabels.append(label);
+    }
+    const QRectF plot = chart()->plotArea();
+    for (qsizetype i = 0; i < m_decaySpans.size(); ++i) {
+        const bool used = i < m_decays.size();
+        m_decaySpans[i]->setVisible(used);
+        m_decayLabels[i]->setVisible(used);
+        if (!used)
+            continue;
+        const Decay& decay = m_decays[i];
+        const qreal left = chart()
+                               ->mapToPosition(QPointF(double(decay.start.microsecondsSinceEpoch()) / 1000.0, 0),
+                                   m_series[Co2].first())
+                               .x();
+        const qreal right = chart()
+                                ->mapToPosition(QPointF(double(decay.end.microsecondsSinceEpoch()) / 1000.0, 0),
+                                    m_series[Co2].first())
+                                .x();
+        m_decaySpans[i]->setRect(QRectF(left, plot.top(), std::max<qreal>(right - left, 1.0), plot.height()));
+        m_decayLabels[i]->setText(rateLabel(decay.airChangesPerHour));
+        // Above the span's middle, inside the plot.
+        const qreal width = m_decayLabels[i]->boundingRect().width();
+        m_decayLabels[i]->setPos((left + right - width) / 2.0, plot.top() + 2);
+    }
+}
+
 void HistoryChart::placeBands()
 {
+    placeDecays();
     m_bandClip->setRect(chart()->plotArea());
     for (int q = 0; q < quantityCount; ++q) {
         std::vector<QPolygonF> placed;
@@ -591,6 +670,21 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
         if (chart()->plotArea().adjusted(-1, -1, 1, 1).contains(inChart))
             row.dot = inChart;
         rows.append(row);
+    }
+    // Over a decay the read-out also tells what the airing achieved.
+    for (const Decay& decay : std::as_const(m_decays)) {
+        if (microseconds < decay.start.microsecondsSinceEpoch() || microseconds > decay.end.microsecondsSinceEpoch())
+            continue;
+        ChartReadout::Row row;
+        row.color = QColor(decayColor);
+        row.name = tr("Airing");
+        row.value
+            = tr("%1 to %2, %3 air changes per hour, fit %4")
+                  .arg(readoutTime(double(decay.start.microsecondsSinceEpoch()) / 1000.0),
+                      readoutTime(double(decay.end.microsecondsSinceEpoch()) / 1000.0),
+                      QString::number(decay.airChangesPerHour, 'f', 1), QString::number(decay.fitQuality, 'f', 2));
+        rows.append(row);
+        break;
     }
     if (!readingTime) {
         hideReadout();

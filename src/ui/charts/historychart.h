@@ -4,6 +4,7 @@
 #include "history/chartband.h"
 #include "history/chartscale.h"
 #include "history/chartseries.h"
+#include "ventilation/decayfinder.h"
 
 #include <QChartView>
 #include <QRgb>
@@ -17,6 +18,7 @@ class ChartReadout;
 class QDateTimeAxis;
 class QGraphicsPathItem;
 class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QRubberBand;
 class QValueAxis;
@@ -73,6 +75,26 @@ public:
     const ChartBand& band(Quantity quantity) const { return m_bands[quantity]; }
     // The band as drawn, in chart coordinates: one polygon per piece.
     ChartBandItem* bandItem(Quantity quantity) const { return m_bandItems[quantity]; }
+
+    // Where CO2 meets the red level if the rise goes on: from the newest
+    // reading's time and value to the moment red is reached (milliseconds
+    // since the epoch, ppm).
+    struct ForecastLine {
+        QPointF from;
+        QPointF to;
+        friend bool operator==(const ForecastLine&, const ForecastLine&) = default;
+    };
+    // The decays to mark over their stretches with their rates, and the
+    // dashed line on to red while CO2 rises toward it. Shown from the next
+    // setLines() on.
+    void setVentilation(QList<Decay> decays, std::optional<ForecastLine> forecast);
+    const QList<Decay>& decays() const { return m_decays; }
+    QLineSeries* forecastLine() const { return m_forecastLine; }
+    // The decay marks as drawn: a tinted span and its rate label each.
+    const QList<QGraphicsRectItem*>& decaySpans() const { return m_decaySpans; }
+    const QList<QGraphicsSimpleTextItem*>& decayLabels() const { return m_decayLabels; }
+    // "14.2/h"
+    static QString rateLabel(double airChangesPerHour);
 
     // The time range (milliseconds since the epoch) shown when not zoomed;
     // without one, the span of the curves. A range of the archive shows its
@@ -137,6 +159,8 @@ private:
     void updateLevelLines();
     QString readoutTime(double ms) const;
     void placeBands();
+    void placeDecays();
+    void updateForecastLine();
 
     std::array<ChartLine, quantityCount> m_lines;
     ChartSeries::CurveReducer m_reducer;
@@ -150,6 +174,11 @@ private:
     QGraphicsRectItem* m_bandClip = nullptr;
     std::array<ChartBandItem*, quantityCount> m_bandItems {};
     ChartScale::TimeScale m_timeScale;
+    QList<Decay> m_decays;
+    std::optional<ForecastLine> m_forecast;
+    QLineSeries* m_forecastLine = nullptr;
+    QList<QGraphicsRectItem*> m_decaySpans;
+    QList<QGraphicsSimpleTextItem*> m_decayLabels;
 
     QDateTimeAxis* m_timeAxis = nullptr;
     std::array<QValueAxis*, quantityCount> m_valueAxes {};

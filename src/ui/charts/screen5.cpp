@@ -9,6 +9,7 @@
 #include "settings/settingsstate.h"
 #include "shared/scaledtext.h"
 #include "shared/titlebar.h"
+#include "ventilation/ventilationmonitor.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -93,22 +94,68 @@ void Screen5::redraw()
         // The whole span ending now, and what the archive holds of it.
         ChartSeries::ChartLines lines = window->lines();
         m_chart->setBands(window->bands());
-        m_chart->setFrame(std::make_pair(double(window->fromUs()) / 1000.0, double(window->toUs()) / 1000.0));
+        double to = double(window->toUs()) / 1000.0;
+        showVentilation(lines[0], to);
+        m_chart->setFrame(std::make_pair(double(window->fromUs()) / 1000.0, to));
         m_chart->setLines(std::move(lines[0]), std::move(lines[1]), std::move(lines[2]), window->stride());
     } else if (m_state->range() != ChartRange::Run) {
         // No archive to read: the span stays empty.
         const double now = double(LocalTime::now().microsecondsSinceEpoch()) / 1000.0;
         const double span = double(ChartRanges::info(m_state->range()).spanUs) / 1000.0;
         m_chart->setBands({});
+        m_chart->setVentilation({}, std::nullopt);
         m_chart->setFrame(std::make_pair(now - span, now));
         m_chart->setLines({}, {}, {}, 1);
     } else {
         ChartSeries::ChartLines lines = m_state->createLines();
         m_chart->setBands({});
-        m_chart->setFrame(std::nullopt);
+        double to = lines[0].isEmpty() ? 0.0 : double(lines[0].keys.back().microsecondsSinceEpoch()) / 1000.0;
+        if (showVentilation(lines[0], to))
+            m_chart->setFrame(std::make_pair(double(lines[0].keys.front().microsecondsSinceEpoch()) / 1000.0, to));
+        else
+            m_chart->setFrame(std::nullopt);
         m_chart->setLines(std::move(lines[0]), std::move(lines[1]), std::move(lines[2]), HomePageState::sekundyCharts);
     }
     showStatus();
+}
+
+bool Screen5::showVentilation(const ChartLine& co2, double& frameEnd)
+{
+    // The run and the last day: long enough for airings to be told apart.
+    // The longer ranges are drawn from per-minute summaries.
+    const bool marked = m_state->range() == ChartRange::Run || m_state->range() == ChartRange::Day;
+    if (!marked || co2.isEmpty()) {
+        m_chart->setVentilation({}, std::nullopt);
+        return false;
+    }
+    const VentilationMonitor* monitor = VentilationMonitor::shared();
+    QList<Decay> decays;
+    if (m_state->range() == ChartRange::Day) {
+        // Found on the archive's thread with each read.
+        decays = m_state->rangeDecays();
+    } else if (monitor) {
+        // The run's own analysis keeps up one reading at a time; the curve
+        // may have been reset since the run began.
+        const qint64 fromUs = co2.keys.front().microsecondsSinceEpoch();
+        for (const Decay& decay : monitor->analysis().decays())
+            if (decay.end.microsecondsSinceEpoch() >= fromUs)
+                decays.append(decay);
+        if (std::optional<Decay> ongoing = monitor->analysis().ongoing())
+            decays.append(*ongoing);
+    }
+    std::optional<HistoryChart::ForecastLine> line;
+    if (monitor) {
+        const std::optional<Forecast>& forecast = monitor->analysis().forecast();
+        if (forecast && forecast->secondsToRed) {
+            const double fromMs = double(co2.keys.back().microsecondsSinceEpoch()) / 1000.0;
+            const double toMs = fromMs + *forecast->secondsToRed * 1000.0;
+            line = HistoryChart::ForecastLine { QPointF(fromMs, co2.values.back()),
+                QPointF(toMs, double(SettingsState::co2Red)) };
+            frameEnd = std::max(frameEnd, toMs);
+        }
+    }
+    m_chart->setVentilation(std::move(decays), line);
+    return line.has_value();
 }
 
 void Screen5::showStatus()

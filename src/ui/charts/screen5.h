@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screen.h"
+#include "history/chartseries.h"
 
 #include <QRgb>
 
@@ -50,6 +51,10 @@ private:
     void redraw();
     void showStatus();
     void exportCsv();
+    // Hands the chart the decays in the CO2 curve and, while CO2 rises toward
+    // red, the forecast line; moves the frame's end out to where the line
+    // meets red. Answers whether there is a forecast line.
+    bool showVentilation(const ChartLine& co2, double& frameEnd);
 
     Screen5State* m_state = nullptr;
     HistoryChart* m_chart = nullptr;

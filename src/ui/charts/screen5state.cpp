@@ -7,6 +7,7 @@
 #include "export/readingcsvsource.h"
 #include "history/fileutils.h"
 #include "sensor/homepagestate.h"
+#include "settings/settingsstate.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -89,11 +90,12 @@ void Screen5State::getWykres()
     // A read still under way (a year's first read takes a while) is not
     // started again; the tick after it ends catches up.
     if (!m_reading)
-        Async::spawn(
-            followArchive(m_window, LocalTime::now().microsecondsSinceEpoch()), QStringLiteral("reading the archive"));
+        Async::spawn(followArchive(m_window, m_archiveDecays, LocalTime::now().microsecondsSinceEpoch()),
+            QStringLiteral("reading the archive"));
 }
 
-QCoro::Task<> Screen5State::followArchive(std::shared_ptr<RangeWindow> window, qint64 nowUs)
+QCoro::Task<> Screen5State::followArchive(
+    std::shared_ptr<RangeWindow> window, std::shared_ptr<ArchiveDecays> decays, qint64 nowUs)
 {
     QPointer<Screen5State> self(this);
     m_reading = true;
@@ -107,6 +109,15 @@ QCoro::Task<> Screen5State::followArchive(std::shared_ptr<RangeWindow> window, q
     try {
         QCoro::Task<> reading = window->follow(nowUs);
         co_await std::move(reading);
+        if (decays) {
+            // Found on the archive's thread: a day of readings is too many to
+            // go through on this one at every refresh.
+            QCoro::Task<QList<Decay>> finding
+                = decays->follow(window->fromUs(), window->toUs(), double(SettingsState::co2Outdoor));
+            QList<Decay> found = co_await std::move(finding);
+            if (self && self->m_window == window)
+                self->m_rangeDecays = std::move(found);
+        }
     } catch (...) {
         done();
         throw;
@@ -179,10 +190,16 @@ void Screen5State::setRange(ChartRange range)
     m_range = range;
     // A read for the range left goes on, but speaks for nothing any more.
     m_window.reset();
+    m_archiveDecays.reset();
+    m_rangeDecays.clear();
     m_reading = false;
     if (range != ChartRange::Run) {
         if (RangeWindow::Reader reader = archiveReader())
             m_window = std::make_shared<RangeWindow>(range, std::move(reader));
+        // Airings are told apart on the last day's full readings; the longer
+        // ranges are drawn from summaries and mark none.
+        if (m_window && range == ChartRange::Day)
+            m_archiveDecays = std::make_shared<ArchiveDecays>(Archive::shared());
     }
     emit rangeChanged();
     if (!m_shown)

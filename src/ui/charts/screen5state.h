@@ -4,6 +4,7 @@
 #include "history/chartseries.h"
 #include "history/rangewindow.h"
 #include "sensor/wifidata.h"
+#include "ventilation/archivedecays.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -77,6 +78,9 @@ public:
     static RangeWindow::Reader archiveReader();
     // The archive range shown and what it holds; none for the run.
     const RangeWindow* rangeWindow() const { return m_window.get(); }
+    // The decays in the archive range shown, as far as the latest read; only
+    // the 24 h range has them.
+    const QList<Decay>& rangeDecays() const { return m_rangeDecays; }
     // Whether an archive read for the range shown is under way.
     bool isReading() const { return m_reading; }
 
@@ -116,7 +120,8 @@ private:
     QCoro::Task<> runExport(ChoosePath choosePath, quint64 press);
     void settleExport(quint64 press, CsvExportState state);
     std::unique_ptr<CsvSource> exportSource(qint64 fromUs, qint64 toUs) const;
-    QCoro::Task<> followArchive(std::shared_ptr<RangeWindow> window, qint64 nowUs);
+    QCoro::Task<> followArchive(
+        std::shared_ptr<RangeWindow> window, std::shared_ptr<ArchiveDecays> decays, qint64 nowUs);
 
     QTimer* m_refreshTimer = nullptr;
     bool m_shown = true;
@@ -128,5 +133,7 @@ private:
     LastAction m_lastAction = LastAction::Save;
     ChartRange m_range = ChartRange::Run;
     std::shared_ptr<RangeWindow> m_window;
+    std::shared_ptr<ArchiveDecays> m_archiveDecays;
+    QList<Decay> m_rangeDecays;
     bool m_reading = false;
 };

@@ -15,6 +15,7 @@
 #include "shared/titlebar.h"
 #include "sparkline/wykres.h"
 #include "tile.h"
+#include "ventilation/ventilationmonitor.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -42,6 +43,8 @@ constexpr int offlineShare = 2;
 constexpr int offlineMarginX = 30; // as the tile grid's
 constexpr int offlineMarginY = 4;
 constexpr int maximumShare = 1;
+// The ventilation line, while shown, takes this share from the sparkline band.
+constexpr int ventilationShare = 1;
 constexpr int sparklineShare = 5;
 constexpr qreal maximumPadding = 8.0;
 constexpr int gapFontSize = 4; // the empty line that keeps a small gap under the sparkline
@@ -107,6 +110,15 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent, const Clock& clock)
     m_maximum->setFont(bold);
     m_maximum->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     layout->addWidget(m_maximum, maximumShare);
+
+    m_ventilation = new QLabel(this);
+    m_ventilation->setObjectName(QStringLiteral("ventilation"));
+    m_ventilation->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_ventilation->setContentsMargins(int(maximumPadding), 0, int(maximumPadding), 0);
+    m_ventilation->setFont(bold);
+    m_ventilation->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    m_ventilation->hide();
+    layout->addWidget(m_ventilation, ventilationShare);
 
     m_sparkline = new Sparkline(this);
     m_sparkline->setObjectName(QStringLiteral("sparkline"));
@@ -174,6 +186,42 @@ void HomePage::redraw()
     showSensorStatus();
 }
 
+void HomePage::setVentilation(VentilationMonitor* monitor)
+{
+    if (m_monitor)
+        disconnect(m_monitor, nullptr, this, nullptr);
+    m_monitor = monitor;
+    if (m_monitor)
+        connect(m_monitor, &VentilationMonitor::changed, this, &HomePage::showVentilation);
+    showVentilation();
+}
+
+void HomePage::showVentilation()
+{
+    const QString text = m_monitor ? m_monitor->homeLine() : QString();
+    if (!text.isEmpty()) {
+        m_ventilation->setText(text);
+        m_ventilation->setAccessibleName(text);
+        m_ventilation->setAccessibleDescription(m_monitor->homeLineDescription());
+    }
+    const bool shown = !text.isEmpty();
+    if (shown == !m_ventilation->isHidden())
+        return;
+    m_ventilation->setVisible(shown);
+    layoutBands();
+}
+
+void HomePage::layoutBands()
+{
+    // The ventilation line takes its height from the sparkline under it: the
+    // tiles keep their size, which at a narrow window already fills the grid
+    // band to the last pixel.
+    const bool offline = !m_offlineBand->isHidden();
+    const bool ventilation = !m_ventilation->isHidden();
+    m_body->setStretchFactor(m_grid, gridShare - (offline ? offlineShare : 0));
+    m_body->setStretchFactor(m_sparkline, sparklineShare - (ventilation ? ventilationShare : 0));
+}
+
 void HomePage::showSensorStatus()
 {
     const bool offline = m_notice->isShown();
@@ -185,8 +233,8 @@ void HomePage::showSensorStatus()
         tile->setStale(note, m_notice->tileDescription(tile->valueDescription()));
     if (offline == !m_offlineBand->isHidden())
         return;
-    m_body->setStretchFactor(m_grid, offline ? gridShare - offlineShare : gridShare);
     m_offlineBand->setVisible(offline);
+    layoutBands();
 }
 
 void HomePage::paintEvent(QPaintEvent*)

@@ -17,6 +17,7 @@ class ScreenStack;
 class Sparkline;
 class Tile;
 class TitleBar;
+class VentilationMonitor;
 
 // The first screen: the newest reading in four tiles, the trace's maximum and
 // the sparkline. It shows new values only when its state asks for a redraw
@@ -41,6 +42,9 @@ public:
     Tile* temperatureTile() const { return m_temperature; }
     Tile* chartsTile() const { return m_charts; }
     QLabel* maximumLine() const { return m_maximum; }
+    QLabel* ventilationLine() const { return m_ventilation; }
+    // The ventilation insight to show under the maximum line; none hides it.
+    void setVentilation(VentilationMonitor* monitor);
     OfflineNotice* offlineNotice() const { return m_notice; }
     OfflineBanner* offlineBanner() const { return m_banner; }
     Sparkline* sparkline() const { return m_sparkline; }
@@ -67,6 +71,10 @@ private:
     // sensor's status at once, not at the next redraw: a dead sensor must not
     // look live for a whole trace interval.
     void showSensorStatus();
+    // Shows the ventilation line when it has something to say; it takes its
+    // height from the sparkline band, so the tiles keep theirs.
+    void showVentilation();
+    void layoutBands();
     QCoro::Task<> settingsFlow();
 
     ScreenStack* m_stack = nullptr;
@@ -80,6 +88,8 @@ private:
     Tile* m_temperature = nullptr;
     Tile* m_charts = nullptr;
     QLabel* m_maximum = nullptr;
+    QLabel* m_ventilation = nullptr;
+    VentilationMonitor* m_monitor = nullptr;
     QVBoxLayout* m_body = nullptr;
     QWidget* m_offlineBand = nullptr;
     OfflineBanner* m_banner = nullptr;

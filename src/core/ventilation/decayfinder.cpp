@@ -1,0 +1,180 @@
+#include "decayfinder.h"
+
+#include "spikefilter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double usPerHour = 3600.0 * 1e6;
+
+} // namespace
+
+void DecayFinder::setOutdoor(double ppm)
+{
+    if (ppm == m_outdoor)
+        return;
+    // Excesses and weights of the stretch so far were taken against the old
+    // level: it starts over.
+    m_outdoor = ppm;
+    m_active = false;
+    m_falling = false;
+}
+
+void DecayFinder::begin(qint64 us, double co2)
+{
+    m_active = true;
+    m_falling = false;
+    m_originUs = us;
+    m_peak = co2;
+    m_logPeakExcess = std::log(std::max(co2 - m_outdoor, floorExcess));
+    m_sums = Sums {};
+    include(us, co2);
+}
+
+void DecayFinder::include(qint64 us, double co2)
+{
+    const double excess = co2 - m_outdoor;
+    m_sums.lastUs = us;
+    m_sums.lastPpm = co2;
+    if (excess < floorExcess)
+        return;
+    const double t = double(us - m_originUs) / usPerHour;
+    // Relative to the peak's logarithm, so the sums stay small and nothing
+    // cancels when they are centred.
+    const double y = std::log(excess) - m_logPeakExcess;
+    const double w = excess * excess;
+    ++m_sums.count;
+    m_sums.w += w;
+    m_sums.wt += w * t;
+    m_sums.wy += w * y;
+    m_sums.wtt += w * t * t;
+    m_sums.wty += w * t * y;
+    m_sums.wyy += w * y * y;
+}
+
+std::optional<Decay> DecayFinder::add(qint64 us, double co2)
+{
+    std::optional<Decay> closed;
+    if (m_active && (us <= m_lastUs || us - m_lastUs > maxGapUs)) {
+        // A clock set back or readings gone for long: what came before says
+        // nothing about what follows.
+        closed = finish();
+    }
+    m_lastUs = us;
+    if (!m_active) {
+        begin(us, co2);
+        return closed;
+    }
+    if (!m_falling) {
+        if (co2 >= m_peak) {
+            begin(us, co2);
+            return closed;
+        }
+        include(us, co2);
+        if (co2 <= m_peak - enterDrop) {
+            m_falling = true;
+            m_lowest = co2;
+            m_atLowest = m_sums;
+        }
+        return closed;
+    }
+    if (co2 > m_lowest + reboundTolerance) {
+        closed = evaluate(m_atLowest);
+        begin(us, co2);
+        return closed;
+    }
+    include(us, co2);
+    if (co2 < m_lowest) {
+        m_lowest = co2;
+        m_atLowest = m_sums;
+    }
+    if (co2 - m_outdoor < floorExcess) {
+        closed = evaluate(m_atLowest);
+        begin(us, co2);
+    }
+    return closed;
+}
+
+std::optional<Decay> DecayFinder::finish()
+{
+    std::optional<Decay> closed;
+    if (m_active && m_falling)
+        closed = evaluate(m_atLowest);
+    m_active = false;
+    m_falling = false;
+    return closed;
+}
+
+std::optional<Decay> DecayFinder::ongoing() const
+{
+    if (!m_active || !m_falling)
+        return std::nullopt;
+    return evaluate(m_atLowest);
+}
+
+std::optional<Decay> DecayFinder::evaluate(const Sums& s) const
+{
+    if (m_peak - m_outdoor < minimumStartExcess || s.count < minimumReadings
+        || s.lastUs - m_originUs < minimumDurationUs)
+        return std::nullopt;
+    const double tMean = s.wt / s.w;
+    const double yMean = s.wy / s.w;
+    const double stt = s.wtt - s.w * tMean * tMean;
+    const double sty = s.wty - s.w * tMean * yMean;
+    const double syy = s.wyy - s.w * yMean * yMean;
+    if (stt <= 0.0 || syy <= 0.0)
+        return std::nullopt;
+    const double slope = sty / stt;
+    const double rate = -slope;
+    if (rate <= 0.0)
+        return std::nullopt;
+    const double durationHours = double(s.lastUs - m_originUs) / usPerHour;
+    if (rate * durationHours < minimumLogFall)
+        return std::nullopt;
+    const double residual = std::max(0.0, syy - slope * sty);
+    const double standardError = std::sqrt(residual / double(s.count - 2) / stt);
+    const double quality = std::clamp(1.0 - residual / syy, 0.0, 1.0);
+    if (standardError > maximumRelativeError * rate || quality < minimumFitQuality)
+        return std::nullopt;
+    return Decay { LocalTime(m_originUs), LocalTime(s.lastUs), rate, quality, m_peak, s.lastPpm };
+}
+
+namespace {
+
+template <typename Each> QList<Decay> findIn(double outdoorPpm, Each each)
+{
+    QList<Decay> decays;
+    DecayFinder finder(outdoorPpm);
+    SpikeFilter filter;
+    each([&](qint64 us, double co2) {
+        const auto point = filter.add({ us, co2 });
+        if (!point)
+            return;
+        if (auto decay = finder.add(point->us, point->co2))
+            decays.append(*decay);
+    });
+    if (auto decay = finder.finish())
+        decays.append(*decay);
+    return decays;
+}
+
+} // namespace
+
+QList<Decay> DecayFinder::find(const ReadingList& readings, double outdoorPpm)
+{
+    return findIn(outdoorPpm, [&](auto add) {
+        for (const WifiData& reading : readings)
+            add(reading.czas.microsecondsSinceEpoch(), double(reading.co2));
+    });
+}
+
+QList<Decay> DecayFinder::find(const std::vector<LocalTime>& times, const std::vector<double>& co2, double outdoorPpm)
+{
+    return findIn(outdoorPpm, [&](auto add) {
+        const std::size_t count = std::min(times.size(), co2.size());
+        for (std::size_t i = 0; i < count; ++i)
+            add(times[i].microsecondsSinceEpoch(), co2[i]);
+    });
+}
