@@ -280,7 +280,7 @@ QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bu
 
 QCoro::Task<> Archive::scanCo2(qint64 fromUs, qint64 toUs, std::function<void(qint64 timeUs, double co2)> visit)
 {
-    if (!m_thread.isRunning())
+    if (!m_thread->isRunning())
         co_return;
     if (!m_pending.empty())
         commit();
