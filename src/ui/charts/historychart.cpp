@@ -7,6 +7,7 @@
 #include "sensor/homepagestate.h"
 #include "settings/settingsstate.h"
 
+#include <QCategoryAxis>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFontMetrics>
@@ -129,6 +130,15 @@ HistoryChart::HistoryChart(QWidget* parent)
     m_timeAxis->setLinePenColor(QColor::fromRgba(axisLineColor));
     m_timeAxis->setTitleVisible(false);
     c->addAxis(m_timeAxis, Qt::AlignBottom);
+    m_frameAxis = new QCategoryAxis;
+    m_frameAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_frameAxis->setLabelsFont(pixelFont(12));
+    m_frameAxis->setLabelsColor(QColor::fromRgba(labelColor));
+    m_frameAxis->setGridLineColor(QColor::fromRgba(gridColor));
+    m_frameAxis->setLinePenColor(QColor::fromRgba(axisLineColor));
+    m_frameAxis->setTitleVisible(false);
+    m_frameAxis->setVisible(false);
+    c->addAxis(m_frameAxis, Qt::AlignBottom);
 
     for (int q = 0; q < quantityCount; ++q) {
         const Curve& curve = curves[q];
@@ -225,8 +235,78 @@ QLineSeries* HistoryChart::curveSeries(Quantity quantity, int index)
                 marker->setVisible(false);
         }
         pieces.append(series);
+        raiseLevelLines();
     }
     return pieces[index];
+}
+
+void HistoryChart::raiseLevelLines()
+{
+    // Qt Charts draws series in the order they were added: the levels go
+    // last again, so that they stay visible above every curve.
+    if (!m_levelLines[0])
+        return;
+    for (QLineSeries* line : m_levelLines) {
+        chart()->removeSeries(line);
+        chart()->addSeries(line);
+        line->attachAxis(m_timeAxis);
+        line->attachAxis(m_valueAxes[Co2]);
+        for (QLegendMarker* marker : chart()->legend()->markers(line))
+            marker->setVisible(false);
+        line->setVisible(m_shown[Co2]);
+    }
+}
+
+void HistoryChart::setShownQuantities(std::array<bool, quantityCount> shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    const auto firstShown = std::find(m_shown.begin(), m_shown.end(), true) - m_shown.begin();
+    for (int q = 0; q < quantityCount; ++q) {
+        m_valueAxes[q]->setVisible(m_shown[q]);
+        // The grid comes from the first axis shown; the others' ticks meet it.
+        m_valueAxes[q]->setGridLineVisible(q == firstShown);
+        for (QLegendMarker* marker : chart()->legend()->markers(m_series[q].first()))
+            marker->setVisible(m_shown[q]);
+        m_bandItems[q]->setVisible(m_shown[q]);
+    }
+    for (QLineSeries* line : m_levelLines)
+        line->setVisible(m_shown[Co2]);
+    chart()->legend()->setVisible(std::count(m_shown.begin(), m_shown.end(), true) > 1 || m_shown[Co2]);
+    m_framingChanged = true;
+}
+
+void HistoryChart::setPlotMargins(std::optional<QMargins> margins)
+{
+    if (margins == m_plotMargins)
+        return;
+    m_plotMargins = margins;
+    if (!m_plotMargins)
+        chart()->setPlotArea(QRectF()); // back to Qt Charts' own layout
+    placePlotArea();
+}
+
+void HistoryChart::setTimeLabelsVisible(bool visible)
+{
+    m_timeLabels = visible;
+    m_frameAxis->setLabelsVisible(visible);
+    m_timeAxis->setLabelsVisible(visible);
+}
+
+void HistoryChart::placePlotArea()
+{
+    if (!m_plotMargins)
+        return;
+    const QRectF area = QRectF(chart()->rect()).marginsRemoved(QMarginsF(*m_plotMargins));
+    if (area.width() > 0 && area.height() > 0 && area != chart()->plotArea())
+        chart()->setPlotArea(area);
+}
+
+void HistoryChart::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    placePlotArea();
 }
 
 void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine temperature, qint64 stride)
@@ -343,30 +423,10 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
     if (m_zoom && (m_zoom->second < first || m_zoom->first > last))
         m_zoom.reset();
     const auto [from, to] = m_zoom.value_or(std::make_pair(first, last));
-    const qint64 utcOffset = qint64(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(from))).offsetFromUtc()) * 1000;
-    // As many ticks as their labels leave room for: the labels' form
-    // depends on the ticks chosen, so the room is measured again for the
-    // form they get until it fits (labels only ever get fewer this way).
-    int maxIntervals = maxTimeIntervals(QStringLiteral("HH:mm"));
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        m_timeScale = ChartScale::timeScale(from, to, maxIntervals, utcOffset);
-        const int fitting = maxTimeIntervals(m_timeScale.labelFormat);
-        if (fitting >= maxIntervals)
-            break;
-        maxIntervals = fitting;
-    }
-
-    // Axes first, so the curves are laid out once, against their new scales.
-    // Only what changed is set: a label format set again, even the same,
-    // makes Qt Charts lay the whole chart out anew.
-    if (m_timeAxis->format() != m_timeScale.labelFormat)
-        m_timeAxis->setFormat(m_timeScale.labelFormat);
-    if (m_timeAxis->tickCount() != m_timeScale.tickCount)
-        m_timeAxis->setTickCount(m_timeScale.tickCount);
-    const QDateTime timeFrom = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.from)));
-    const QDateTime timeTo = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.to)));
-    if (m_timeAxis->min() != timeFrom || m_timeAxis->max() != timeTo)
-        m_timeAxis->setRange(timeFrom, timeTo);
+    if (m_frame && !m_zoom)
+        placeFrameAxis(from, to);
+    else
+        placeTimeAxis(from, to);
 
     const int columns = plotColumns();
     m_columnsUsed = columns;
@@ -471,6 +531,88 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
     updateLevelLines();
     if (m_hover && m_readout->isVisible())
         showReadout(*m_hover);
+}
+
+void HistoryChart::placeTimeAxis(double from, double to)
+{
+    const qint64 utcOffset = qint64(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(from))).offsetFromUtc()) * 1000;
+    // As many ticks as their labels leave room for: the labels' form
+    // depends on the ticks chosen, so the room is measured again for the
+    // form they get until it fits (labels only ever get fewer this way).
+    int maxIntervals = maxTimeIntervals(QStringLiteral("HH:mm"));
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        m_timeScale = ChartScale::timeScale(from, to, maxIntervals, utcOffset);
+        const int fitting = maxTimeIntervals(m_timeScale.labelFormat);
+        if (fitting >= maxIntervals)
+            break;
+        maxIntervals = fitting;
+    }
+    m_frameTicks = {};
+    if (m_frameAxis->isVisible())
+        m_frameAxis->setVisible(false);
+    if (!m_timeAxis->isVisible())
+        m_timeAxis->setVisible(true);
+
+    // Axes first, so the curves are laid out once, against their new scales.
+    // Only what changed is set: a label format set again, even the same,
+    // makes Qt Charts lay the whole chart out anew.
+    if (m_timeAxis->format() != m_timeScale.labelFormat)
+        m_timeAxis->setFormat(m_timeScale.labelFormat);
+    if (m_timeAxis->tickCount() != m_timeScale.tickCount)
+        m_timeAxis->setTickCount(m_timeScale.tickCount);
+    const QDateTime timeFrom = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.from)));
+    const QDateTime timeTo = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.to)));
+    if (m_timeAxis->min() != timeFrom || m_timeAxis->max() != timeTo)
+        m_timeAxis->setRange(timeFrom, timeTo);
+}
+
+void HistoryChart::placeFrameAxis(double from, double to)
+{
+    // The frame's ends are whole milliseconds, so that the time axis holds them exactly.
+    from = double(std::llround(from));
+    to = std::max(double(std::llround(to)), from + 1);
+    int maxTicks = maxTimeIntervals(QStringLiteral("HH:mm")) + 1;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        m_frameTicks = ChartScale::frameTicks(from, to, maxTicks, m_yearInLabels);
+        const int fitting = maxTimeIntervals(m_frameTicks.labelFormat) + 1;
+        if (fitting >= maxTicks)
+            break;
+        maxTicks = fitting;
+    }
+    m_timeScale.from = from;
+    m_timeScale.to = to;
+    m_timeScale.step = m_frameTicks.step;
+    m_timeScale.tickCount = int(m_frameTicks.ticks.size());
+    m_timeScale.labelFormat = m_frameTicks.labelFormat;
+
+    const QDateTime timeFrom = QDateTime::fromMSecsSinceEpoch(qint64(from));
+    const QDateTime timeTo = QDateTime::fromMSecsSinceEpoch(qint64(to));
+    if (m_timeAxis->min() != timeFrom || m_timeAxis->max() != timeTo)
+        m_timeAxis->setRange(timeFrom, timeTo);
+    if (m_timeAxis->isVisible())
+        m_timeAxis->setVisible(false);
+
+    // The category axis labels each boundary at its value; boundaries are
+    // rebuilt only when the ticks moved, which a refresh a second rarely does.
+    if (m_frameAxisTicks != m_frameTicks) {
+        for (const QString& label : m_frameAxis->categoriesLabels())
+            m_frameAxis->remove(label);
+        for (std::size_t i = 0; i < m_frameTicks.ticks.size(); ++i) {
+            // Category labels must differ: a label met twice (an hour the
+            // clock repeated) gets an invisible mark.
+            QString label = m_frameTicks.labels[qsizetype(i)];
+            while (m_frameAxis->categoriesLabels().contains(label))
+                label += QChar(0x200B);
+            m_frameAxis->append(label, m_frameTicks.ticks[i]);
+        }
+        m_frameAxisTicks = m_frameTicks;
+    }
+    if (m_frameAxis->startValue() != from)
+        m_frameAxis->setStartValue(from);
+    if (m_frameAxis->min() != from || m_frameAxis->max() != to)
+        m_frameAxis->setRange(from, to);
+    if (!m_frameAxis->isVisible())
+        m_frameAxis->setVisible(true);
 }
 
 void HistoryChart::updateLevelLines()

@@ -14,6 +14,7 @@
 
 class ChartDots;
 class ChartReadout;
+class QCategoryAxis;
 class QDateTimeAxis;
 class QGraphicsPathItem;
 class QGraphicsRectItem;
@@ -91,6 +92,24 @@ public:
     // power of ten, and its curve with it.
     const ChartScale::ValueScale& valueScale(Quantity quantity) const { return m_valueScales[quantity]; }
     const ChartScale::TimeScale& timeScale() const { return m_timeScale; }
+    // A frame shown whole keeps its exact ends: its ticks and labels come
+    // from here, on an axis of their own (the time axis itself then stays
+    // hidden and only places the curves). Empty otherwise.
+    const ChartScale::FrameTicks& frameTicks() const { return m_frameTicks; }
+    QCategoryAxis* frameAxis() const { return m_frameAxis; }
+    // Which quantities the chart draws: the long ranges give CO2 the chart
+    // and humidity and temperature slim strips of their own, so that no band
+    // covers another. The others' curves, bands and axes are hidden.
+    void setShownQuantities(std::array<bool, quantityCount> shown);
+    bool isShown(Quantity quantity) const { return m_shown[quantity]; }
+    // The plot area's distance from the view's edges, the same for charts
+    // stacked on one time axis so that their times line up; unset: as Qt
+    // Charts lays it out.
+    void setPlotMargins(std::optional<QMargins> margins);
+    // Without time labels, for a strip under a chart that has them.
+    void setTimeLabelsVisible(bool visible);
+    // Labels carry the year even within one year, as the year range wants.
+    void setYearInLabels(bool withYear) { m_yearInLabels = withYear; }
 
     // The series drawing one quantity, in the order they were made; the first
     // holds the legend entry. Only the first seriesCount() of them hold
@@ -122,6 +141,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -132,6 +152,8 @@ private:
     qreal plotWidth() const;
     qreal dotDiameter(const ChartSeries::ReducedCurves& reducedCurves) const;
     int maxTimeIntervals(const QString& labelFormat) const;
+    void placeTimeAxis(double from, double to);
+    void placeFrameAxis(double from, double to);
     int plotColumns() const;
     QRectF plotAreaInView() const;
     void updateLevelLines();
@@ -150,6 +172,15 @@ private:
     QGraphicsRectItem* m_bandClip = nullptr;
     std::array<ChartBandItem*, quantityCount> m_bandItems {};
     ChartScale::TimeScale m_timeScale;
+    ChartScale::FrameTicks m_frameTicks;
+    ChartScale::FrameTicks m_frameAxisTicks; // what the frame axis holds
+    QCategoryAxis* m_frameAxis = nullptr;
+    bool m_yearInLabels = false;
+    std::array<bool, quantityCount> m_shown { true, true, true };
+    std::optional<QMargins> m_plotMargins;
+    bool m_timeLabels = true;
+    void placePlotArea();
+    void raiseLevelLines();
 
     QDateTimeAxis* m_timeAxis = nullptr;
     std::array<QValueAxis*, quantityCount> m_valueAxes {};

@@ -4,9 +4,13 @@
 
 #include <QRgb>
 
+#include <array>
+
 #include <functional>
 
+class CarpetView;
 class HistoryChart;
+class LevelHours;
 class RangeChoice;
 class QToolButton;
 class Screen5State;
@@ -26,6 +30,9 @@ public:
     static constexpr int stripStretch = 2;
     static constexpr int chartStretch = 25;
     static constexpr int statusStretch = 2;
+    // The hours above the levels under the chart, on the ranges that have them.
+    static constexpr int levelsStretch = 4;
+    static constexpr int stripChartStretch = 6;
 
     explicit Screen5(QWidget* parent = nullptr);
 
@@ -36,6 +43,14 @@ public:
     QToolButton* saveButton() const { return m_save; }
     QToolButton* exportButton() const { return m_export; }
     RangeChoice* rangeChoice() const { return m_rangeChoice; }
+    // Shows the carpet in place of the chart, on the ranges that have one.
+    QToolButton* carpetButton() const { return m_carpetButton; }
+    CarpetView* carpet() const { return m_carpet; }
+    // Humidity and temperature on the long ranges, each in a strip of its
+    // own under the CO2 chart.
+    HistoryChart* humidityStrip() const { return m_strips[0]; }
+    HistoryChart* temperatureStrip() const { return m_strips[1]; }
+    LevelHours* levelHours() const { return m_levelHours; }
 
     // Where the export asks for its file: a save dialog unless replaced, as
     // tests do, by a function answering with a path (empty: cancelled).
@@ -56,6 +71,10 @@ private:
     QToolButton* m_save = nullptr;
     QToolButton* m_export = nullptr;
     RangeChoice* m_rangeChoice = nullptr;
+    QToolButton* m_carpetButton = nullptr;
+    CarpetView* m_carpet = nullptr;
+    std::array<HistoryChart*, 2> m_strips {};
+    LevelHours* m_levelHours = nullptr;
     SaveDialog m_saveDialog;
     int m_redraws = 0;
 };

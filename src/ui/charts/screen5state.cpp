@@ -1,14 +1,21 @@
 #include "screen5state.h"
 
 #include "archive/archive.h"
+#include "carpet/carpetwindow.h"
 #include "common/async.h"
 #include "export/archivecsvsource.h"
 #include "export/csvexport.h"
 #include "export/readingcsvsource.h"
 #include "history/fileutils.h"
+#include "levels/dailycsv.h"
+#include "levels/levelswindow.h"
 #include "sensor/homepagestate.h"
+#include "settings/settingsstate.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTimer>
 #include <QtMath>
 
@@ -81,11 +88,12 @@ void Screen5State::getWykres()
     // A read still under way (a year's first read takes a while) is not
     // started again; the tick after it ends catches up.
     if (!m_reading)
-        Async::spawn(
-            followArchive(m_window, LocalTime::now().microsecondsSinceEpoch()), QStringLiteral("reading the archive"));
+        Async::spawn(followArchive(m_window, m_carpet, m_levels, LocalTime::now().microsecondsSinceEpoch()),
+            QStringLiteral("reading the archive"));
 }
 
-QCoro::Task<> Screen5State::followArchive(std::shared_ptr<RangeWindow> window, qint64 nowUs)
+QCoro::Task<> Screen5State::followArchive(std::shared_ptr<RangeWindow> window, std::shared_ptr<CarpetWindow> carpet,
+    std::shared_ptr<LevelsWindow> levels, qint64 nowUs)
 {
     QPointer<Screen5State> self(this);
     m_reading = true;
@@ -99,6 +107,14 @@ QCoro::Task<> Screen5State::followArchive(std::shared_ptr<RangeWindow> window, q
     try {
         QCoro::Task<> reading = window->follow(nowUs);
         co_await std::move(reading);
+        if (carpet) {
+            QCoro::Task<> carpetReading = carpet->follow(nowUs);
+            co_await std::move(carpetReading);
+        }
+        if (levels) {
+            QCoro::Task<> levelsReading = levels->follow(nowUs);
+            co_await std::move(levelsReading);
+        }
     } catch (...) {
         done();
         throw;
@@ -170,10 +186,18 @@ void Screen5State::setRange(ChartRange range)
     m_range = range;
     // A read for the range left goes on, but speaks for nothing any more.
     m_window.reset();
+    m_carpet.reset();
+    m_levels.reset();
     m_reading = false;
     if (range != ChartRange::Run) {
-        if (RangeWindow::Reader reader = archiveReader())
+        if (RangeWindow::Reader reader = archiveReader()) {
+            if (range == ChartRange::Month || range == ChartRange::Year)
+                m_carpet = std::make_shared<CarpetWindow>(range, reader);
+            if (range == ChartRange::Week || range == ChartRange::Month)
+                m_levels
+                    = std::make_shared<LevelsWindow>(range, reader, SettingsState::co2Yellow, SettingsState::co2Red);
             m_window = std::make_shared<RangeWindow>(range, std::move(reader));
+        }
     }
     emit rangeChanged();
     if (!m_shown)
@@ -245,6 +269,11 @@ QCoro::Task<> Screen5State::runExport(ChoosePath choosePath, quint64 press)
         };
         QCoro::Task<> writing = CsvExport::write(path, *source, std::move(progress));
         co_await std::move(writing);
+        if (self && (self->m_range == ChartRange::Week || self->m_range == ChartRange::Month)) {
+            // The hours above the levels go into a day file beside the export.
+            QCoro::Task<> daily = self->writeDailyFile(path, from, to);
+            co_await std::move(daily);
+        }
         if (self)
             self->settleExport(press, { CsvExportState::Done, 1.0, path });
     } catch (...) {
@@ -252,6 +281,22 @@ QCoro::Task<> Screen5State::runExport(ChoosePath choosePath, quint64 press)
         if (self)
             self->settleExport(press, { CsvExportState::Failed, 0.0, Async::describe(std::current_exception()) });
     }
+}
+
+QCoro::Task<> Screen5State::writeDailyFile(QString path, qint64 fromUs, qint64 toUs)
+{
+    RangeWindow::Reader reader = archiveReader();
+    if (!reader)
+        co_return;
+    // Read for the export itself, so that the file holds the span exported.
+    LevelsWindow levels(m_range, std::move(reader), SettingsState::co2Yellow, SettingsState::co2Red);
+    QCoro::Task<> reading = levels.follow(toUs);
+    co_await std::move(reading);
+    const QString dailyPath = QFileInfo(path).dir().filePath(DailyCsv::fileName(fromUs, toUs));
+    QSaveFile file(dailyPath);
+    const QByteArray text = DailyCsv::text(levels.levels().days(), levels.levels().total()).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw ExportError(QStringLiteral("%1: %2").arg(dailyPath, file.errorString()));
 }
 
 void Screen5State::settleExport(quint64 press, CsvExportState state)

@@ -13,7 +13,9 @@
 #include <functional>
 #include <memory>
 
+class CarpetWindow;
 class CsvSource;
+class LevelsWindow;
 class QTimer;
 
 // What the Charts screen shows and does: its refresh timer, the curves it
@@ -77,6 +79,10 @@ public:
     static RangeWindow::Reader archiveReader();
     // The archive range shown and what it holds; none for the run.
     const RangeWindow* rangeWindow() const { return m_window.get(); }
+    // The carpet of "30 days" and "year"; none for other ranges.
+    const CarpetWindow* carpetWindow() const { return m_carpet.get(); }
+    // The hours above the levels of "7 days" and "30 days"; none for other ranges.
+    const LevelsWindow* levelsWindow() const { return m_levels.get(); }
     // Whether an archive read for the range shown is under way.
     bool isReading() const { return m_reading; }
 
@@ -116,7 +122,9 @@ private:
     QCoro::Task<> runExport(ChoosePath choosePath, quint64 press);
     void settleExport(quint64 press, CsvExportState state);
     std::unique_ptr<CsvSource> exportSource(qint64 fromUs, qint64 toUs) const;
-    QCoro::Task<> followArchive(std::shared_ptr<RangeWindow> window, qint64 nowUs);
+    QCoro::Task<> followArchive(std::shared_ptr<RangeWindow> window, std::shared_ptr<CarpetWindow> carpet,
+        std::shared_ptr<LevelsWindow> levels, qint64 nowUs);
+    QCoro::Task<> writeDailyFile(QString path, qint64 fromUs, qint64 toUs);
 
     QTimer* m_refreshTimer = nullptr;
     bool m_shown = true;
@@ -128,5 +136,7 @@ private:
     LastAction m_lastAction = LastAction::Save;
     ChartRange m_range = ChartRange::Run;
     std::shared_ptr<RangeWindow> m_window;
+    std::shared_ptr<CarpetWindow> m_carpet;
+    std::shared_ptr<LevelsWindow> m_levels;
     bool m_reading = false;
 };
