@@ -273,7 +273,10 @@ void HistoryChart::setShownQuantities(std::array<bool, quantityCount> shown)
     }
     for (QLineSeries* line : m_levelLines)
         line->setVisible(m_shown[Co2]);
-    chart()->legend()->setVisible(std::count(m_shown.begin(), m_shown.end(), true) > 1 || m_shown[Co2]);
+    // A quantity alone is named by its legend entry; its axis title would only take the labels' room.
+    const bool alone = std::count(m_shown.begin(), m_shown.end(), true) == 1;
+    for (int q = 0; q < quantityCount; ++q)
+        m_valueAxes[q]->setTitleVisible(!alone || q == Co2);
     m_framingChanged = true;
 }
 
@@ -285,6 +288,14 @@ void HistoryChart::setPlotMargins(std::optional<QMargins> margins)
     if (!m_plotMargins)
         chart()->setPlotArea(QRectF()); // back to Qt Charts' own layout
     placePlotArea();
+}
+
+void HistoryChart::setValueIntervals(int intervals)
+{
+    m_valueIntervals = std::max(1, intervals);
+    for (QValueAxis* axis : m_valueAxes)
+        axis->setTickCount(m_valueIntervals + 1);
+    m_framingChanged = true;
 }
 
 void HistoryChart::setTimeLabelsVisible(bool visible)
@@ -473,7 +484,7 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
             high = *highest;
         }
         if (low <= high) {
-            m_valueScales[q] = ChartScale::valueScale(low, high, valueIntervals, curves[q].minimumSpan);
+            m_valueScales[q] = ChartScale::valueScale(low, high, m_valueIntervals, curves[q].minimumSpan);
             const ChartScale::ValueScale& scale = m_valueScales[q];
             QValueAxis* axis = m_valueAxes[q];
             if (const QString format = scale.labelFormat(); axis->labelFormat() != format)

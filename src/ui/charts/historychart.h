@@ -106,6 +106,9 @@ public:
     // stacked on one time axis so that their times line up; unset: as Qt
     // Charts lays it out.
     void setPlotMargins(std::optional<QMargins> margins);
+    // How many intervals each value axis has (5 by default); a slim strip
+    // has room for fewer labels.
+    void setValueIntervals(int intervals);
     // Without time labels, for a strip under a chart that has them.
     void setTimeLabelsVisible(bool visible);
     // Labels carry the year even within one year, as the year range wants.
@@ -179,6 +182,7 @@ private:
     std::array<bool, quantityCount> m_shown { true, true, true };
     std::optional<QMargins> m_plotMargins;
     bool m_timeLabels = true;
+    int m_valueIntervals = 5;
     void placePlotArea();
     void raiseLevelLines();
 

@@ -26,7 +26,7 @@ constexpr int sideMargin = 12;
 // The plot areas of the long ranges' chart and strips, from the view's
 // edges: the same left and right, so that their times line up.
 constexpr QMargins chartMargins(76, 40, 76, 34);
-constexpr QMargins stripMargins(76, 30, 76, 10);
+constexpr QMargins stripMargins(76, 38, 76, 10);
 
 } // namespace
 
@@ -64,8 +64,18 @@ Screen5::Screen5(QWidget* parent)
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     m_rangeChoice = new RangeChoice(strip);
+    stripLayout->addStretch(1);
     stripLayout->addWidget(m_rangeChoice, 0, Qt::AlignVCenter);
     m_carpetButton = new QToolButton(strip);
+    m_carpetButton->setCursor(Qt::PointingHandCursor);
+    m_carpetButton->setFixedHeight(30);
+    // A pill of its own beside the range choice, in its colours.
+    m_carpetButton->setStyleSheet(QStringLiteral(
+        "QToolButton { background: #FFFFFF; color: #37474F; border: 1px solid #BBDEFB; border-radius: 15px;"
+        " padding: 0 14px; margin-left: 8px; font-size: 13px; font-weight: 500; }"
+        "QToolButton:hover { background: #E3F2FD; }"
+        "QToolButton:checked { background: #1E88E5; color: #FFFFFF; border-color: #1E88E5; }"
+        "QToolButton:focus { border: 2px solid #0D47A1; }"));
     m_carpetButton->setObjectName(QStringLiteral("carpetToggle"));
     m_carpetButton->setText(tr("Carpet"));
     m_carpetButton->setToolTip(tr("One row a day, the hours across, coloured by CO2"));
@@ -84,6 +94,7 @@ Screen5::Screen5(QWidget* parent)
         m_strips[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
         m_strips[i]->setShownQuantities({ false, i == 0, i == 1 });
         m_strips[i]->setTimeLabelsVisible(false);
+        m_strips[i]->setValueIntervals(2);
         m_strips[i]->setVisible(false);
     }
     m_carpet = new CarpetView(area);
