@@ -180,23 +180,45 @@ void refresh(benchmark::State& state)
     settle();
 }
 
+// Counts the paint events widgets get, to tell how often the screen repainted.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            ++paints;
+        return false;
+    }
+};
+
 // The year range left open for a minute of refresh ticks, a reading a
-// second: the GUI thread's CPU over the minute the ticks stand for.
+// second: the GUI thread's CPU over the minute the ticks stand for. The
+// screen repaints as the window would, whatever the program asked to be
+// repainted (the offscreen platform paints into its backing store), and no
+// more: a tick that changed nothing visible repaints nothing.
 void yearOpen()
 {
     constexpr int seconds = 60;
     choose(ChartRange::Year);
     settle();
     paint();
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
     const double before = threadCpuSeconds();
     for (int i = 0; i < seconds; ++i) {
         g_now += kSecond;
         g_archive->append(reading(g_now));
         g_screen->state()->getWykres();
         settle();
-        paint();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
     g_yearOpenShare = (threadCpuSeconds() - before) / seconds * 100.0;
+    qApp->removeEventFilter(&counter);
+    std::fprintf(stderr, "year range open: %d widget paints in %d ticks\n", counter.paints, seconds);
     choose(ChartRange::Run);
     settle();
 }

@@ -1,6 +1,7 @@
 #include "carpet/carpetcolors.h"
 #include "carpet/carpetgrid.h"
 #include "charts/historychart.h"
+#include "common/localdays.h"
 #include "history/chartrange.h"
 #include "history/chartscale.h"
 #include "levels/dailycsv.h"
@@ -10,6 +11,8 @@
 
 #include <QCategoryAxis>
 #include <QDateTimeAxis>
+
+#include <cmath>
 
 // Long ranges read at a glance: axes that end now with day ticks on local
 // midnight, the carpet's colours and the hours spent above each level. Run
@@ -95,6 +98,87 @@ private slots:
         const double from = to - 7.0 * 86'400'000;
         const ChartScale::FrameTicks ticks = ChartScale::frameTicks(from, to, 8, false);
         QCOMPARE(ticks.labels, QStringList({ "23 Oct", "24 Oct", "25 Oct", "26 Oct", "27 Oct", "28 Oct", "29 Oct" }));
+    }
+
+    void localDaysAgreeWithTheClock()
+    {
+        // Through both clock changes of the year, a minute at a time.
+        LocalDays days;
+        for (const QDate first : { QDate(2026, 3, 28), QDate(2026, 10, 24) }) {
+            const qint64 fromMs = QDateTime(first, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
+            for (qint64 ms = fromMs; ms < fromMs + 3 * 86'400'000LL; ms += 60'000) {
+                const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+                const LocalDays::Place place = days.at(ms);
+                QCOMPARE(place.date, local.date());
+                QCOMPARE(place.msecsOfDay, local.time().msecsSinceStartOfDay());
+            }
+        }
+        // Going back in time too.
+        const qint64 ms = localUs(2026, 1, 10, 23, 59) / 1000;
+        QCOMPARE(days.at(ms).date, QDate(2026, 1, 10));
+        QCOMPARE(days.at(ms + 60'000).date, QDate(2026, 1, 11));
+        QCOMPARE(days.at(ms).msecsOfDay, (23 * 60 + 59) * 60'000);
+    }
+
+    void refreshTooSmallToSeeLaysNothingOut()
+    {
+        // A year of two-hour buckets: a new reading moves the newest
+        // bucket's mean by a hair and the frame by a second.
+        HistoryChart chart;
+        chart.resize(1260, 500);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const qint64 bucketUs = 2 * 3'600'000'000LL;
+        const qint64 stride = bucketUs / 1'000'000;
+        qint64 toUs = localUs(2026, 10, 25, 15, 10);
+        const qint64 spanUs = ChartRanges::info(ChartRange::Year).spanUs;
+        const auto build = [&](double last) {
+            ChartLine line;
+            ChartBand band;
+            for (qint64 t = toUs - spanUs; t < toUs; t += bucketUs) {
+                const double value = 600 + 300 * std::sin(double(t / bucketUs) / 5);
+                line.keys.push_back(LocalTime(t));
+                line.values.push_back(value);
+                band.low.values.push_back(value - 50);
+                band.high.values.push_back(value + 50);
+            }
+            line.values.back() = last;
+            band.low.values.back() = last - 50;
+            band.high.values.back() = last + 50;
+            band.low.keys = line.keys;
+            band.high.keys = line.keys;
+            return std::make_pair(line, band);
+        };
+        const auto show = [&](double last) {
+            auto [line, band] = build(last);
+            chart.setBands({ band, ChartBand {}, ChartBand {} });
+            chart.setFrame(std::make_pair(double(toUs - spanUs) / 1000, double(toUs) / 1000));
+            chart.setLines(line, {}, {}, stride);
+        };
+        show(700);
+        const int layouts = chart.layoutCount();
+        QVERIFY(layouts > 0);
+        // A second later, the newest mean 0.01 ppm higher: nothing to see.
+        toUs += 1'000'000;
+        show(700.01);
+        QCOMPARE(chart.layoutCount(), layouts);
+        // The read-out has the newest value all the same.
+        QCOMPARE(chart.line(HistoryChart::Co2).values.back(), 700.01);
+        QCOMPARE(chart.band(HistoryChart::Co2).high.values.back(), 750.01);
+        // A change that shows is drawn, the frame brought up to now with it.
+        show(820);
+        QCOMPARE(chart.layoutCount(), layouts + 1);
+        QCOMPARE(chart.timeAxis()->max().toMSecsSinceEpoch(), toUs / 1000);
+        // A frame slid by more than half a pixel column (a day here) is laid out, ending now.
+        toUs += 86'400'000'000LL;
+        show(820);
+        QCOMPARE(chart.layoutCount(), layouts + 2);
+        QCOMPARE(chart.timeAxis()->max().toMSecsSinceEpoch(), toUs / 1000);
+        // A new extreme changes the scale, however small the step.
+        show(1400);
+        const int before = chart.layoutCount();
+        show(1400.5);
+        QCOMPARE(chart.layoutCount(), before + 1);
     }
 
     void chartAxisSpansTheRange_data()

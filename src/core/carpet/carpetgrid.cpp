@@ -18,11 +18,11 @@ CarpetGrid::CarpetGrid(QDate lastDay, int days, int cellMinutes)
 std::optional<std::pair<int, int>> CarpetGrid::cellAt(qint64 timeUs) const
 {
     const qint64 ms = timeUs / 1000 - ((timeUs % 1000 != 0) && timeUs < 0);
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
-    const qint64 row = m_firstDay.daysTo(local.date());
+    const LocalDays::Place local = m_localDays.at(ms);
+    const qint64 row = m_firstDay.daysTo(local.date);
     if (row < 0 || row >= m_days)
         return std::nullopt;
-    const int column = local.time().msecsSinceStartOfDay() / (m_cellMinutes * 60'000);
+    const int column = local.msecsOfDay / (m_cellMinutes * 60'000);
     return std::make_pair(int(row), std::min(column, m_columns - 1));
 }
 

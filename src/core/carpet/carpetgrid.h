@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/archivespan.h"
+#include "common/localdays.h"
 
 #include <QDate>
 #include <QImage>
@@ -62,4 +63,5 @@ private:
     std::vector<ArchiveMinute> m_newest;
     std::optional<std::pair<int, int>> m_newestCell;
     Cell m_base; // the newest cell as it was before its buckets came
+    mutable LocalDays m_localDays;
 };

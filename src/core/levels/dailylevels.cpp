@@ -6,11 +6,10 @@
 
 namespace {
 
-QDate localDate(qint64 us)
+// Floored to the millisecond, so that times before the epoch fall on the right day.
+qint64 floorMs(qint64 us)
 {
-    // Floor to the millisecond, so that times before the epoch fall on the right day.
-    const qint64 ms = us / 1000 - ((us % 1000 != 0) && us < 0);
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).date();
+    return us / 1000 - ((us % 1000 != 0) && us < 0);
 }
 
 } // namespace
@@ -23,8 +22,9 @@ DailyLevels::DailyLevels(qint64 yellow, qint64 red)
 
 void DailyLevels::apply(const ArchiveMinute& minute, int sign)
 {
-    Day& day = m_days[localDate(minute.minuteUs)];
-    day.date = localDate(minute.minuteUs);
+    const QDate date = m_localDays.at(floorMs(minute.minuteUs)).date;
+    Day& day = m_days[date];
+    day.date = date;
     const qint64 count = std::max<qint64>(minute.count, 1);
     day.minutesRecorded += sign;
     if (minute.co2.mean >= double(m_yellow))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/archivespan.h"
+#include "common/localdays.h"
 
 #include <QDate>
 #include <QtGlobal>
@@ -51,4 +52,5 @@ private:
     std::map<QDate, Day> m_days;
     qint64 m_lastMinuteUs = -1;
     ArchiveMinute m_last;
+    LocalDays m_localDays;
 };

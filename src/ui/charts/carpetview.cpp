@@ -42,9 +42,14 @@ CarpetView::CarpetView(QWidget* parent)
 void CarpetView::setGrid(const CarpetGrid& grid, qint64 yellow, qint64 red)
 {
     m_grid = grid;
+    // A new reading seldom changes a cell's colour: the view repaints only
+    // when one did.
+    QImage image = grid.image(yellow, red);
+    if (image == m_image && yellow == m_yellow && red == m_red)
+        return;
     m_yellow = yellow;
     m_red = red;
-    m_image = grid.image(yellow, red);
+    m_image = std::move(image);
     update();
 }
 

@@ -323,13 +323,28 @@ void HistoryChart::resizeEvent(QResizeEvent* event)
 void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine temperature, qint64 stride)
 {
     stride = std::max<qint64>(stride, 1);
-    // At stride 60 a new point comes once a minute: the ticks between bring
-    // the same curves, and Qt Charts need not lay them out again.
-    if (!m_framingChanged && stride == m_stride && co2 == m_lines[Co2] && humidity == m_lines[Humidity]
-        && temperature == m_lines[Temperature])
-        return;
-    m_framingChanged = false;
     ChartSeries::ChartLines lines { std::move(co2), std::move(humidity), std::move(temperature) };
+    // At stride 60 a new point comes once a minute: the ticks between bring
+    // the same curves, and Qt Charts need not lay them out again. On a long
+    // range a new reading moves the newest bucket's mean by a hair: the
+    // layout would cost the whole chart's and show nothing new.
+    if (!m_framingChanged && stride == m_stride) {
+        if (lines == m_lines) {
+            m_latest.reset();
+            return;
+        }
+        bool same = true;
+        for (int q = 0; q < quantityCount && same; ++q)
+            same = looksTheSame(Quantity(q), m_lines[q], lines[q]);
+        if (same) {
+            m_latest = std::move(lines);
+            if (m_hover && m_readout->isVisible())
+                showReadout(*m_hover);
+            return;
+        }
+    }
+    m_framingChanged = false;
+    m_latest.reset();
     // Curves that only grew at the end (a new reading each stride) let the
     // reduction take over what it did for the old ones.
     qsizetype unchanged = 0;
@@ -353,10 +368,66 @@ void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine tempera
     updateCurves(unchanged);
 }
 
+double HistoryChart::msPerColumn() const
+{
+    return (m_timeScale.to - m_timeScale.from) / double(plotColumns());
+}
+
+bool HistoryChart::looksTheSame(Quantity quantity, const ChartLine& drawn, const ChartLine& next) const
+{
+    if (!m_laidOut || drawn.size() != next.size())
+        return false;
+    if (drawn.isEmpty())
+        return true;
+    const ChartScale::ValueScale& scale = m_valueScales[quantity];
+    const qreal rows = chart()->plotArea().height() * devicePixelRatioF();
+    if (rows <= 0 || !(scale.to > scale.from))
+        return false;
+    const double halfColumnUs = msPerColumn() * 500.0;
+    const double halfRow = (scale.to - scale.from) / rows / 2;
+    const auto [low, high] = m_extents[quantity];
+    const qint64 maxGap = ChartSeries::gapLimitMicroseconds(m_stride);
+    const auto gapAfter = [maxGap](const ChartLine& line, std::size_t i) {
+        return i + 1 < line.keys.size()
+            && std::abs(line.keys[i + 1].microsecondsSinceEpoch() - line.keys[i].microsecondsSinceEpoch()) > maxGap;
+    };
+    for (std::size_t i = 0; i < drawn.keys.size(); ++i) {
+        const qint64 was = drawn.keys[i].microsecondsSinceEpoch();
+        const qint64 is = next.keys[i].microsecondsSinceEpoch();
+        if (was != is) {
+            // Moved along by less than half a column, and no gap opened or closed beside it.
+            if (double(std::abs(is - was)) >= halfColumnUs || gapAfter(drawn, i) != gapAfter(next, i)
+                || (i > 0 && gapAfter(drawn, i - 1) != gapAfter(next, i - 1)))
+                return false;
+        }
+        const double before = drawn.values[i];
+        const double after = next.values[i];
+        if (before != after) {
+            // Inside the extent both before and after, the scale stays.
+            if (!(std::abs(after - before) < halfRow) || !(low < before && before < high)
+                || !(low < after && after < high))
+                return false;
+        }
+    }
+    return true;
+}
+
 void HistoryChart::setBands(std::array<ChartBand, quantityCount> bands)
 {
     if (bands == m_bands)
         return;
+    bool same = !m_framingChanged;
+    for (int q = 0; q < quantityCount && same; ++q) {
+        same = looksTheSame(Quantity(q), m_bands[q].low, bands[q].low)
+            && looksTheSame(Quantity(q), m_bands[q].high, bands[q].high);
+    }
+    // The bands drawn stay the measure, so that small changes cannot add up
+    // unseen; the newest are drawn with the next layout.
+    if (same) {
+        m_latestBands = std::move(bands);
+        return;
+    }
+    m_latestBands.reset();
     m_bands = std::move(bands);
     m_framingChanged = true;
 }
@@ -364,6 +435,12 @@ void HistoryChart::setBands(std::array<ChartBand, quantityCount> bands)
 void HistoryChart::setFrame(std::optional<std::pair<double, double>> frame)
 {
     if (frame == m_frame)
+        return;
+    // A frame of the same span slid along by less than half a pixel column
+    // would be drawn alike; the frame drawn stays the measure.
+    if (frame && m_frame && m_laidOut && !m_framingChanged && !m_zoom
+        && frame->second - frame->first == m_frame->second - m_frame->first
+        && std::abs(frame->first - m_frame->first) < msPerColumn() / 2)
         return;
     m_frame = frame;
     m_framingChanged = true;
@@ -413,6 +490,18 @@ int HistoryChart::plotColumns() const
 
 void HistoryChart::updateCurves(qsizetype unchangedPoints)
 {
+    // A layout for any cause draws the newest curves and bands held back.
+    if (m_latest) {
+        m_lines = std::move(*m_latest);
+        m_latest.reset();
+        for (int q = 0; q < quantityCount; ++q)
+            m_inTimeOrder[q] = std::is_sorted(m_lines[q].keys.begin(), m_lines[q].keys.end());
+        unchangedPoints = 0;
+    }
+    if (m_latestBands) {
+        m_bands = std::move(*m_latestBands);
+        m_latestBands.reset();
+    }
     double first = std::numeric_limits<double>::infinity();
     double last = -std::numeric_limits<double>::infinity();
     for (int q = 0; q < quantityCount; ++q) {
@@ -483,6 +572,7 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
             low = *lowest;
             high = *highest;
         }
+        m_extents[q] = { low, high };
         if (low <= high) {
             m_valueScales[q] = ChartScale::valueScale(low, high, m_valueIntervals, curves[q].minimumSpan);
             const ChartScale::ValueScale& scale = m_valueScales[q];
@@ -536,6 +626,8 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
         m_pieceCounts[q] = int(reduced.size());
     }
     placeBands();
+    m_laidOut = true;
+    ++m_layouts;
 
     // The levels are in ppm, and the ppm axis may have moved to units of a
     // power of ten.
@@ -717,7 +809,7 @@ QString HistoryChart::readoutTime(double ms) const
 void HistoryChart::showReadout(const QPointF& viewPosition)
 {
     const QRectF plot = plotAreaInView();
-    if (!plot.contains(viewPosition) || m_lines[Co2].isEmpty()) {
+    if (!plot.contains(viewPosition) || line(Co2).isEmpty()) {
         hideReadout();
         return;
     }
@@ -727,7 +819,7 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
     QList<ChartReadout::Row> rows;
     std::optional<double> readingTime;
     for (int q = 0; q < quantityCount; ++q) {
-        const ChartLine& line = m_lines[q];
+        const ChartLine& line = this->line(Quantity(q));
         const qsizetype i = nearestIndex(line, m_inTimeOrder[q], microseconds);
         if (i < 0)
             continue;

@@ -63,21 +63,32 @@ public:
 
     // The curves as built, in the order CO2, humidity, temperature, and the
     // stride they were built with (the gap rule scales with it). The zoom is
-    // kept. Curves equal to the shown ones change nothing.
+    // kept. Curves equal to the shown ones change nothing, and neither do
+    // changes too small to see: points (the newest bucket of a year, its mean
+    // moved by a reading) that move by less than half a pixel, within the
+    // value scale's extent. They are kept for the read-out, and drawn with
+    // the next change that shows.
     void setLines(ChartLine co2, ChartLine humidity, ChartLine temperature, qint64 stride);
-    const ChartLine& line(Quantity quantity) const { return m_lines[quantity]; }
+    const ChartLine& line(Quantity quantity) const { return m_latest ? (*m_latest)[quantity] : m_lines[quantity]; }
+    // How many times the curves were laid out anew (changes that show).
+    int layoutCount() const { return m_layouts; }
 
     // Curves drawn from summaries get the spread behind each point as a
     // tinted band under the line; empty bands draw none. Shown from the next
-    // setLines() on, as is the frame.
+    // setLines() on, as is the frame; as with the curves, changes too small
+    // to see are not drawn.
     void setBands(std::array<ChartBand, quantityCount> bands);
-    const ChartBand& band(Quantity quantity) const { return m_bands[quantity]; }
+    const ChartBand& band(Quantity quantity) const
+    {
+        return m_latestBands ? (*m_latestBands)[quantity] : m_bands[quantity];
+    }
     // The band as drawn, in chart coordinates: one polygon per piece.
     ChartBandItem* bandItem(Quantity quantity) const { return m_bandItems[quantity]; }
 
     // The time range (milliseconds since the epoch) shown when not zoomed;
     // without one, the span of the curves. A range of the archive shows its
-    // whole span, also where nothing was recorded.
+    // whole span, also where nothing was recorded. A frame that slid by less
+    // than half a pixel column (a second of a year) is not laid out again.
     void setFrame(std::optional<std::pair<double, double>> frame);
 
     // Shows this time range (milliseconds since the epoch) until
@@ -162,8 +173,19 @@ private:
     void updateLevelLines();
     QString readoutTime(double ms) const;
     void placeBands();
+    // Whether the curve `next` would be drawn as `drawn` is, to half a pixel.
+    bool looksTheSame(Quantity quantity, const ChartLine& drawn, const ChartLine& next) const;
+    double msPerColumn() const;
 
-    std::array<ChartLine, quantityCount> m_lines;
+    std::array<ChartLine, quantityCount> m_lines; // as drawn
+    // Newer curves than those drawn, where they differed too little to show.
+    std::optional<ChartSeries::ChartLines> m_latest;
+    std::optional<std::array<ChartBand, quantityCount>> m_latestBands;
+    // The least and greatest value of each curve and band drawn: a change
+    // inside it leaves the value scale as it is.
+    std::array<std::pair<double, double>, quantityCount> m_extents {};
+    bool m_laidOut = false;
+    int m_layouts = 0;
     ChartSeries::CurveReducer m_reducer;
     std::array<bool, quantityCount> m_inTimeOrder { true, true, true };
     qint64 m_stride = 1;

@@ -162,7 +162,10 @@ void Screen5::redraw()
     else if (levelsRange)
         m_levelHours->setLevels(DailyLevels(SettingsState::co2Yellow, SettingsState::co2Red), SettingsState::co2Yellow,
             SettingsState::co2Red);
-    if (const RangeWindow* window = m_state->rangeWindow()) {
+    if (carpetShown) {
+        // The chart and its strips are hidden under the carpet: laying them
+        // out would cost as much as showing them. The toggle redraws them.
+    } else if (const RangeWindow* window = m_state->rangeWindow()) {
         // The whole span ending now, and what the archive holds of it.
         ChartSeries::ChartLines lines = window->lines();
         const auto frame = std::make_pair(double(window->fromUs()) / 1000.0, double(window->toUs()) / 1000.0);

@@ -15,6 +15,7 @@
 
 class CarpetWindow;
 class CsvSource;
+struct FirstRead;
 class LevelsWindow;
 class QTimer;
 
@@ -123,7 +124,7 @@ private:
     void settleExport(quint64 press, CsvExportState state);
     std::unique_ptr<CsvSource> exportSource(qint64 fromUs, qint64 toUs) const;
     QCoro::Task<> followArchive(std::shared_ptr<RangeWindow> window, std::shared_ptr<CarpetWindow> carpet,
-        std::shared_ptr<LevelsWindow> levels, qint64 nowUs);
+        std::shared_ptr<LevelsWindow> levels, std::shared_ptr<FirstRead> firstRead, qint64 nowUs);
     QCoro::Task<> writeDailyFile(QString path, qint64 fromUs, qint64 toUs);
 
     QTimer* m_refreshTimer = nullptr;
@@ -138,5 +139,6 @@ private:
     std::shared_ptr<RangeWindow> m_window;
     std::shared_ptr<CarpetWindow> m_carpet;
     std::shared_ptr<LevelsWindow> m_levels;
+    std::shared_ptr<FirstRead> m_firstRead;
     bool m_reading = false;
 };
