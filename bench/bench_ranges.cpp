@@ -123,6 +123,36 @@ void buildYear(const QString& path)
     std::fprintf(stderr, "  done in %.1f s\n", g_buildSeconds);
 }
 
+// Counts the paint events widgets get, to tell how often the screen repainted.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop until the window has painted what changed: Qt Charts
+// lays out through posted events, and the window repaints on the update
+// requests those post in turn. This is the drawing the program itself does
+// (the offscreen platform paints into its backing store), and no more.
+void drawn()
+{
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    for (int before = -1; counter.paints != before;) {
+        before = counter.paints;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    qApp->removeEventFilter(&counter);
+}
+
 // Runs the event loop until the screen has what it asked the archive for.
 void settle()
 {
@@ -144,20 +174,29 @@ void choose(ChartRange range)
     g_screen->rangeChoice()->button(range)->click();
 }
 
-// From the run to the range, until its curves are drawn.
+// From the run to the range, until the window has drawn its curves.
 void switchTo(benchmark::State& state)
 {
     const auto range = ChartRange(state.range(0));
+    int paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         choose(ChartRange::Run);
         settle();
-        paint();
+        drawn();
+        PaintCounter counter;
+        qApp->installEventFilter(&counter);
         state.ResumeTiming();
         choose(range);
         settle();
-        paint();
+        drawn();
+        state.PauseTiming();
+        qApp->removeEventFilter(&counter);
+        paints += counter.paints;
+        state.ResumeTiming();
     }
+    // Widget paints per switch: the screen was drawn, not only laid out.
+    state.counters["paints"] = double(paints) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 // One refresh tick: a second later, with the reading the poll brought.
@@ -180,20 +219,6 @@ void refresh(benchmark::State& state)
     settle();
 }
 
-// Counts the paint events widgets get, to tell how often the screen repainted.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType())
-            ++paints;
-        return false;
-    }
-};
-
 // The year range left open for a minute of refresh ticks, a reading a
 // second: the GUI thread's CPU over the minute the ticks stand for. The
 // screen repaints as the window would, whatever the program asked to be
@@ -213,8 +238,7 @@ void yearOpen()
         g_archive->append(reading(g_now));
         g_screen->state()->getWykres();
         settle();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        drawn();
     }
     g_yearOpenShare = (threadCpuSeconds() - before) / seconds * 100.0;
     qApp->removeEventFilter(&counter);
@@ -231,12 +255,12 @@ void carpetYear()
     for (int i = 0; i < 3; ++i) {
         choose(ChartRange::Run);
         settle();
-        paint();
+        drawn();
         QElapsedTimer timer;
         timer.start();
         choose(ChartRange::Year);
         settle();
-        paint();
+        drawn();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
