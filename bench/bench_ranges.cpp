@@ -1,13 +1,15 @@
 // The Charts screen's archive ranges after a simulated year: switching from
 // the run to each range until its curves are drawn, and the per-second
-// refresh of each, against the "24 h" range. The year is written through the
-// archive's own store: one reading a second for the last 31 days (the full
-// rows the archive keeps), one a minute before them (the per-minute rows the
-// long ranges read are the same either way), summarised by the archive's own
-// retention. The archive then runs as in the program, on its own thread.
+// refresh of each, against the "24 h" range; the year range left open for a
+// minute and its carpet. The year is written through the archive's own
+// store: one reading a second for the last 31 days (the full rows the archive
+// keeps), summarised by its own retention, and before them the per-minute
+// summaries written directly. The archive then runs as in the program, on its
+// own thread.
 
 #include "archive/archive.h"
 #include "archive/archivestore.h"
+#include "charts/carpetview.h"
 #include "charts/rangechoice.h"
 #include "charts/screen5.h"
 #include "charts/screen5state.h"
@@ -22,8 +24,11 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +51,17 @@ qint64 g_now = 0;
 QTemporaryDir* g_scratch = nullptr;
 Archive* g_archive = nullptr;
 Screen5* g_screen = nullptr;
+double g_buildSeconds = 0;
+double g_yearOpenShare = 0; // GUI-thread CPU of one core while the year range sits open
+double g_carpetMs = 0; // the year's carpet, from the choice until drawn
+
+// CPU time of the calling thread, the GUI thread here (the archive's worker has its own).
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 // A room used by day: CO2 rising while people are in, humidity and
 // temperature with the day.
@@ -59,6 +75,25 @@ ArchiveRow reading(qint64 timeUs)
         celsius * 9.0 / 5.0 + 32.0 };
 }
 
+// A minute's summary of the room, from two of its readings.
+ArchiveMinute minuteOf(qint64 timeUs)
+{
+    const ArchiveRow a = reading(timeUs);
+    const ArchiveRow b = reading(timeUs + 30 * kSecond);
+    const auto band = [](double x, double y) { return ArchiveBand { std::min(x, y), (x + y) / 2, std::max(x, y) }; };
+    ArchiveMinute m;
+    m.minuteUs = timeUs;
+    m.count = 60;
+    m.co2 = band(double(a.co2), double(b.co2));
+    m.humi = band(a.humi, b.humi);
+    m.temp = band(a.temp, b.temp);
+    m.far = band(a.far, b.far);
+    return m;
+}
+
+// The summaries of the year before the last 31 days are written directly, a
+// day at a time (whole hours, as the import wants); only the last 31 days
+// go through the archive as readings, summarised by its own retention.
 void buildYear(const QString& path)
 {
     std::fprintf(stderr, "writing %d days into the archive...\n", g_days);
@@ -69,6 +104,14 @@ void buildYear(const QString& path)
     const qint64 start = g_now - qint64(g_days) * kDay;
     const qint64 fullFrom = g_now - 31 * kDay;
     for (qint64 day = start; day < g_now; day += kDay) {
+        if (day + kDay <= fullFrom) {
+            std::vector<ArchiveMinute> minutes;
+            minutes.reserve(1440);
+            for (qint64 t = day; t < day + kDay; t += kMinute)
+                minutes.push_back(minuteOf(t));
+            store.importSummaries(minutes);
+            continue;
+        }
         std::vector<ArchiveRow> rows;
         const qint64 step = day >= fullFrom ? kSecond : kMinute;
         for (qint64 t = day; t < day + kDay && t < g_now; t += step)
@@ -76,7 +119,38 @@ void buildYear(const QString& path)
         store.append(rows);
         while (store.retentionStep(std::min(day + kDay, g_now))) { }
     }
-    std::fprintf(stderr, "  done in %.1f s\n", double(timer.elapsed()) / 1000.0);
+    g_buildSeconds = double(timer.elapsed()) / 1000.0;
+    std::fprintf(stderr, "  done in %.1f s\n", g_buildSeconds);
+}
+
+// Counts the paint events widgets get, to tell how often the screen repainted.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the event loop until the window has painted what changed: Qt Charts
+// lays out through posted events, and the window repaints on the update
+// requests those post in turn. This is the drawing the program itself does
+// (the offscreen platform paints into its backing store), and no more.
+void drawn()
+{
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    for (int before = -1; counter.paints != before;) {
+        before = counter.paints;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    qApp->removeEventFilter(&counter);
 }
 
 // Runs the event loop until the screen has what it asked the archive for.
@@ -100,20 +174,29 @@ void choose(ChartRange range)
     g_screen->rangeChoice()->button(range)->click();
 }
 
-// From the run to the range, until its curves are drawn.
+// From the run to the range, until the window has drawn its curves.
 void switchTo(benchmark::State& state)
 {
     const auto range = ChartRange(state.range(0));
+    int paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         choose(ChartRange::Run);
         settle();
-        paint();
+        drawn();
+        PaintCounter counter;
+        qApp->installEventFilter(&counter);
         state.ResumeTiming();
         choose(range);
         settle();
-        paint();
+        drawn();
+        state.PauseTiming();
+        qApp->removeEventFilter(&counter);
+        paints += counter.paints;
+        state.ResumeTiming();
     }
+    // Widget paints per switch: the screen was drawn, not only laid out.
+    state.counters["paints"] = double(paints) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 // One refresh tick: a second later, with the reading the poll brought.
@@ -132,6 +215,57 @@ void refresh(benchmark::State& state)
         settle();
         paint();
     }
+    choose(ChartRange::Run);
+    settle();
+}
+
+// The year range left open for a minute of refresh ticks, a reading a
+// second: the GUI thread's CPU over the minute the ticks stand for. The
+// screen repaints as the window would, whatever the program asked to be
+// repainted (the offscreen platform paints into its backing store), and no
+// more: a tick that changed nothing visible repaints nothing.
+void yearOpen()
+{
+    constexpr int seconds = 60;
+    choose(ChartRange::Year);
+    settle();
+    paint();
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+    const double before = threadCpuSeconds();
+    for (int i = 0; i < seconds; ++i) {
+        g_now += kSecond;
+        g_archive->append(reading(g_now));
+        g_screen->state()->getWykres();
+        settle();
+        drawn();
+    }
+    g_yearOpenShare = (threadCpuSeconds() - before) / seconds * 100.0;
+    qApp->removeEventFilter(&counter);
+    std::fprintf(stderr, "year range open: %d widget paints in %d ticks\n", counter.paints, seconds);
+    choose(ChartRange::Run);
+    settle();
+}
+
+// The carpet shown: from the choice of the year range, carpet on, until drawn.
+void carpetYear()
+{
+    g_screen->carpetButton()->setChecked(true);
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i) {
+        choose(ChartRange::Run);
+        settle();
+        drawn();
+        QElapsedTimer timer;
+        timer.start();
+        choose(ChartRange::Year);
+        settle();
+        drawn();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    g_carpetMs = times[times.size() / 2];
+    g_screen->carpetButton()->setChecked(false);
     choose(ChartRange::Run);
     settle();
 }
@@ -169,6 +303,13 @@ void printSummary(const SummaryReporter& reporter)
                 what, names[r - 1], wall * 1e3, cpu * 1e3, wall / 0.1, wall / dayWall, cpu / dayCpu);
         }
     }
+    double slowest = 0;
+    for (int r = int(ChartRange::Day); r <= int(ChartRange::Year); ++r)
+        slowest = std::max(slowest, reporter.of("switch/" + std::to_string(r)));
+    std::printf("range switch, slowest: %.0f ms (goal 100)\n", slowest * 1e3);
+    std::printf("year range open, GUI thread: %.1f %% of a core (goal 2)\n", g_yearOpenShare);
+    std::printf("carpet, year: %.0f ms (goal 100)\n", g_carpetMs);
+    std::printf("simulated year built in %.0f s (goal 120)\n", g_buildSeconds);
 }
 
 } // namespace
@@ -216,6 +357,8 @@ int main(int argc, char** argv)
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    yearOpen();
+    carpetYear();
     printSummary(reporter);
     Archive::setShared(nullptr);
     return 0;

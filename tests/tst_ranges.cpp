@@ -5,7 +5,10 @@
 #include "shownscreen5.h"
 
 #include "archive/archive.h"
+#include "carpet/carpetwindow.h"
+#include "charts/carpetview.h"
 #include "charts/historychart.h"
+#include "charts/levelhours.h"
 #include "charts/rangechoice.h"
 #include "charts/screen5.h"
 #include "charts/screen5state.h"
@@ -21,6 +24,7 @@
 #include <QLineSeries>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QValueAxis>
 
 #include <cmath>
@@ -428,6 +432,56 @@ private slots:
                            .arg(band.width())
                            .arg(band.height())));
         QVERIFY(band.height() > plot.height() / 4);
+    }
+
+    void longRangesGiveEachQuantityItsPlaceAndTheCarpet()
+    {
+        // Mornings at 1200 ppm for three days, the rest at 450.
+        Archive& archive = openArchive();
+        for (qint64 t = fixedNow - 3 * day; t <= fixedNow; t += 30 * second) {
+            const int hourOfDay = LocalTime(t).toDateTime().time().hour();
+            archive.append(row(t, hourOfDay >= 9 && hourOfDay < 11 ? 1200 : 450));
+        }
+        const auto screen = shownScreen();
+        screen->rangeChoice()->button(ChartRange::Month)->click();
+        QTRY_VERIFY(screen->state()->rangeWindow()->isLoaded());
+        QTRY_VERIFY(!screen->state()->isReading());
+        HistoryChart* chart = screen->chart();
+        // CO2 alone in the chart, the others in strips on the same, exact time axis.
+        QVERIFY(chart->isShown(HistoryChart::Co2));
+        QVERIFY(!chart->isShown(HistoryChart::Humidity));
+        QVERIFY(screen->humidityStrip()->isVisible());
+        QVERIFY(screen->temperatureStrip()->isVisible());
+        QTRY_VERIFY(!screen->humidityStrip()->line(HistoryChart::Humidity).isEmpty());
+        QCOMPARE(chart->timeAxis()->max().toMSecsSinceEpoch(), fixedNow / 1000);
+        QCOMPARE(chart->timeAxis()->min().toMSecsSinceEpoch(), (fixedNow - 30 * day) / 1000);
+        QCOMPARE(screen->humidityStrip()->timeAxis()->max(), chart->timeAxis()->max());
+        QCOMPARE(screen->humidityStrip()->chart()->plotArea().left(), chart->chart()->plotArea().left());
+        QCOMPARE(screen->humidityStrip()->chart()->plotArea().width(), chart->chart()->plotArea().width());
+
+        // Hours above the levels: two a day at 1200 ppm, above both.
+        QVERIFY(screen->levelHours()->isVisible());
+        const std::vector<DailyLevels::Day>& days = screen->levelHours()->days();
+        QCOMPARE(days.size(), std::size_t(4));
+        QCOMPARE(days[1].hoursAboveRed(), 2.0);
+        QCOMPARE(days[1].hoursAboveYellow(), 2.0);
+
+        // The carpet in place of the chart: hourly cells of 15 minutes, a gap grey.
+        QVERIFY(screen->carpetButton()->isVisible());
+        screen->carpetButton()->click();
+        QVERIFY(screen->carpet()->isVisible());
+        QVERIFY(!chart->isVisible());
+        QVERIFY(screen->carpet()->hasGrid());
+        const CarpetGrid& grid = *screen->state()->carpetWindow()->grid();
+        QCOMPARE(grid.columns(), 96);
+        QCOMPARE(grid.rows(), 30);
+        QCOMPARE(grid.cell(28, 9 * 4).mean(), 1200.0);
+        QCOMPARE(grid.cell(0, 0).count, qint64(0));
+        QVERIFY(screen->carpet()->cellText(28, 9 * 4).contains(QStringLiteral("1200")));
+        // The week has no carpet.
+        screen->rangeChoice()->button(ChartRange::Week)->click();
+        QVERIFY(!screen->carpetButton()->isVisible());
+        QVERIFY(chart->isVisible());
     }
 };
 

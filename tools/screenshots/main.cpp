@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <memory>
@@ -100,7 +101,9 @@ void goOffline()
 // A simulated archive of `days` ending now, written through the archive's
 // own store: an office's weekdays and quiet weekends, a reading a second for
 // the last two days (with the program closed for a while in the afternoon),
-// one a minute before them, which gives the same per-minute summaries.
+// one a minute before them, which gives the same per-minute summaries. The
+// office closes over Christmas and for two weeks in August; one week, three
+// weeks ago, the ventilation failed and the air stayed bad long after hours.
 void fillArchive(const QString& path, int days)
 {
     constexpr qint64 second = 1'000'000;
@@ -109,6 +112,7 @@ void fillArchive(const QString& path, int days)
     ArchiveStore store;
     store.open(path, ArchiveStore::Mode::Write);
     double co2 = 450;
+    std::vector<ArchiveMinute> past; // summaries of the minute-a-reading days, imported in one go
     for (qint64 at = now - qint64(days) * day; at < now; at += day) {
         std::vector<ArchiveRow> rows;
         const qint64 step = at >= now - 2 * day ? second : 60 * second;
@@ -118,9 +122,18 @@ void fillArchive(const QString& path, int days)
             if (t > now - 9 * 3600 * second && t < now - 7 * 3600 * second)
                 continue; // closed for two hours
             const double season = std::sin(double(local.date().dayOfYear()) / 365.0 * 2 * M_PI);
-            const bool occupied = local.date().dayOfWeek() <= 5 && hour >= 8.5 && hour < 17.5;
-            const double target = occupied ? 1050 + 250 * std::sin(hour * 1.3) + 150 * season : 430;
-            co2 += (target - co2) * (step == second ? 0.0008 : 0.045);
+            const QDate date = local.date();
+            const bool holiday = (date.month() == 12 && date.day() >= 23) || (date.month() == 1 && date.day() <= 2)
+                || (date.month() == 8 && date.day() >= 3 && date.day() <= 16);
+            const qint64 daysAgo = (now - t) / day;
+            const bool ventilationFailed = daysAgo >= 21 && daysAgo < 28;
+            const bool occupied = !holiday && date.dayOfWeek() <= 5 && hour >= 8.5 && hour < 17.5;
+            const double target = occupied
+                ? (ventilationFailed ? 1900 + 200 * std::sin(hour) : 1050 + 250 * std::sin(hour * 1.3) + 150 * season)
+                : 430;
+            // Without ventilation the room clears only slowly after hours.
+            const double pace = ventilationFailed && !occupied ? 0.25 : 1.0;
+            co2 += (target - co2) * pace * (step == second ? 0.0008 : 0.045);
             const double wiggle = 25 * std::sin(double(t / second) / 97.0) + 12 * std::sin(double(t / second) / 13.0);
             const double celsius
                 = std::round((21.0 + 2.5 * season + 1.4 * std::sin((hour - 9) / 24 * 2 * M_PI)) * 10) / 10;
@@ -128,8 +141,19 @@ void fillArchive(const QString& path, int days)
                 std::round((45 + 8 * season + 5 * std::sin(hour / 3.8)) * 10) / 10, celsius,
                 celsius * 9.0 / 5.0 + 32.0 });
         }
-        store.append(rows);
-        while (store.retentionStep(std::min(at + day, now))) { }
+        if (step == second) {
+            if (!past.empty()) {
+                store.importSummaries(past);
+                past.clear();
+            }
+            store.append(rows);
+            while (store.retentionStep(std::min(at + day, now))) { }
+        } else {
+            // A reading a minute gives the summaries as they are: written at
+            // once, the year takes seconds instead of minutes.
+            const std::vector<ArchiveMinute> summaries = ArchiveStore::summarise(rows);
+            past.insert(past.end(), summaries.begin(), summaries.end());
+        }
     }
 }
 
@@ -157,6 +181,7 @@ int main(int argc, char* argv[])
     parser.addOption({ "seconds", "Seconds of readings to show, instead of --minutes.", "seconds" });
     parser.addOption({ "range", "Charts range: run, 24h, 7days, 30days or year.", "range", "run" });
     parser.addOption({ "archive-days", "Days of simulated archive for the ranges.", "days", "365" });
+    parser.addOption({ "carpet", "On 30days or year, show the carpet instead of the chart." });
     parser.process(application);
 
     const QStringList size = parser.value("size").split('x');
@@ -214,6 +239,8 @@ int main(int argc, char* argv[])
             archive->open(path);
             Archive::setShared(archive.get());
             charts->rangeChoice()->button(ChartRange(range))->click();
+            if (parser.isSet("carpet"))
+                charts->carpetButton()->setChecked(true);
             if (!QTest::qWaitFor([charts] { return !charts->state()->isReading(); }, 60'000))
                 qWarning("the archive did not answer in time");
         }

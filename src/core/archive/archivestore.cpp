@@ -617,6 +617,33 @@ bool ArchiveStore::storeSummaries(const QString& table, qint64 keyUs, const std:
     return true;
 }
 
+bool ArchiveStore::importSummaries(const std::vector<ArchiveMinute>& minutes)
+{
+    if (!m_db.isOpen())
+        return false;
+    if (minutes.empty())
+        return true;
+    const qint64 end = std::max(m_summarisedTo, minuteStart(minutes.back().minuteUs) + minuteUs);
+    // Only whole hours: the last, partial one is joined by retention later.
+    const qint64 hoursEnd = std::max(m_hoursTo, floorDiv(end, hourUs) * hourUs);
+    std::vector<ArchiveMinute> whole;
+    for (const ArchiveMinute& minute : minutes) {
+        if (minute.minuteUs < hoursEnd)
+            whole.push_back(minute);
+    }
+    if (!m_db.transaction())
+        return fail(QStringLiteral("import"), m_db.lastError().text());
+    if (storeSummaries(QStringLiteral("minutes"), minuteUs, minutes)
+        && storeSummaries(QStringLiteral("hours"), hourUs, merge(whole, hourUs)) && setWatermark(summarisedToKey, end)
+        && setWatermark(hoursToKey, hoursEnd) && m_db.commit()) {
+        m_summarisedTo = end;
+        m_hoursTo = hoursEnd;
+        return true;
+    }
+    m_db.rollback();
+    return false;
+}
+
 bool ArchiveStore::summariseRange(qint64 fromUs, qint64 toUs, qint64 newWatermark)
 {
     if (!storeSummaries(QStringLiteral("minutes"), minuteUs, summariseRows(fromUs, toUs)))

@@ -92,6 +92,12 @@ public:
     static constexpr std::chrono::minutes pruneStep { 60 };
     static constexpr std::chrono::minutes minutePruneStep { 24 * 60 };
 
+    // Stores per-minute summaries of a past with no full rows (a simulated
+    // year for benchmarks and screenshots, in minutes' time order) with their
+    // hours, in one transaction, and moves the summarised marks past them.
+    // Full rows appended afterwards must be newer.
+    bool importSummaries(const std::vector<ArchiveMinute>& minutes);
+
     // Where minutes and hours have been summarised up to (exclusive).
     qint64 summarisedToUs() const { return m_summarisedTo; }
     qint64 hoursSummarisedToUs() const { return m_hoursTo; }

@@ -1,11 +1,13 @@
 #include "chartscale.h"
 
+#include <QDateTime>
 #include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ChartScale {
 
@@ -118,6 +120,157 @@ TimeScale timeScale(double from, double to, int maxIntervals, qint64 utcOffsetMs
         = floorTo(scale.from + double(utcOffsetMs), day) == floorTo(scale.to + double(utcOffsetMs) - 1, day);
     scale.labelFormat = timeLabelFormat(scale.step, withinOneDay);
     return scale;
+}
+
+namespace {
+
+// A tick step of the frame's axis: a part of a day, counted on each day's
+// clock face, or whole days, weeks or months starting at local midnight.
+struct FrameStep {
+    enum Unit { Minutes, Days, Weeks, Months };
+    Unit unit;
+    int count;
+    qint64 nominalMs() const
+    {
+        switch (unit) {
+        case Minutes:
+            return count * minute;
+        case Days:
+            return count * day;
+        case Weeks:
+            return count * 7 * day;
+        case Months:
+            return count * 30 * day;
+        }
+        return day;
+    }
+};
+
+constexpr std::array<FrameStep, 21> frameSteps { {
+    { FrameStep::Minutes, 1 },
+    { FrameStep::Minutes, 2 },
+    { FrameStep::Minutes, 5 },
+    { FrameStep::Minutes, 10 },
+    { FrameStep::Minutes, 15 },
+    { FrameStep::Minutes, 30 },
+    { FrameStep::Minutes, 60 },
+    { FrameStep::Minutes, 120 },
+    { FrameStep::Minutes, 180 },
+    { FrameStep::Minutes, 360 },
+    { FrameStep::Minutes, 720 },
+    { FrameStep::Days, 1 },
+    { FrameStep::Days, 2 },
+    { FrameStep::Weeks, 1 },
+    { FrameStep::Weeks, 2 },
+    { FrameStep::Months, 1 },
+    { FrameStep::Months, 2 },
+    { FrameStep::Months, 3 },
+    { FrameStep::Months, 4 },
+    { FrameStep::Months, 6 },
+    { FrameStep::Months, 12 },
+} };
+
+QDateTime localMidnight(QDate date)
+{
+    return QDateTime(date, QTime(0, 0), Qt::LocalTime);
+}
+
+// The ticks of one step within [from, to], or nothing once more than
+// `most` of them would be needed.
+std::optional<std::vector<double>> ticksOf(FrameStep step, double from, double to, int most)
+{
+    std::vector<double> ticks;
+    const auto add = [&](const QDateTime& time) {
+        if (!time.isValid())
+            return true;
+        const double ms = double(time.toMSecsSinceEpoch());
+        // A time the clock skipped comes back moved: it must still be new.
+        if (ms < from || ms > to || (!ticks.empty() && ms <= ticks.back()))
+            return true;
+        ticks.push_back(ms);
+        return int(ticks.size()) <= most;
+    };
+    const QDate first = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(from)), Qt::LocalTime).date().addDays(-1);
+    const QDate last = QDateTime::fromMSecsSinceEpoch(qint64(std::ceil(to)), Qt::LocalTime).date();
+    switch (step.unit) {
+    case FrameStep::Minutes:
+        for (QDate date = first; date <= last; date = date.addDays(1)) {
+            for (int m = 0; m < 24 * 60; m += step.count) {
+                if (!add(QDateTime(date, QTime(m / 60, m % 60), Qt::LocalTime)))
+                    return std::nullopt;
+            }
+        }
+        break;
+    case FrameStep::Days:
+    case FrameStep::Weeks: {
+        const qint64 days = step.unit == FrameStep::Days ? step.count : 7 * step.count;
+        // Weeks start on Monday; the Julian day count keeps the choice the
+        // same from one refresh to the next.
+        const qint64 offset = step.unit == FrameStep::Days ? 0 : -QDate(2024, 1, 1).toJulianDay(); // a Monday
+        for (QDate date = first; date <= last; date = date.addDays(1)) {
+            const qint64 n = date.toJulianDay() + offset;
+            if (((n % days) + days) % days == 0 && !add(localMidnight(date)))
+                return std::nullopt;
+        }
+        break;
+    }
+    case FrameStep::Months:
+        for (QDate date(first.year(), first.month(), 1); date <= last; date = date.addMonths(1)) {
+            if ((date.month() - 1) % step.count == 0 && !add(localMidnight(date)))
+                return std::nullopt;
+        }
+        break;
+    }
+    return ticks;
+}
+
+QString frameLabelFormat(FrameStep step, bool withinOneDay, bool withYear)
+{
+    switch (step.unit) {
+    case FrameStep::Minutes:
+        return withinOneDay ? QStringLiteral("HH:mm")
+                            : (withYear ? QStringLiteral("d MMM yyyy HH:mm") : QStringLiteral("d MMM HH:mm"));
+    case FrameStep::Days:
+    case FrameStep::Weeks:
+        return withYear ? QStringLiteral("d MMM yyyy") : QStringLiteral("d MMM");
+    case FrameStep::Months:
+        return withYear ? QStringLiteral("MMM yyyy") : QStringLiteral("MMM");
+    }
+    return {};
+}
+
+} // namespace
+
+FrameTicks frameTicks(double from, double to, int maxTicks, bool withYear)
+{
+    if (to < from)
+        std::swap(from, to);
+    maxTicks = std::max(maxTicks, 1);
+    const QDateTime fromTime = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(from)), Qt::LocalTime);
+    const QDateTime toTime = QDateTime::fromMSecsSinceEpoch(qint64(std::ceil(to)) - 1, Qt::LocalTime);
+    const bool withinOneDay = fromTime.date() == toTime.date();
+    withYear = withYear || fromTime.date().year() != toTime.date().year();
+
+    FrameTicks result;
+    for (const FrameStep& step : frameSteps) {
+        // Far too many ticks for this step: not worth counting them.
+        if ((to - from) / double(step.nominalMs()) > 2.0 * maxTicks + 2)
+            continue;
+        std::optional<std::vector<double>> ticks = ticksOf(step, from, to, maxTicks);
+        if (!ticks)
+            continue;
+        result.ticks = std::move(*ticks);
+        result.step = step.nominalMs();
+        result.labelFormat = frameLabelFormat(step, withinOneDay, withYear);
+        break;
+    }
+    if (result.step == 0) { // longer than a dozen years: yearly ticks are still readable enough
+        result.step = 365 * day;
+        result.labelFormat = QStringLiteral("yyyy");
+    }
+    for (const double tick : result.ticks)
+        result.labels.append(QDateTime::fromMSecsSinceEpoch(qint64(tick), Qt::LocalTime).toString(result.labelFormat));
+    return result;
 }
 
 namespace {

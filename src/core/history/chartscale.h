@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <vector>
+
 // Axis ranges of the Charts screen whose ticks fall on round values: whole
 // minutes, hours or days on the time axis, 1, 2, 2.5, 3, 4, 5, 6 or 8 times
 // a power of ten on the value axes.
@@ -37,6 +39,22 @@ TimeScale timeScale(double from, double to, int maxIntervals, qint64 utcOffsetMs
 // "HH:mm:ss" for ticks less than a minute apart, "HH:mm" within one day,
 // "d MMM HH:mm" across days, "d MMM" for ticks a day or more apart.
 QString timeLabelFormat(qint64 step, bool withinOneDay);
+
+// Ticks inside an exact time frame, as an archive range shows it: the frame
+// is not widened, its right end is now. Ticks fall on the local clock's round
+// values, counted on each day's own face, so that day ticks stay on local
+// midnight across a change of the UTC offset (a 23 or 25 hour day).
+struct FrameTicks {
+    std::vector<double> ticks; // milliseconds since the epoch, within the frame
+    QStringList labels; // one per tick
+    QString labelFormat; // QDateTime format of the labels
+    qint64 step = 0; // nominal milliseconds between ticks
+    friend bool operator==(const FrameTicks&, const FrameTicks&) = default;
+};
+
+// At most maxTicks ticks within from..to. Labels carry the year where the
+// frame crosses into another year, or always with `withYear`.
+FrameTicks frameTicks(double from, double to, int maxTicks, bool withYear);
 
 struct ValueScale {
     double from = 0;

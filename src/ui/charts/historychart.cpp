@@ -8,6 +8,7 @@
 #include "settings/settingsstate.h"
 
 #include <QLocale>
+#include <QCategoryAxis>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFontMetrics>
@@ -134,6 +135,15 @@ HistoryChart::HistoryChart(QWidget* parent)
     m_timeAxis->setLinePenColor(QColor::fromRgba(axisLineColor));
     m_timeAxis->setTitleVisible(false);
     c->addAxis(m_timeAxis, Qt::AlignBottom);
+    m_frameAxis = new QCategoryAxis;
+    m_frameAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_frameAxis->setLabelsFont(pixelFont(12));
+    m_frameAxis->setLabelsColor(QColor::fromRgba(labelColor));
+    m_frameAxis->setGridLineColor(QColor::fromRgba(gridColor));
+    m_frameAxis->setLinePenColor(QColor::fromRgba(axisLineColor));
+    m_frameAxis->setTitleVisible(false);
+    m_frameAxis->setVisible(false);
+    c->addAxis(m_frameAxis, Qt::AlignBottom);
 
     for (int q = 0; q < quantityCount; ++q) {
         const Curve& curve = curves[q];
@@ -239,20 +249,116 @@ QLineSeries* HistoryChart::curveSeries(Quantity quantity, int index)
                 marker->setVisible(false);
         }
         pieces.append(series);
+        raiseLevelLines();
     }
     return pieces[index];
+}
+
+void HistoryChart::raiseLevelLines()
+{
+    // Qt Charts draws series in the order they were added: the levels go
+    // last again, so that they stay visible above every curve.
+    if (!m_levelLines[0])
+        return;
+    for (QLineSeries* line : m_levelLines) {
+        chart()->removeSeries(line);
+        chart()->addSeries(line);
+        line->attachAxis(m_timeAxis);
+        line->attachAxis(m_valueAxes[Co2]);
+        for (QLegendMarker* marker : chart()->legend()->markers(line))
+            marker->setVisible(false);
+        line->setVisible(m_shown[Co2]);
+    }
+}
+
+void HistoryChart::setShownQuantities(std::array<bool, quantityCount> shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    const auto firstShown = std::find(m_shown.begin(), m_shown.end(), true) - m_shown.begin();
+    for (int q = 0; q < quantityCount; ++q) {
+        m_valueAxes[q]->setVisible(m_shown[q]);
+        // The grid comes from the first axis shown; the others' ticks meet it.
+        m_valueAxes[q]->setGridLineVisible(q == firstShown);
+        for (QLegendMarker* marker : chart()->legend()->markers(m_series[q].first()))
+            marker->setVisible(m_shown[q]);
+        m_bandItems[q]->setVisible(m_shown[q]);
+    }
+    for (QLineSeries* line : m_levelLines)
+        line->setVisible(m_shown[Co2]);
+    // A quantity alone is named by its legend entry; its axis title would only take the labels' room.
+    const bool alone = std::count(m_shown.begin(), m_shown.end(), true) == 1;
+    for (int q = 0; q < quantityCount; ++q)
+        m_valueAxes[q]->setTitleVisible(!alone || q == Co2);
+    m_framingChanged = true;
+}
+
+void HistoryChart::setPlotMargins(std::optional<QMargins> margins)
+{
+    if (margins == m_plotMargins)
+        return;
+    m_plotMargins = margins;
+    if (!m_plotMargins)
+        chart()->setPlotArea(QRectF()); // back to Qt Charts' own layout
+    placePlotArea();
+}
+
+void HistoryChart::setValueIntervals(int intervals)
+{
+    m_valueIntervals = std::max(1, intervals);
+    for (QValueAxis* axis : m_valueAxes)
+        axis->setTickCount(m_valueIntervals + 1);
+    m_framingChanged = true;
+}
+
+void HistoryChart::setTimeLabelsVisible(bool visible)
+{
+    m_timeLabels = visible;
+    m_frameAxis->setLabelsVisible(visible);
+    m_timeAxis->setLabelsVisible(visible);
+}
+
+void HistoryChart::placePlotArea()
+{
+    if (!m_plotMargins)
+        return;
+    const QRectF area = QRectF(chart()->rect()).marginsRemoved(QMarginsF(*m_plotMargins));
+    if (area.width() > 0 && area.height() > 0 && area != chart()->plotArea())
+        chart()->setPlotArea(area);
+}
+
+void HistoryChart::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    placePlotArea();
 }
 
 void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine temperature, qint64 stride)
 {
     stride = std::max<qint64>(stride, 1);
-    // At stride 60 a new point comes once a minute: the ticks between bring
-    // the same curves, and Qt Charts need not lay them out again.
-    if (!m_framingChanged && stride == m_stride && co2 == m_lines[Co2] && humidity == m_lines[Humidity]
-        && temperature == m_lines[Temperature])
-        return;
-    m_framingChanged = false;
     ChartSeries::ChartLines lines { std::move(co2), std::move(humidity), std::move(temperature) };
+    // At stride 60 a new point comes once a minute: the ticks between bring
+    // the same curves, and Qt Charts need not lay them out again. On a long
+    // range a new reading moves the newest bucket's mean by a hair: the
+    // layout would cost the whole chart's and show nothing new.
+    if (!m_framingChanged && stride == m_stride) {
+        if (lines == m_lines) {
+            m_latest.reset();
+            return;
+        }
+        bool same = true;
+        for (int q = 0; q < quantityCount && same; ++q)
+            same = looksTheSame(Quantity(q), m_lines[q], lines[q]);
+        if (same) {
+            m_latest = std::move(lines);
+            if (m_hover && m_readout->isVisible())
+                showReadout(*m_hover);
+            return;
+        }
+    }
+    m_framingChanged = false;
+    m_latest.reset();
     // Curves that only grew at the end (a new reading each stride) let the
     // reduction take over what it did for the old ones.
     qsizetype unchanged = 0;
@@ -276,10 +382,66 @@ void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine tempera
     updateCurves(unchanged);
 }
 
+double HistoryChart::msPerColumn() const
+{
+    return (m_timeScale.to - m_timeScale.from) / double(plotColumns());
+}
+
+bool HistoryChart::looksTheSame(Quantity quantity, const ChartLine& drawn, const ChartLine& next) const
+{
+    if (!m_laidOut || drawn.size() != next.size())
+        return false;
+    if (drawn.isEmpty())
+        return true;
+    const ChartScale::ValueScale& scale = m_valueScales[quantity];
+    const qreal rows = chart()->plotArea().height() * devicePixelRatioF();
+    if (rows <= 0 || !(scale.to > scale.from))
+        return false;
+    const double halfColumnUs = msPerColumn() * 500.0;
+    const double halfRow = (scale.to - scale.from) / rows / 2;
+    const auto [low, high] = m_extents[quantity];
+    const qint64 maxGap = ChartSeries::gapLimitMicroseconds(m_stride);
+    const auto gapAfter = [maxGap](const ChartLine& line, std::size_t i) {
+        return i + 1 < line.keys.size()
+            && std::abs(line.keys[i + 1].microsecondsSinceEpoch() - line.keys[i].microsecondsSinceEpoch()) > maxGap;
+    };
+    for (std::size_t i = 0; i < drawn.keys.size(); ++i) {
+        const qint64 was = drawn.keys[i].microsecondsSinceEpoch();
+        const qint64 is = next.keys[i].microsecondsSinceEpoch();
+        if (was != is) {
+            // Moved along by less than half a column, and no gap opened or closed beside it.
+            if (double(std::abs(is - was)) >= halfColumnUs || gapAfter(drawn, i) != gapAfter(next, i)
+                || (i > 0 && gapAfter(drawn, i - 1) != gapAfter(next, i - 1)))
+                return false;
+        }
+        const double before = drawn.values[i];
+        const double after = next.values[i];
+        if (before != after) {
+            // Inside the extent both before and after, the scale stays.
+            if (!(std::abs(after - before) < halfRow) || !(low < before && before < high)
+                || !(low < after && after < high))
+                return false;
+        }
+    }
+    return true;
+}
+
 void HistoryChart::setBands(std::array<ChartBand, quantityCount> bands)
 {
     if (bands == m_bands)
         return;
+    bool same = !m_framingChanged;
+    for (int q = 0; q < quantityCount && same; ++q) {
+        same = looksTheSame(Quantity(q), m_bands[q].low, bands[q].low)
+            && looksTheSame(Quantity(q), m_bands[q].high, bands[q].high);
+    }
+    // The bands drawn stay the measure, so that small changes cannot add up
+    // unseen; the newest are drawn with the next layout.
+    if (same) {
+        m_latestBands = std::move(bands);
+        return;
+    }
+    m_latestBands.reset();
     m_bands = std::move(bands);
     m_framingChanged = true;
 }
@@ -287,6 +449,12 @@ void HistoryChart::setBands(std::array<ChartBand, quantityCount> bands)
 void HistoryChart::setFrame(std::optional<std::pair<double, double>> frame)
 {
     if (frame == m_frame)
+        return;
+    // A frame of the same span slid along by less than half a pixel column
+    // would be drawn alike; the frame drawn stays the measure.
+    if (frame && m_frame && m_laidOut && !m_framingChanged && !m_zoom
+        && frame->second - frame->first == m_frame->second - m_frame->first
+        && std::abs(frame->first - m_frame->first) < msPerColumn() / 2)
         return;
     m_frame = frame;
     m_framingChanged = true;
@@ -336,6 +504,18 @@ int HistoryChart::plotColumns() const
 
 void HistoryChart::updateCurves(qsizetype unchangedPoints)
 {
+    // A layout for any cause draws the newest curves and bands held back.
+    if (m_latest) {
+        m_lines = std::move(*m_latest);
+        m_latest.reset();
+        for (int q = 0; q < quantityCount; ++q)
+            m_inTimeOrder[q] = std::is_sorted(m_lines[q].keys.begin(), m_lines[q].keys.end());
+        unchangedPoints = 0;
+    }
+    if (m_latestBands) {
+        m_bands = std::move(*m_latestBands);
+        m_latestBands.reset();
+    }
     double first = std::numeric_limits<double>::infinity();
     double last = -std::numeric_limits<double>::infinity();
     for (int q = 0; q < quantityCount; ++q) {
@@ -357,30 +537,10 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
     if (m_zoom && (m_zoom->second < first || m_zoom->first > last))
         m_zoom.reset();
     const auto [from, to] = m_zoom.value_or(std::make_pair(first, last));
-    const qint64 utcOffset = qint64(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(from))).offsetFromUtc()) * 1000;
-    // As many ticks as their labels leave room for: the labels' form
-    // depends on the ticks chosen, so the room is measured again for the
-    // form they get until it fits (labels only ever get fewer this way).
-    int maxIntervals = maxTimeIntervals(QStringLiteral("HH:mm"));
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        m_timeScale = ChartScale::timeScale(from, to, maxIntervals, utcOffset);
-        const int fitting = maxTimeIntervals(m_timeScale.labelFormat);
-        if (fitting >= maxIntervals)
-            break;
-        maxIntervals = fitting;
-    }
-
-    // Axes first, so the curves are laid out once, against their new scales.
-    // Only what changed is set: a label format set again, even the same,
-    // makes Qt Charts lay the whole chart out anew.
-    if (m_timeAxis->format() != m_timeScale.labelFormat)
-        m_timeAxis->setFormat(m_timeScale.labelFormat);
-    if (m_timeAxis->tickCount() != m_timeScale.tickCount)
-        m_timeAxis->setTickCount(m_timeScale.tickCount);
-    const QDateTime timeFrom = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.from)));
-    const QDateTime timeTo = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.to)));
-    if (m_timeAxis->min() != timeFrom || m_timeAxis->max() != timeTo)
-        m_timeAxis->setRange(timeFrom, timeTo);
+    if (m_frame && !m_zoom)
+        placeFrameAxis(from, to);
+    else
+        placeTimeAxis(from, to);
 
     const int columns = plotColumns();
     m_columnsUsed = columns;
@@ -426,8 +586,9 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
             low = *lowest;
             high = *highest;
         }
+        m_extents[q] = { low, high };
         if (low <= high) {
-            m_valueScales[q] = ChartScale::valueScale(low, high, valueIntervals, curves[q].minimumSpan);
+            m_valueScales[q] = ChartScale::valueScale(low, high, m_valueIntervals, curves[q].minimumSpan);
             const ChartScale::ValueScale& scale = m_valueScales[q];
             QValueAxis* axis = m_valueAxes[q];
             if (const QString format = scale.labelFormat(); axis->labelFormat() != format)
@@ -479,6 +640,8 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
         m_pieceCounts[q] = int(reduced.size());
     }
     placeBands();
+    m_laidOut = true;
+    ++m_layouts;
 
     // The levels are in ppm, and the ppm axis may have moved to units of a
     // power of ten.
@@ -486,6 +649,88 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
     updateForecastLine();
     if (m_hover && m_readout->isVisible())
         showReadout(*m_hover);
+}
+
+void HistoryChart::placeTimeAxis(double from, double to)
+{
+    const qint64 utcOffset = qint64(QDateTime::fromMSecsSinceEpoch(qint64(std::llround(from))).offsetFromUtc()) * 1000;
+    // As many ticks as their labels leave room for: the labels' form
+    // depends on the ticks chosen, so the room is measured again for the
+    // form they get until it fits (labels only ever get fewer this way).
+    int maxIntervals = maxTimeIntervals(QStringLiteral("HH:mm"));
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        m_timeScale = ChartScale::timeScale(from, to, maxIntervals, utcOffset);
+        const int fitting = maxTimeIntervals(m_timeScale.labelFormat);
+        if (fitting >= maxIntervals)
+            break;
+        maxIntervals = fitting;
+    }
+    m_frameTicks = {};
+    if (m_frameAxis->isVisible())
+        m_frameAxis->setVisible(false);
+    if (!m_timeAxis->isVisible())
+        m_timeAxis->setVisible(true);
+
+    // Axes first, so the curves are laid out once, against their new scales.
+    // Only what changed is set: a label format set again, even the same,
+    // makes Qt Charts lay the whole chart out anew.
+    if (m_timeAxis->format() != m_timeScale.labelFormat)
+        m_timeAxis->setFormat(m_timeScale.labelFormat);
+    if (m_timeAxis->tickCount() != m_timeScale.tickCount)
+        m_timeAxis->setTickCount(m_timeScale.tickCount);
+    const QDateTime timeFrom = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.from)));
+    const QDateTime timeTo = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.to)));
+    if (m_timeAxis->min() != timeFrom || m_timeAxis->max() != timeTo)
+        m_timeAxis->setRange(timeFrom, timeTo);
+}
+
+void HistoryChart::placeFrameAxis(double from, double to)
+{
+    // The frame's ends are whole milliseconds, so that the time axis holds them exactly.
+    from = double(std::llround(from));
+    to = std::max(double(std::llround(to)), from + 1);
+    int maxTicks = maxTimeIntervals(QStringLiteral("HH:mm")) + 1;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        m_frameTicks = ChartScale::frameTicks(from, to, maxTicks, m_yearInLabels);
+        const int fitting = maxTimeIntervals(m_frameTicks.labelFormat) + 1;
+        if (fitting >= maxTicks)
+            break;
+        maxTicks = fitting;
+    }
+    m_timeScale.from = from;
+    m_timeScale.to = to;
+    m_timeScale.step = m_frameTicks.step;
+    m_timeScale.tickCount = int(m_frameTicks.ticks.size());
+    m_timeScale.labelFormat = m_frameTicks.labelFormat;
+
+    const QDateTime timeFrom = QDateTime::fromMSecsSinceEpoch(qint64(from));
+    const QDateTime timeTo = QDateTime::fromMSecsSinceEpoch(qint64(to));
+    if (m_timeAxis->min() != timeFrom || m_timeAxis->max() != timeTo)
+        m_timeAxis->setRange(timeFrom, timeTo);
+    if (m_timeAxis->isVisible())
+        m_timeAxis->setVisible(false);
+
+    // The category axis labels each boundary at its value; boundaries are
+    // rebuilt only when the ticks moved, which a refresh a second rarely does.
+    if (m_frameAxisTicks != m_frameTicks) {
+        for (const QString& label : m_frameAxis->categoriesLabels())
+            m_frameAxis->remove(label);
+        for (std::size_t i = 0; i < m_frameTicks.ticks.size(); ++i) {
+            // Category labels must differ: a label met twice (an hour the
+            // clock repeated) gets an invisible mark.
+            QString label = m_frameTicks.labels[qsizetype(i)];
+            while (m_frameAxis->categoriesLabels().contains(label))
+                label += QChar(0x200B);
+            m_frameAxis->append(label, m_frameTicks.ticks[i]);
+        }
+        m_frameAxisTicks = m_frameTicks;
+    }
+    if (m_frameAxis->startValue() != from)
+        m_frameAxis->setStartValue(from);
+    if (m_frameAxis->min() != from || m_frameAxis->max() != to)
+        m_frameAxis->setRange(from, to);
+    if (!m_frameAxis->isVisible())
+        m_frameAxis->setVisible(true);
 }
 
 void HistoryChart::updateLevelLines()
@@ -644,7 +889,7 @@ QString HistoryChart::readoutTime(double ms) const
 void HistoryChart::showReadout(const QPointF& viewPosition)
 {
     const QRectF plot = plotAreaInView();
-    if (!plot.contains(viewPosition) || m_lines[Co2].isEmpty()) {
+    if (!plot.contains(viewPosition) || line(Co2).isEmpty()) {
         hideReadout();
         return;
     }
@@ -654,7 +899,7 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
     QList<ChartReadout::Row> rows;
     std::optional<double> readingTime;
     for (int q = 0; q < quantityCount; ++q) {
-        const ChartLine& line = m_lines[q];
+        const ChartLine& line = this->line(Quantity(q));
         const qsizetype i = nearestIndex(line, m_inTimeOrder[q], microseconds);
         if (i < 0)
             continue;

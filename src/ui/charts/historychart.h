@@ -15,6 +15,7 @@
 
 class ChartDots;
 class ChartReadout;
+class QCategoryAxis;
 class QDateTimeAxis;
 class QGraphicsPathItem;
 class QGraphicsRectItem;
@@ -64,15 +65,25 @@ public:
 
     // The curves as built, in the order CO2, humidity, temperature, and the
     // stride they were built with (the gap rule scales with it). The zoom is
-    // kept. Curves equal to the shown ones change nothing.
+    // kept. Curves equal to the shown ones change nothing, and neither do
+    // changes too small to see: points (the newest bucket of a year, its mean
+    // moved by a reading) that move by less than half a pixel, within the
+    // value scale's extent. They are kept for the read-out, and drawn with
+    // the next change that shows.
     void setLines(ChartLine co2, ChartLine humidity, ChartLine temperature, qint64 stride);
-    const ChartLine& line(Quantity quantity) const { return m_lines[quantity]; }
+    const ChartLine& line(Quantity quantity) const { return m_latest ? (*m_latest)[quantity] : m_lines[quantity]; }
+    // How many times the curves were laid out anew (changes that show).
+    int layoutCount() const { return m_layouts; }
 
     // Curves drawn from summaries get the spread behind each point as a
     // tinted band under the line; empty bands draw none. Shown from the next
-    // setLines() on, as is the frame.
+    // setLines() on, as is the frame; as with the curves, changes too small
+    // to see are not drawn.
     void setBands(std::array<ChartBand, quantityCount> bands);
-    const ChartBand& band(Quantity quantity) const { return m_bands[quantity]; }
+    const ChartBand& band(Quantity quantity) const
+    {
+        return m_latestBands ? (*m_latestBands)[quantity] : m_bands[quantity];
+    }
     // The band as drawn, in chart coordinates: one polygon per piece.
     ChartBandItem* bandItem(Quantity quantity) const { return m_bandItems[quantity]; }
 
@@ -98,7 +109,8 @@ public:
 
     // The time range (milliseconds since the epoch) shown when not zoomed;
     // without one, the span of the curves. A range of the archive shows its
-    // whole span, also where nothing was recorded.
+    // whole span, also where nothing was recorded. A frame that slid by less
+    // than half a pixel column (a second of a year) is not laid out again.
     void setFrame(std::optional<std::pair<double, double>> frame);
 
     // Shows this time range (milliseconds since the epoch) until
@@ -113,6 +125,27 @@ public:
     // power of ten, and its curve with it.
     const ChartScale::ValueScale& valueScale(Quantity quantity) const { return m_valueScales[quantity]; }
     const ChartScale::TimeScale& timeScale() const { return m_timeScale; }
+    // A frame shown whole keeps its exact ends: its ticks and labels come
+    // from here, on an axis of their own (the time axis itself then stays
+    // hidden and only places the curves). Empty otherwise.
+    const ChartScale::FrameTicks& frameTicks() const { return m_frameTicks; }
+    QCategoryAxis* frameAxis() const { return m_frameAxis; }
+    // Which quantities the chart draws: the long ranges give CO2 the chart
+    // and humidity and temperature slim strips of their own, so that no band
+    // covers another. The others' curves, bands and axes are hidden.
+    void setShownQuantities(std::array<bool, quantityCount> shown);
+    bool isShown(Quantity quantity) const { return m_shown[quantity]; }
+    // The plot area's distance from the view's edges, the same for charts
+    // stacked on one time axis so that their times line up; unset: as Qt
+    // Charts lays it out.
+    void setPlotMargins(std::optional<QMargins> margins);
+    // How many intervals each value axis has (5 by default); a slim strip
+    // has room for fewer labels.
+    void setValueIntervals(int intervals);
+    // Without time labels, for a strip under a chart that has them.
+    void setTimeLabelsVisible(bool visible);
+    // Labels carry the year even within one year, as the year range wants.
+    void setYearInLabels(bool withYear) { m_yearInLabels = withYear; }
 
     // The series drawing one quantity, in the order they were made; the first
     // holds the legend entry. Only the first seriesCount() of them hold
@@ -144,6 +177,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -154,6 +188,8 @@ private:
     qreal plotWidth() const;
     qreal dotDiameter(const ChartSeries::ReducedCurves& reducedCurves) const;
     int maxTimeIntervals(const QString& labelFormat) const;
+    void placeTimeAxis(double from, double to);
+    void placeFrameAxis(double from, double to);
     int plotColumns() const;
     QRectF plotAreaInView() const;
     void updateLevelLines();
@@ -161,8 +197,19 @@ private:
     void placeBands();
     void placeDecays();
     void updateForecastLine();
+    // Whether the curve `next` would be drawn as `drawn` is, to half a pixel.
+    bool looksTheSame(Quantity quantity, const ChartLine& drawn, const ChartLine& next) const;
+    double msPerColumn() const;
 
-    std::array<ChartLine, quantityCount> m_lines;
+    std::array<ChartLine, quantityCount> m_lines; // as drawn
+    // Newer curves than those drawn, where they differed too little to show.
+    std::optional<ChartSeries::ChartLines> m_latest;
+    std::optional<std::array<ChartBand, quantityCount>> m_latestBands;
+    // The least and greatest value of each curve and band drawn: a change
+    // inside it leaves the value scale as it is.
+    std::array<std::pair<double, double>, quantityCount> m_extents {};
+    bool m_laidOut = false;
+    int m_layouts = 0;
     ChartSeries::CurveReducer m_reducer;
     std::array<bool, quantityCount> m_inTimeOrder { true, true, true };
     qint64 m_stride = 1;
@@ -179,6 +226,16 @@ private:
     QLineSeries* m_forecastLine = nullptr;
     QList<QGraphicsRectItem*> m_decaySpans;
     QList<QGraphicsSimpleTextItem*> m_decayLabels;
+    ChartScale::FrameTicks m_frameTicks;
+    ChartScale::FrameTicks m_frameAxisTicks; // what the frame axis holds
+    QCategoryAxis* m_frameAxis = nullptr;
+    bool m_yearInLabels = false;
+    std::array<bool, quantityCount> m_shown { true, true, true };
+    std::optional<QMargins> m_plotMargins;
+    bool m_timeLabels = true;
+    int m_valueIntervals = 5;
+    void placePlotArea();
+    void raiseLevelLines();
 
     QDateTimeAxis* m_timeAxis = nullptr;
     std::array<QValueAxis*, quantityCount> m_valueAxes {};

@@ -2,7 +2,11 @@
 
 #include "archive/archive.h"
 #include "archivestatusline.h"
+#include "carpet/carpetwindow.h"
+#include "carpetview.h"
 #include "historychart.h"
+#include "levelhours.h"
+#include "levels/levelswindow.h"
 #include "rangechoice.h"
 #include "screen5state.h"
 #include "sensor/homepagestate.h"
@@ -22,6 +26,10 @@ constexpr QRgb statusColor = 0xFF37474F;
 constexpr QRgb errorColor = 0xFFC62828;
 constexpr qreal statusMaxPixelSize = 15;
 constexpr int sideMargin = 12;
+// The plot areas of the long ranges' chart and strips, from the view's
+// edges: the same left and right, so that their times line up.
+constexpr QMargins chartMargins(76, 40, 76, 34);
+constexpr QMargins stripMargins(76, 38, 76, 10);
 
 } // namespace
 
@@ -59,10 +67,45 @@ Screen5::Screen5(QWidget* parent)
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     m_rangeChoice = new RangeChoice(strip);
+    stripLayout->addStretch(1);
     stripLayout->addWidget(m_rangeChoice, 0, Qt::AlignVCenter);
+    m_carpetButton = new QToolButton(strip);
+    m_carpetButton->setCursor(Qt::PointingHandCursor);
+    m_carpetButton->setFixedHeight(30);
+    // A pill of its own beside the range choice, in its colours.
+    m_carpetButton->setStyleSheet(QStringLiteral(
+        "QToolButton { background: #FFFFFF; color: #37474F; border: 1px solid #BBDEFB; border-radius: 15px;"
+        " padding: 0 14px; margin-left: 8px; font-size: 13px; font-weight: 500; }"
+        "QToolButton:hover { background: #E3F2FD; }"
+        "QToolButton:checked { background: #1E88E5; color: #FFFFFF; border-color: #1E88E5; }"
+        "QToolButton:focus { border: 2px solid #0D47A1; }"));
+    m_carpetButton->setObjectName(QStringLiteral("carpetToggle"));
+    m_carpetButton->setText(tr("Carpet"));
+    m_carpetButton->setToolTip(tr("One row a day, the hours across, coloured by CO2"));
+    m_carpetButton->setAccessibleName(tr("Show the carpet of days and hours"));
+    m_carpetButton->setCheckable(true);
+    m_carpetButton->setVisible(false);
+    stripLayout->addWidget(m_carpetButton, 0, Qt::AlignVCenter);
+    stripLayout->addStretch(1);
+    connect(m_carpetButton, &QToolButton::toggled, this, &Screen5::redraw);
     connect(m_rangeChoice, &RangeChoice::rangeChosen, m_state, &Screen5State::setRange);
     m_chart = new HistoryChart(area);
     m_chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    for (std::size_t i = 0; i < m_strips.size(); ++i) {
+        m_strips[i] = new HistoryChart(area);
+        m_strips[i]->setObjectName(i == 0 ? QStringLiteral("humidityStrip") : QStringLiteral("temperatureStrip"));
+        m_strips[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        m_strips[i]->setShownQuantities({ false, i == 0, i == 1 });
+        m_strips[i]->setTimeLabelsVisible(false);
+        m_strips[i]->setValueIntervals(2);
+        m_strips[i]->setVisible(false);
+    }
+    m_carpet = new CarpetView(area);
+    m_carpet->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    m_carpet->setVisible(false);
+    m_levelHours = new LevelHours(area);
+    m_levelHours->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    m_levelHours->setVisible(false);
     m_status = new ScaledText(QString(), area);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
@@ -73,10 +116,16 @@ Screen5::Screen5(QWidget* parent)
     layout->addWidget(strip, stripStretch);
     layout->addWidget(m_archiveStatus);
     layout->addWidget(m_chart, chartStretch);
+    for (HistoryChart* strip : m_strips)
+        layout->addWidget(strip, stripChartStretch);
+    layout->addWidget(m_carpet, chartStretch);
+    layout->addWidget(m_levelHours, levelsStretch);
     layout->addWidget(m_status, statusStretch);
 
     // Another range starts unzoomed.
     connect(m_state, &Screen5State::rangeChanged, m_chart, &HistoryChart::showWholeRun);
+    for (HistoryChart* strip : m_strips)
+        connect(m_state, &Screen5State::rangeChanged, strip, &HistoryChart::showWholeRun);
     connect(m_state, &Screen5State::redrawRequested, this, &Screen5::redraw);
     // The status line follows the save at once; the curves wait for the next tick.
     connect(m_state, &Screen5State::statusChanged, this, &Screen5::showStatus);
@@ -90,14 +139,65 @@ void Screen5::redraw()
 {
     ++m_redraws;
     titleBar()->setColor(SettingsState::toolbarcolor);
-    if (const RangeWindow* window = m_state->rangeWindow()) {
+    m_chart->setYearInLabels(m_state->range() == ChartRange::Year);
+    const CarpetWindow* carpet = m_state->carpetWindow();
+    const bool carpetRange = m_state->range() == ChartRange::Month || m_state->range() == ChartRange::Year;
+    m_carpetButton->setVisible(carpetRange);
+    const bool carpetShown = carpetRange && m_carpetButton->isChecked();
+    m_carpet->setVisible(carpetShown);
+    m_chart->setVisible(!carpetShown);
+    if (carpetShown) {
+        if (carpet && carpet->grid())
+            m_carpet->setGrid(*carpet->grid(), SettingsState::co2Yellow, SettingsState::co2Red);
+        else
+            m_carpet->clear();
+    }
+    // Long ranges: CO2 alone in the chart, humidity and temperature in
+    // strips under it on the same time axis, their plots lined up.
+    const bool longRange = m_state->range() == ChartRange::Week || carpetRange;
+    m_chart->setShownQuantities({ true, !longRange, !longRange });
+    m_chart->setPlotMargins(longRange ? std::optional<QMargins>(chartMargins) : std::nullopt);
+    for (HistoryChart* strip : m_strips) {
+        strip->setVisible(longRange && !carpetShown);
+        strip->setPlotMargins(stripMargins);
+    }
+    const bool levelsRange = m_state->range() == ChartRange::Week || m_state->range() == ChartRange::Month;
+    m_levelHours->setVisible(levelsRange);
+    if (const LevelsWindow* levels = m_state->levelsWindow())
+        m_levelHours->setLevels(levels->levels(), SettingsState::co2Yellow, SettingsState::co2Red);
+    else if (levelsRange)
+        m_levelHours->setLevels(DailyLevels(SettingsState::co2Yellow, SettingsState::co2Red), SettingsState::co2Yellow,
+            SettingsState::co2Red);
+    if (carpetShown) {
+        // The chart and its strips are hidden under the carpet: laying them
+        // out would cost as much as showing them. The toggle redraws them.
+    } else if (const RangeWindow* window = m_state->rangeWindow()) {
         // The whole span ending now, and what the archive holds of it.
         ChartSeries::ChartLines lines = window->lines();
-        m_chart->setBands(window->bands());
         double to = double(window->toUs()) / 1000.0;
         showVentilation(lines[0], to);
-        m_chart->setFrame(std::make_pair(double(window->fromUs()) / 1000.0, to));
-        m_chart->setLines(std::move(lines[0]), std::move(lines[1]), std::move(lines[2]), window->stride());
+        const auto frame = std::make_pair(double(window->fromUs()) / 1000.0, to);
+        if (longRange) {
+            const std::array<ChartBand, 3> bands = window->bands();
+            for (std::size_t i = 0; i < m_strips.size(); ++i) {
+                const std::size_t q = i + 1;
+                std::array<ChartBand, 3> own {};
+                own[q] = bands[q];
+                std::array<ChartLine, 3> shown {};
+                shown[q] = lines[q];
+                m_strips[i]->setYearInLabels(m_state->range() == ChartRange::Year);
+                m_strips[i]->setBands(own);
+                m_strips[i]->setFrame(frame);
+                m_strips[i]->setLines(std::move(shown[0]), std::move(shown[1]), std::move(shown[2]), window->stride());
+            }
+            m_chart->setBands({ bands[0], ChartBand {}, ChartBand {} });
+            m_chart->setFrame(frame);
+            m_chart->setLines(std::move(lines[0]), {}, {}, window->stride());
+        } else {
+            m_chart->setBands(window->bands());
+            m_chart->setFrame(frame);
+            m_chart->setLines(std::move(lines[0]), std::move(lines[1]), std::move(lines[2]), window->stride());
+        }
     } else if (m_state->range() != ChartRange::Run) {
         // No archive to read: the span stays empty.
         const double now = double(LocalTime::now().microsecondsSinceEpoch()) / 1000.0;

@@ -5,10 +5,14 @@
 
 #include <QRgb>
 
+#include <array>
+
 #include <functional>
 
 class ArchiveStatusLine;
+class CarpetView;
 class HistoryChart;
+class LevelHours;
 class RangeChoice;
 class QToolButton;
 class Screen5State;
@@ -28,6 +32,9 @@ public:
     static constexpr int stripStretch = 2;
     static constexpr int chartStretch = 25;
     static constexpr int statusStretch = 2;
+    // The hours above the levels under the chart, on the ranges that have them.
+    static constexpr int levelsStretch = 4;
+    static constexpr int stripChartStretch = 6;
 
     explicit Screen5(QWidget* parent = nullptr);
 
@@ -39,6 +46,14 @@ public:
     QToolButton* exportButton() const { return m_export; }
     RangeChoice* rangeChoice() const { return m_rangeChoice; }
     ArchiveStatusLine* archiveStatusLine() const { return m_archiveStatus; }
+    // Shows the carpet in place of the chart, on the ranges that have one.
+    QToolButton* carpetButton() const { return m_carpetButton; }
+    CarpetView* carpet() const { return m_carpet; }
+    // Humidity and temperature on the long ranges, each in a strip of its
+    // own under the CO2 chart.
+    HistoryChart* humidityStrip() const { return m_strips[0]; }
+    HistoryChart* temperatureStrip() const { return m_strips[1]; }
+    LevelHours* levelHours() const { return m_levelHours; }
 
     // Where the export asks for its file: a save dialog unless replaced, as
     // tests do, by a function answering with a path (empty: cancelled).
@@ -64,6 +79,10 @@ private:
     QToolButton* m_export = nullptr;
     RangeChoice* m_rangeChoice = nullptr;
     ArchiveStatusLine* m_archiveStatus = nullptr;
+    QToolButton* m_carpetButton = nullptr;
+    CarpetView* m_carpet = nullptr;
+    std::array<HistoryChart*, 2> m_strips {};
+    LevelHours* m_levelHours = nullptr;
     SaveDialog m_saveDialog;
     int m_redraws = 0;
 };

@@ -1,17 +1,26 @@
 #include "screen5state.h"
 
 #include "archive/archive.h"
+#include "archive/archivestore.h"
+#include "carpet/carpetwindow.h"
 #include "common/async.h"
 #include "export/archivecsvsource.h"
 #include "export/csvexport.h"
 #include "export/readingcsvsource.h"
 #include "history/fileutils.h"
+#include "levels/dailycsv.h"
+#include "levels/levelswindow.h"
 #include "sensor/homepagestate.h"
 #include "settings/settingsstate.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QSaveFile>
 #include <QTimer>
 #include <QtMath>
+
+#include <numeric>
 
 namespace {
 
@@ -38,6 +47,54 @@ QCoro::Task<ArchiveSpan> readBuckets(QPointer<Archive> archive, qint64 fromUs, q
 std::size_t madeUpCount()
 {
     return HomePageState::madeUpFront && !HomePageState::wwifidata.empty() ? 1 : 0;
+}
+
+} // namespace
+
+// A range's chart, carpet and hours above the levels all start from the same
+// span of the archive at widths of their own (on "30 days": 10 and 15
+// minutes, and single minutes): the first time, the archive is read once at
+// the finest width that divides them all, and each takes its buckets from
+// that read, joined. Later reads, of the newest bucket only, go to the archive.
+struct FirstRead {
+    enum class State { Due, Held, Spent };
+    State state = State::Due;
+    qint64 bucketMinutes = 1;
+    qint64 fromUs = 0;
+    qint64 toUs = 0;
+    std::vector<ArchiveMinute> minutes;
+
+    bool holds(qint64 from, qint64 to, qint64 bucket) const
+    {
+        return state == State::Held && bucket > 0 && bucket % bucketMinutes == 0 && from >= fromUs && to <= toUs;
+    }
+    ArchiveSpan take(qint64 from, qint64 to, qint64 bucket) const
+    {
+        const auto first = std::lower_bound(
+            minutes.begin(), minutes.end(), from, [](const ArchiveMinute& m, qint64 t) { return m.minuteUs < t; });
+        const auto end = std::lower_bound(
+            first, minutes.end(), to, [](const ArchiveMinute& m, qint64 t) { return m.minuteUs < t; });
+        ArchiveSpan span;
+        span.minutes = ArchiveStore::merge(std::vector<ArchiveMinute>(first, end), bucket * ArchiveStore::minuteUs);
+        return span;
+    }
+};
+
+namespace {
+
+QCoro::Task<ArchiveSpan> readThrough(
+    RangeWindow::Reader reader, std::shared_ptr<FirstRead> first, qint64 fromUs, qint64 toUs, qint64 bucketMinutes)
+{
+    if (first->holds(fromUs, toUs, bucketMinutes))
+        co_return first->take(fromUs, toUs, bucketMinutes);
+    QCoro::Task<ArchiveSpan> read = reader(fromUs, toUs, bucketMinutes);
+    co_return co_await std::move(read);
+}
+
+RangeWindow::Reader sharing(RangeWindow::Reader reader, std::shared_ptr<FirstRead> first)
+{
+    return [reader = std::move(reader), first = std::move(first)](
+               qint64 from, qint64 to, qint64 bucket) { return readThrough(reader, first, from, to, bucket); };
 }
 
 } // namespace
@@ -90,15 +147,18 @@ void Screen5State::getWykres()
     // A read still under way (a year's first read takes a while) is not
     // started again; the tick after it ends catches up.
     if (!m_reading)
-        Async::spawn(followArchive(m_window, m_archiveDecays, LocalTime::now().microsecondsSinceEpoch()),
+        Async::spawn(followArchive(m_window, m_archiveDecays, m_carpet, m_levels, m_firstRead,
+                         LocalTime::now().microsecondsSinceEpoch()),
             QStringLiteral("reading the archive"));
 }
 
-QCoro::Task<> Screen5State::followArchive(
-    std::shared_ptr<RangeWindow> window, std::shared_ptr<ArchiveDecays> decays, qint64 nowUs)
+QCoro::Task<> Screen5State::followArchive(std::shared_ptr<RangeWindow> window, std::shared_ptr<ArchiveDecays> decays,
+    std::shared_ptr<CarpetWindow> carpet, std::shared_ptr<LevelsWindow> levels, std::shared_ptr<FirstRead> firstRead,
+    qint64 nowUs)
 {
     QPointer<Screen5State> self(this);
     m_reading = true;
+    const RangeWindow::Reader reader = archiveReader();
     const auto done = [&] {
         if (self && self->m_window == window) {
             self->m_reading = false;
@@ -107,6 +167,19 @@ QCoro::Task<> Screen5State::followArchive(
         }
     };
     try {
+        if (firstRead && firstRead->state == FirstRead::State::Due && reader) {
+            // A day more than the span: the carpet's first row starts at a
+            // midnight, the chart's first bucket on its width.
+            const qint64 widthUs = firstRead->bucketMinutes * ArchiveStore::minuteUs;
+            qint64 from = nowUs - ChartRanges::info(window->range()).spanUs - ChartRanges::dayUs;
+            from -= ((from % widthUs) + widthUs) % widthUs;
+            QCoro::Task<ArchiveSpan> read = reader(from, nowUs + 1, firstRead->bucketMinutes);
+            ArchiveSpan span = co_await std::move(read);
+            firstRead->minutes = std::move(span.minutes);
+            firstRead->fromUs = from;
+            firstRead->toUs = nowUs + 1;
+            firstRead->state = FirstRead::State::Held;
+        }
         QCoro::Task<> reading = window->follow(nowUs);
         co_await std::move(reading);
         if (decays) {
@@ -118,7 +191,23 @@ QCoro::Task<> Screen5State::followArchive(
             if (self && self->m_window == window)
                 self->m_rangeDecays = std::move(found);
         }
+        if (carpet) {
+            QCoro::Task<> carpetReading = carpet->follow(nowUs);
+            co_await std::move(carpetReading);
+        }
+        if (levels) {
+            QCoro::Task<> levelsReading = levels->follow(nowUs);
+            co_await std::move(levelsReading);
+        }
+        if (firstRead && firstRead->state == FirstRead::State::Held) {
+            firstRead->state = FirstRead::State::Spent;
+            firstRead->minutes = {};
+        }
     } catch (...) {
+        if (firstRead && firstRead->state == FirstRead::State::Held) {
+            firstRead->state = FirstRead::State::Spent;
+            firstRead->minutes = {};
+        }
         done();
         throw;
     }
@@ -192,10 +281,31 @@ void Screen5State::setRange(ChartRange range)
     m_window.reset();
     m_archiveDecays.reset();
     m_rangeDecays.clear();
+    m_carpet.reset();
+    m_levels.reset();
+    m_firstRead.reset();
     m_reading = false;
     if (range != ChartRange::Run) {
-        if (RangeWindow::Reader reader = archiveReader())
+        RangeWindow::Reader reader = archiveReader();
+        if (reader && range != ChartRange::Day) {
+            const RangeWindow probe(range, {});
+            qint64 finest = std::max<qint64>(probe.bucketUs() / ArchiveStore::minuteUs, 1);
+            if (range == ChartRange::Month || range == ChartRange::Year)
+                finest = std::gcd(finest, qint64(CarpetWindow::cellMinutesFor(range)));
+            if (range == ChartRange::Week || range == ChartRange::Month)
+                finest = 1;
+            m_firstRead = std::make_shared<FirstRead>();
+            m_firstRead->bucketMinutes = finest;
+            reader = sharing(std::move(reader), m_firstRead);
+        }
+        if (reader) {
+            if (range == ChartRange::Month || range == ChartRange::Year)
+                m_carpet = std::make_shared<CarpetWindow>(range, reader);
+            if (range == ChartRange::Week || range == ChartRange::Month)
+                m_levels
+                    = std::make_shared<LevelsWindow>(range, reader, SettingsState::co2Yellow, SettingsState::co2Red);
             m_window = std::make_shared<RangeWindow>(range, std::move(reader));
+        }
         // Airings are told apart on the last day's full readings; the longer
         // ranges are drawn from summaries and mark none.
         if (m_window && range == ChartRange::Day)
@@ -274,6 +384,11 @@ QCoro::Task<> Screen5State::runExport(ChoosePath choosePath, quint64 press)
         };
         QCoro::Task<> writing = CsvExport::write(path, *source, std::move(progress));
         co_await std::move(writing);
+        if (self && (self->m_range == ChartRange::Week || self->m_range == ChartRange::Month)) {
+            // The hours above the levels go into a day file beside the export.
+            QCoro::Task<> daily = self->writeDailyFile(path, from, to);
+            co_await std::move(daily);
+        }
         if (self)
             self->settleExport(press, { CsvExportState::Done, 1.0, path });
     } catch (...) {
@@ -281,6 +396,22 @@ QCoro::Task<> Screen5State::runExport(ChoosePath choosePath, quint64 press)
         if (self)
             self->settleExport(press, { CsvExportState::Failed, 0.0, Async::describe(std::current_exception()) });
     }
+}
+
+QCoro::Task<> Screen5State::writeDailyFile(QString path, qint64 fromUs, qint64 toUs)
+{
+    RangeWindow::Reader reader = archiveReader();
+    if (!reader)
+        co_return;
+    // Read for the export itself, so that the file holds the span exported.
+    LevelsWindow levels(m_range, std::move(reader), SettingsState::co2Yellow, SettingsState::co2Red);
+    QCoro::Task<> reading = levels.follow(toUs);
+    co_await std::move(reading);
+    const QString dailyPath = QFileInfo(path).dir().filePath(DailyCsv::fileName(fromUs, toUs));
+    QSaveFile file(dailyPath);
+    const QByteArray text = DailyCsv::text(levels.levels().days(), levels.levels().total()).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+        throw ExportError(QStringLiteral("%1: %2").arg(dailyPath, file.errorString()));
 }
 
 void Screen5State::settleExport(quint64 press, CsvExportState state)

@@ -14,7 +14,10 @@
 #include <functional>
 #include <memory>
 
+class CarpetWindow;
 class CsvSource;
+struct FirstRead;
+class LevelsWindow;
 class QTimer;
 
 // What the Charts screen shows and does: its refresh timer, the curves it
@@ -81,6 +84,10 @@ public:
     // The decays in the archive range shown, as far as the latest read; only
     // the 24 h range has them.
     const QList<Decay>& rangeDecays() const { return m_rangeDecays; }
+    // The carpet of "30 days" and "year"; none for other ranges.
+    const CarpetWindow* carpetWindow() const { return m_carpet.get(); }
+    // The hours above the levels of "7 days" and "30 days"; none for other ranges.
+    const LevelsWindow* levelsWindow() const { return m_levels.get(); }
     // Whether an archive read for the range shown is under way.
     bool isReading() const { return m_reading; }
 
@@ -120,8 +127,10 @@ private:
     QCoro::Task<> runExport(ChoosePath choosePath, quint64 press);
     void settleExport(quint64 press, CsvExportState state);
     std::unique_ptr<CsvSource> exportSource(qint64 fromUs, qint64 toUs) const;
-    QCoro::Task<> followArchive(
-        std::shared_ptr<RangeWindow> window, std::shared_ptr<ArchiveDecays> decays, qint64 nowUs);
+    QCoro::Task<> followArchive(std::shared_ptr<RangeWindow> window, std::shared_ptr<ArchiveDecays> decays,
+        std::shared_ptr<CarpetWindow> carpet, std::shared_ptr<LevelsWindow> levels,
+        std::shared_ptr<FirstRead> firstRead, qint64 nowUs);
+    QCoro::Task<> writeDailyFile(QString path, qint64 fromUs, qint64 toUs);
 
     QTimer* m_refreshTimer = nullptr;
     bool m_shown = true;
@@ -135,5 +144,8 @@ private:
     std::shared_ptr<RangeWindow> m_window;
     std::shared_ptr<ArchiveDecays> m_archiveDecays;
     QList<Decay> m_rangeDecays;
+    std::shared_ptr<CarpetWindow> m_carpet;
+    std::shared_ptr<LevelsWindow> m_levels;
+    std::shared_ptr<FirstRead> m_firstRead;
     bool m_reading = false;
 };

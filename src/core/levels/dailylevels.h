@@ -1,0 +1,56 @@
+#pragma once
+
+#include "archive/archivespan.h"
+#include "common/localdays.h"
+
+#include <QDate>
+#include <QtGlobal>
+
+#include <map>
+#include <vector>
+
+// How long each local day spent at or above the CO2 levels, from the
+// archive's per-minute summaries: a minute counts for a level when its mean
+// reaches it, as the home screen would have coloured it. Days are local
+// calendar days, so a day of a clock change has 23 or 25 hours.
+class DailyLevels {
+public:
+    struct Day {
+        QDate date;
+        qint64 minutesAboveYellow = 0;
+        qint64 minutesAboveRed = 0;
+        qint64 minutesRecorded = 0;
+        double max = 0.0; // greatest reading, ppm
+        double sum = 0.0; // mean times readings, so that minutes add up
+        qint64 readings = 0;
+
+        double hoursAboveYellow() const { return double(minutesAboveYellow) / 60.0; }
+        double hoursAboveRed() const { return double(minutesAboveRed) / 60.0; }
+        double mean() const { return readings > 0 ? sum / double(readings) : 0.0; }
+    };
+
+    DailyLevels(qint64 yellow, qint64 red);
+
+    // Adds minutes in time order. A minute at or before the last one added
+    // is taken as the newest minute read again, grown since: it replaces
+    // the last one.
+    void add(const ArchiveMinute& minute);
+    // Forgets the days before this one.
+    void dropBefore(QDate date);
+
+    // The days with at least one recorded minute, oldest first.
+    std::vector<Day> days() const;
+    // The same figures for all of them together (its date is invalid).
+    Day total() const;
+    qint64 lastMinuteUs() const { return m_lastMinuteUs; }
+
+private:
+    void apply(const ArchiveMinute& minute, int sign);
+
+    qint64 m_yellow;
+    qint64 m_red;
+    std::map<QDate, Day> m_days;
+    qint64 m_lastMinuteUs = -1;
+    ArchiveMinute m_last;
+    LocalDays m_localDays;
+};

@@ -1,0 +1,352 @@
+#include "carpet/carpetcolors.h"
+#include "carpet/carpetgrid.h"
+#include "charts/historychart.h"
+#include "common/localdays.h"
+#include "history/chartrange.h"
+#include "history/chartscale.h"
+#include "levels/dailycsv.h"
+#include "levels/dailylevels.h"
+#include "sensor/homepagestate.h"
+#include "testmain.h"
+
+#include <QCategoryAxis>
+#include <QDateTimeAxis>
+
+#include <cmath>
+
+// Long ranges read at a glance: axes that end now with day ticks on local
+// midnight, the carpet's colours and the hours spent above each level. Run
+// in a zone with clock changes (the test's environment sets TZ).
+class TestYearView : public QObject {
+    Q_OBJECT
+
+    static qint64 localUs(int y, int mo, int d, int h = 0, int mi = 0)
+    {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::LocalTime).toMSecsSinceEpoch() * 1000;
+    }
+
+    static ArchiveMinute minute(qint64 startUs, double co2, qint64 count = 60)
+    {
+        ArchiveMinute m;
+        m.minuteUs = startUs;
+        m.count = count;
+        m.co2 = { co2, co2, co2 };
+        return m;
+    }
+
+private slots:
+    void zoneHasClockChanges()
+    {
+        // Without a zone that changes its clock the DST cases below prove nothing.
+        QCOMPARE(
+            QDateTime(QDate(2026, 3, 29), QTime(0, 0)).secsTo(QDateTime(QDate(2026, 3, 30), QTime(0, 0))), 23 * 3600);
+    }
+
+    void frameTicksStayInsideTheFrame_data()
+    {
+        QTest::addColumn<int>("range");
+        QTest::addColumn<qint64>("nowUs");
+        QTest::addColumn<int>("maxTicks");
+        const std::array<std::pair<const char*, qint64>, 4> nows { {
+            { "plain", localUs(2026, 6, 17, 14, 37) },
+            { "after spring change", localUs(2026, 3, 30, 9, 5) },
+            { "after autumn change", localUs(2026, 10, 26, 9, 5) },
+            { "new year", localUs(2027, 1, 3, 9, 5) },
+        } };
+        for (const auto& [name, now] : nows) {
+            for (const ChartRange range : { ChartRange::Day, ChartRange::Week, ChartRange::Month, ChartRange::Year }) {
+                for (const int ticks : { 3, 6, 12 }) {
+                    QTest::addRow("%s %s %d ticks", name, ChartRanges::info(range).label, ticks)
+                        << int(range) << now << ticks;
+                }
+            }
+        }
+    }
+    void frameTicksStayInsideTheFrame()
+    {
+        QFETCH(int, range);
+        QFETCH(qint64, nowUs);
+        QFETCH(int, maxTicks);
+        const double to = double(nowUs / 1000);
+        const double from = to - double(ChartRanges::info(ChartRange(range)).spanUs / 1000);
+        const bool year = ChartRange(range) == ChartRange::Year;
+        const ChartScale::FrameTicks ticks = ChartScale::frameTicks(from, to, maxTicks, year);
+        QVERIFY(!ticks.ticks.empty());
+        QVERIFY(int(ticks.ticks.size()) <= maxTicks);
+        QCOMPARE(ticks.labels.size(), qsizetype(ticks.ticks.size()));
+        for (std::size_t i = 0; i < ticks.ticks.size(); ++i) {
+            QVERIFY(ticks.ticks[i] >= from && ticks.ticks[i] <= to);
+            if (i > 0)
+                QVERIFY(ticks.ticks[i] > ticks.ticks[i - 1]);
+            const QDateTime local = QDateTime::fromMSecsSinceEpoch(qint64(ticks.ticks[i]));
+            // Ticks of a day or more sit on local midnight, whatever the offset that day.
+            if (ticks.step >= ChartRanges::dayUs / 1000)
+                QCOMPARE(local.time(), QTime(0, 0));
+            else
+                QCOMPARE(local.time().second(), 0);
+        }
+        const bool crossesYear = QDateTime::fromMSecsSinceEpoch(qint64(from)).date().year()
+            != QDateTime::fromMSecsSinceEpoch(qint64(to)).date().year();
+        QCOMPARE(ticks.labelFormat.contains(QStringLiteral("yyyy")), year || crossesYear);
+    }
+
+    void dayTicksAfterTheAutumnChangeKeepTheirDate()
+    {
+        // Seven days across the autumn change: every tick at midnight, each
+        // day labelled once with its own date.
+        const double to = double(localUs(2026, 10, 29, 12) / 1000);
+        const double from = to - 7.0 * 86'400'000;
+        const ChartScale::FrameTicks ticks = ChartScale::frameTicks(from, to, 8, false);
+        QCOMPARE(ticks.labels, QStringList({ "23 Oct", "24 Oct", "25 Oct", "26 Oct", "27 Oct", "28 Oct", "29 Oct" }));
+    }
+
+    void localDaysAgreeWithTheClock()
+    {
+        // Through both clock changes of the year, a minute at a time.
+        LocalDays days;
+        for (const QDate first : { QDate(2026, 3, 28), QDate(2026, 10, 24) }) {
+            const qint64 fromMs = QDateTime(first, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
+            for (qint64 ms = fromMs; ms < fromMs + 3 * 86'400'000LL; ms += 60'000) {
+                const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+                const LocalDays::Place place = days.at(ms);
+                QCOMPARE(place.date, local.date());
+                QCOMPARE(place.msecsOfDay, local.time().msecsSinceStartOfDay());
+            }
+        }
+        // Going back in time too.
+        const qint64 ms = localUs(2026, 1, 10, 23, 59) / 1000;
+        QCOMPARE(days.at(ms).date, QDate(2026, 1, 10));
+        QCOMPARE(days.at(ms + 60'000).date, QDate(2026, 1, 11));
+        QCOMPARE(days.at(ms).msecsOfDay, (23 * 60 + 59) * 60'000);
+    }
+
+    void refreshTooSmallToSeeLaysNothingOut()
+    {
+        // A year of two-hour buckets: a new reading moves the newest
+        // bucket's mean by a hair and the frame by a second.
+        HistoryChart chart;
+        chart.resize(1260, 500);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const qint64 bucketUs = 2 * 3'600'000'000LL;
+        const qint64 stride = bucketUs / 1'000'000;
+        qint64 toUs = localUs(2026, 10, 25, 15, 10);
+        const qint64 spanUs = ChartRanges::info(ChartRange::Year).spanUs;
+        const auto build = [&](double last) {
+            ChartLine line;
+            ChartBand band;
+            for (qint64 t = toUs - spanUs; t < toUs; t += bucketUs) {
+                const double value = 600 + 300 * std::sin(double(t / bucketUs) / 5);
+                line.keys.push_back(LocalTime(t));
+                line.values.push_back(value);
+                band.low.values.push_back(value - 50);
+                band.high.values.push_back(value + 50);
+            }
+            line.values.back() = last;
+            band.low.values.back() = last - 50;
+            band.high.values.back() = last + 50;
+            band.low.keys = line.keys;
+            band.high.keys = line.keys;
+            return std::make_pair(line, band);
+        };
+        const auto show = [&](double last) {
+            auto [line, band] = build(last);
+            chart.setBands({ band, ChartBand {}, ChartBand {} });
+            chart.setFrame(std::make_pair(double(toUs - spanUs) / 1000, double(toUs) / 1000));
+            chart.setLines(line, {}, {}, stride);
+        };
+        show(700);
+        const int layouts = chart.layoutCount();
+        QVERIFY(layouts > 0);
+        // A second later, the newest mean 0.01 ppm higher: nothing to see.
+        toUs += 1'000'000;
+        show(700.01);
+        QCOMPARE(chart.layoutCount(), layouts);
+        // The read-out has the newest value all the same.
+        QCOMPARE(chart.line(HistoryChart::Co2).values.back(), 700.01);
+        QCOMPARE(chart.band(HistoryChart::Co2).high.values.back(), 750.01);
+        // A change that shows is drawn, the frame brought up to now with it.
+        show(820);
+        QCOMPARE(chart.layoutCount(), layouts + 1);
+        QCOMPARE(chart.timeAxis()->max().toMSecsSinceEpoch(), toUs / 1000);
+        // A frame slid by more than half a pixel column (a day here) is laid out, ending now.
+        toUs += 86'400'000'000LL;
+        show(820);
+        QCOMPARE(chart.layoutCount(), layouts + 2);
+        QCOMPARE(chart.timeAxis()->max().toMSecsSinceEpoch(), toUs / 1000);
+        // A new extreme changes the scale, however small the step.
+        show(1400);
+        const int before = chart.layoutCount();
+        show(1400.5);
+        QCOMPARE(chart.layoutCount(), before + 1);
+    }
+
+    void chartAxisSpansTheRange_data()
+    {
+        QTest::addColumn<int>("range");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<qint64>("nowUs");
+        for (const ChartRange range : { ChartRange::Day, ChartRange::Week, ChartRange::Month, ChartRange::Year }) {
+            for (const int width : { 560, 900, 1260 }) {
+                QTest::addRow("%s at %d", ChartRanges::info(range).label, width)
+                    << int(range) << width << localUs(2026, 10, 25, 3, 30);
+            }
+        }
+        QTest::addRow("7 days after spring change") << int(ChartRange::Week) << 900 << localUs(2026, 3, 29, 3, 1);
+    }
+    void chartAxisSpansTheRange()
+    {
+        QFETCH(int, range);
+        QFETCH(int, width);
+        QFETCH(qint64, nowUs);
+        HistoryChart chart;
+        chart.resize(width, 500);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const qint64 toMs = nowUs / 1000;
+        const qint64 fromMs = toMs - ChartRanges::info(ChartRange(range)).spanUs / 1000;
+        chart.setYearInLabels(ChartRange(range) == ChartRange::Year);
+        chart.setFrame(std::make_pair(double(fromMs), double(toMs)));
+        ChartLine co2;
+        co2.keys = { LocalTime(fromMs * 1000 + 1000), LocalTime(toMs * 1000 - 1000) };
+        co2.values = { 500, 900 };
+        chart.setLines(co2, co2, co2, 1);
+        QCOMPARE(chart.timeAxis()->min().toMSecsSinceEpoch(), fromMs);
+        QCOMPARE(chart.timeAxis()->max().toMSecsSinceEpoch(), toMs);
+        QCOMPARE(chart.frameAxis()->min(), double(fromMs));
+        QCOMPARE(chart.frameAxis()->max(), double(toMs));
+        QVERIFY(chart.frameAxis()->isVisible());
+        QVERIFY(!chart.frameTicks().ticks.empty());
+        for (const double tick : chart.frameTicks().ticks)
+            QVERIFY(tick >= double(fromMs) && tick <= double(toMs));
+        // The labels fit side by side in the plot.
+        const QFontMetrics metrics(chart.frameAxis()->labelsFont());
+        int widest = 0;
+        for (const QString& label : chart.frameTicks().labels)
+            widest = std::max(widest, metrics.horizontalAdvance(label));
+        QVERIFY(qsizetype(chart.frameTicks().ticks.size()) * widest < chart.chart()->plotArea().width());
+        // Zoomed, the axis widens to round ticks again.
+        chart.zoomTo(double(fromMs) + 3'600'000, double(fromMs) + 7'200'000);
+        QVERIFY(!chart.frameAxis()->isVisible());
+        QVERIFY(chart.timeAxis()->isVisible());
+    }
+
+    void carpetColoursMeetTheLevels_data()
+    {
+        QTest::addColumn<qint64>("yellow");
+        QTest::addColumn<qint64>("red");
+        QTest::newRow("defaults") << qint64(600) << qint64(1000);
+        QTest::newRow("strict") << qint64(800) << qint64(1400);
+        QTest::newRow("yellow below outdoor air") << qint64(300) << qint64(500);
+    }
+    void carpetColoursMeetTheLevels()
+    {
+        QFETCH(qint64, yellow);
+        QFETCH(qint64, red);
+        using CarpetColors::colorFor;
+        QCOMPARE(colorFor(double(yellow), yellow, red), HomePageState::co2YellowColor);
+        QCOMPARE(colorFor(double(red), yellow, red), HomePageState::co2RedColor);
+        QCOMPARE(colorFor(CarpetColors::darkestPpm(yellow, red) + 5000, yellow, red), CarpetColors::beyondRed);
+        // Continuous: 10 ppm either side of a level is close to its colour, and not it.
+        for (const qint64 level : { yellow, red }) {
+            const QRgb at = colorFor(double(level), yellow, red);
+            for (const double side : { -10.0, 10.0 }) {
+                const QRgb near = colorFor(double(level) + side, yellow, red);
+                QVERIFY(near != at);
+                QVERIFY(std::abs(qRed(near) - qRed(at)) + std::abs(qGreen(near) - qGreen(at))
+                        + std::abs(qBlue(near) - qBlue(at))
+                    < 40);
+            }
+        }
+        if (yellow > 400)
+            QCOMPARE(colorFor(350, yellow, red), HomePageState::co2GreenColor);
+        for (double ppm = 0; ppm < 3000; ppm += 7)
+            QVERIFY(colorFor(ppm, yellow, red) != CarpetColors::noData);
+    }
+
+    void carpetGapIsGreyAndHoverHasTheCell()
+    {
+        const QDate last(2026, 10, 26);
+        CarpetGrid grid(last, 3, 60);
+        QCOMPARE(grid.columns(), 24);
+        // Day 1: 09:00 at 1000 ppm (two half-hour buckets: 800 and 1200); day 2: nothing; day 3 (after the autumn
+        // change): 09:00 at 500.
+        ArchiveMinute a = minute(localUs(2026, 10, 24, 9, 0), 800, 1800);
+        a.co2.min = 700;
+        ArchiveMinute b = minute(localUs(2026, 10, 24, 9, 30), 1200, 1800);
+        b.co2.max = 1500;
+        grid.add(a);
+        grid.add(b);
+        grid.add(minute(localUs(2026, 10, 26, 9, 0), 500, 3600));
+        const CarpetGrid::Cell& cell = grid.cell(0, 9);
+        QCOMPARE(cell.min, 700.0);
+        QCOMPARE(cell.max, 1500.0);
+        QCOMPARE(cell.mean(), 1000.0);
+        QCOMPARE(grid.cellAt(localUs(2026, 10, 26, 9, 59)), std::make_optional(std::make_pair(2, 9)));
+        QCOMPARE(grid.cellAt(localUs(2026, 10, 27, 0, 0)), std::nullopt);
+        // The newest bucket read again as it grew replaces its old self.
+        grid.add(minute(localUs(2026, 10, 26, 9, 0), 700, 3600));
+        QCOMPARE(grid.cell(2, 9).mean(), 700.0);
+        const QImage image = grid.image(600, 1000);
+        QCOMPARE(image.size(), QSize(24, 3));
+        QCOMPARE(image.pixel(9, 0), HomePageState::co2RedColor);
+        QCOMPARE(image.pixel(9, 1), CarpetColors::noData);
+        QCOMPARE(image.pixel(8, 0), CarpetColors::noData);
+        QCOMPARE(image.pixel(9, 2), CarpetColors::colorFor(700, 600, 1000));
+    }
+
+    void hoursAboveLevelsPerDay()
+    {
+        // A hand-built week from Monday 19 Oct 2026, across the autumn clock
+        // change on Sunday 25 Oct: on weekdays the room is at 450 ppm except
+        // 09:00-11:00 at 800 (above yellow) of which 10:00-10:30 at 1100
+        // (above red); the weekend is empty but for Sunday 12:00-12:20 at 650.
+        DailyLevels levels(600, 1000);
+        for (int d = 0; d < 7; ++d) {
+            const QDate date = QDate(2026, 10, 19).addDays(d);
+            const bool weekday = date.dayOfWeek() <= 5;
+            for (int m = 0; m < 24 * 60; ++m) {
+                const qint64 us = QDateTime(date, QTime(m / 60, m % 60), Qt::LocalTime).toMSecsSinceEpoch() * 1000;
+                if (weekday) {
+                    const double co2 = m >= 600 && m < 630 ? 1100 : (m >= 540 && m < 660 ? 800 : 450);
+                    levels.add(minute(us, co2));
+                } else if (date.dayOfWeek() == 7 && m >= 720 && m < 740) {
+                    levels.add(minute(us, 650));
+                }
+            }
+        }
+        const std::vector<DailyLevels::Day> days = levels.days();
+        QCOMPARE(days.size(), std::size_t(6)); // Saturday holds nothing
+        for (const DailyLevels::Day& day : days) {
+            if (day.date.dayOfWeek() == 7) {
+                QCOMPARE(day.hoursAboveYellow(), 20.0 / 60.0);
+                QCOMPARE(day.hoursAboveRed(), 0.0);
+                QCOMPARE(day.max, 650.0);
+                QCOMPARE(day.mean(), 650.0);
+                continue;
+            }
+            QCOMPARE(day.hoursAboveYellow(), 2.0);
+            QCOMPARE(day.hoursAboveRed(), 0.5);
+            QCOMPARE(day.max, 1100.0);
+            QCOMPARE(day.mean(), (30 * 1100.0 + 90 * 800.0 + 1320 * 450.0) / 1440.0);
+        }
+        const DailyLevels::Day total = levels.total();
+        QCOMPARE(total.hoursAboveYellow(), 10.0 + 20.0 / 60.0);
+        QCOMPARE(total.hoursAboveRed(), 2.5);
+        // The newest minute read again with more readings replaces its old self.
+        const qint64 late = localUs(2026, 10, 25, 12, 19);
+        levels.add(minute(late, 1200, 61));
+        QCOMPARE(levels.total().hoursAboveRed(), 2.5 + 1.0 / 60.0);
+        QCOMPARE(levels.total().hoursAboveYellow(), 10.0 + 20.0 / 60.0);
+
+        const QString csv = DailyCsv::text(levels.days(), levels.total());
+        const QStringList lines = csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.first(), QStringLiteral("date,hours_above_yellow,hours_above_red,co2_max_ppm,co2_mean_ppm"));
+        QCOMPARE(lines[1], QStringLiteral("2026-10-19,2.00,0.50,1100,485.4"));
+        QCOMPARE(lines.last().section(QLatin1Char(','), 0, 2), QStringLiteral("total,10.33,2.52"));
+        QCOMPARE(lines.size(), 8);
+    }
+};
+
+CO2_TEST_MAIN(TestYearView)
+#include "tst_yearview.moc"
