@@ -7,7 +7,6 @@
 #include "sensor/homepagestate.h"
 #include "settings/settingsstate.h"
 
-#include <QLocale>
 #include <QCategoryAxis>
 #include <QDateTime>
 #include <QDateTimeAxis>
@@ -17,6 +16,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QValueAxis>
@@ -122,6 +122,12 @@ HistoryChart::HistoryChart(QWidget* parent)
     c->setBackgroundPen(QPen(QColor::fromRgba(cardBorderColor), 1));
     c->setBackgroundRoundness(12);
     c->setMargins(QMargins(14, 6, 14, 10));
+    // Month names and decimal marks of the axes in the user's language;
+    // without thousands separators, which the English source forms never had.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    c->setLocale(locale);
+    c->setLocalizeNumbers(true);
     c->legend()->setAlignment(Qt::AlignTop);
     c->legend()->setFont(pixelFont(14, QFont::Medium));
     c->legend()->setLabelColor(QColor::fromRgba(legendColor));
@@ -235,7 +241,7 @@ QLineSeries* HistoryChart::curveSeries(Quantity quantity, int index)
     while (pieces.size() <= index) {
         const Curve& curve = curves[quantity];
         auto* series = new QLineSeries;
-        series->setName(QString::fromUtf8(curve.name));
+        series->setName(tr(curve.name));
         // The pen's default bevel joins: round ones make the stroker trace a
         // curve at every point, which costs more than the rest of a refresh.
         series->setPen(QPen(QColor::fromRgba(curve.color), curveWidth));
@@ -908,7 +914,7 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
             readingTime = ms;
         ChartReadout::Row row;
         row.color = QColor::fromRgba(curves[q].color);
-        row.name = QString::fromUtf8(curves[q].label);
+        row.name = tr(curves[q].label);
         row.value = valueText(Quantity(q), line.values[i]);
         const QPointF inChart
             = chart()->mapToPosition(QPointF(ms, m_valueScales[q].toAxis(line.values[i])), m_series[q].first());
