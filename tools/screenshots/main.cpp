@@ -28,8 +28,11 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -185,6 +188,7 @@ int main(int argc, char* argv[])
     parser.addOption({ "archive-days", "Days of simulated archive for the ranges.", "days", "365" });
     parser.addOption({ "carpet", "On 30days or year, show the carpet instead of the chart." });
     parser.addOption({ "mqtt", "On settings, the MQTT line of a link to a broker that was lost." });
+    parser.addOption({ "bottom", "On settings, scrolled down to the last cards." });
     parser.addOption({ "archive-failed", "On charts, the line of an archive that cannot be written." });
     parser.process(application);
 
@@ -219,7 +223,13 @@ int main(int argc, char* argv[])
         auto* mqtt = new MqttStatus(root.window());
         if (parser.isSet("mqtt"))
             mqtt->set(MqttStatus::State::NotConnected, QStringLiteral("connection lost"));
-        root.stack()->open(new Settings(nullptr, mqtt));
+        auto* settings = new Settings(nullptr, mqtt);
+        root.stack()->open(settings);
+        if (parser.isSet("bottom"))
+            QTimer::singleShot(500, settings, [settings] {
+                for (auto* area : settings->findChildren<QScrollArea*>())
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            });
     } else if (screen.startsWith("co2levels")) {
         auto* settings = new Settings;
         root.stack()->open(settings);

@@ -789,7 +789,7 @@ void HistoryChart::setVentilation(QList<Decay> decays, std::optional<ForecastLin
 
 QString HistoryChart::rateLabel(double airChangesPerHour)
 {
-    return QString::number(airChangesPerHour, 'f', 1) + QStringLiteral("/h");
+    return QLocale().toString(airChangesPerHour, 'f', 1) + QStringLiteral("/h");
 }
 
 void HistoryChart::updateForecastLine()
@@ -929,11 +929,11 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
         ChartReadout::Row row;
         row.color = QColor(decayColor);
         row.name = tr("Airing");
-        row.value
-            = tr("%1 to %2, %3 air changes per hour, fit %4")
-                  .arg(readoutTime(double(decay.start.microsecondsSinceEpoch()) / 1000.0),
-                      readoutTime(double(decay.end.microsecondsSinceEpoch()) / 1000.0),
-                      QString::number(decay.airChangesPerHour, 'f', 1), QString::number(decay.fitQuality, 'f', 2));
+        row.value = tr("%1 to %2, %3 air changes per hour, fit %4")
+                        .arg(readoutTime(double(decay.start.microsecondsSinceEpoch()) / 1000.0),
+                            readoutTime(double(decay.end.microsecondsSinceEpoch()) / 1000.0),
+                            QLocale().toString(decay.airChangesPerHour, 'f', 1),
+                            QLocale().toString(decay.fitQuality, 'f', 2));
         rows.append(row);
         break;
     }
