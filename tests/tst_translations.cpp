@@ -3,8 +3,12 @@
 
 #include "about/about.h"
 #include "app/screenstack.h"
+#include "archive/archivestate.h"
+#include "charts/archivestatusline.h"
 #include "charts/screen5.h"
 #include "home/homepage.h"
+#include "mqtt/mqttstatus.h"
+#include "sensor/sensorstatus.h"
 #include "settings/settings.h"
 #include "shared/scaledtext.h"
 #include "testmain.h"
@@ -185,6 +189,42 @@ private slots:
         QCOMPARE(translator.load(QLocale(language), "co2-sensor", "_", ":/i18n"), found);
     }
 
+    // Reasons kept in English for the console reach the screen in German;
+    // words the program does not know (the system's) pass unchanged.
+    void reasonsAreShownInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("sensorLine");
+        QTest::addColumn<QString>("mqttLine");
+        QTest::newRow("address not found") << "address not found"
+                                           << "Adresse nicht gefunden"
+                                           << "MQTT: nicht verbunden: address not found";
+        QTest::newRow("host name not found") << "host name not found"
+                                             << "host name not found"
+                                             << "MQTT: nicht verbunden: Hostname nicht gefunden";
+        QTest::newRow("system's words") << "Connection reset by peer"
+                                        << "Connection reset by peer"
+                                        << "MQTT: nicht verbunden: Connection reset by peer";
+    }
+    void reasonsAreShownInTheUsersLanguage()
+    {
+        QFETCH(QString, reason);
+        QFETCH(QString, sensorLine);
+        QFETCH(QString, mqttLine);
+        QTranslator german;
+        QVERIFY(german.load(":/i18n/co2-sensor_de.qm"));
+        QCoreApplication::installTranslator(&german);
+        const auto restore = qScopeGuard([&] { QCoreApplication::removeTranslator(&german); });
+        SensorStatus::Outcome outcome;
+        outcome.reason = reason;
+        QCOMPARE(outcome.reasonText(), sensorLine);
+        QCOMPARE(outcome.reason, reason);
+        MqttStatus mqtt;
+        mqtt.set(MqttStatus::State::NotConnected, reason);
+        QCOMPARE(mqtt.text(), mqttLine);
+        QCOMPARE(mqtt.reason(), reason);
+    }
+
     void germanScreensFit_data()
     {
         QTest::addColumn<QString>("screen");
@@ -207,22 +247,32 @@ private slots:
             QCoreApplication::removeTranslator(&german);
             QLocale::setDefault(before);
         });
+        // The longest lines these screens can carry: a lost MQTT link and an
+        // archive that cannot be written.
+        MqttStatus mqtt;
+        mqtt.set(MqttStatus::State::NotConnected, QStringLiteral("connection lost"));
         QWidget* widget = nullptr;
-        QString germanWord;
+        QStringList germanWords;
         if (screen == "home") {
             auto* stack = new ScreenStack;
             stack->setRoot(new HomePage(stack, stack));
             widget = stack;
-            germanWord = "Kohlendioxid";
+            germanWords = { "Kohlendioxid" };
         } else if (screen == "settings") {
-            widget = new Settings;
-            germanWord = "beim Anmelden starten";
+            widget = new Settings(nullptr, &mqtt);
+            germanWords = { "beim Anmelden starten", "MQTT: nicht verbunden: Verbindung verloren" };
         } else if (screen == "about") {
             widget = new About;
-            germanWord = "verdalis.eu Sensor";
+            germanWords = { "verdalis.eu Sensor" };
         } else {
             widget = new Screen5;
-            germanWord = "Diagramme";
+            ArchiveStatus failed;
+            failed.state = ArchiveState::Failed;
+            failed.reason = QStringLiteral("attempt to write a readonly database");
+            failed.waiting = 42;
+            for (auto* line : widget->findChildren<ArchiveStatusLine*>())
+                line->follow(failed);
+            germanWords = { "Diagramme", "Archiv schreibgeschützt" };
         }
         const auto window = shown(widget, size);
         QStringList shownTexts;
@@ -230,7 +280,8 @@ private slots:
             shownTexts << text->text();
         for (auto* label : window->findChildren<QLabel*>())
             shownTexts << label->text();
-        QVERIFY2(shownTexts.join('|').contains(germanWord), qPrintable(shownTexts.join('|')));
+        for (const QString& germanWord : std::as_const(germanWords))
+            QVERIFY2(shownTexts.join('|').contains(germanWord), qPrintable(shownTexts.join('|')));
         const QStringList cut = cutTexts(window.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
         const QStringList overlapping = overlappingTexts(window.get());

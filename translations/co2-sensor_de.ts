@@ -38,12 +38,87 @@
         <source>Latest poll of %1 at %2: %3</source>
         <translation>Letzte Abfrage von %1 um %2: %3</translation>
     </message>
+    <message>
+        <source>last poll failed: %1</source>
+        <translation>letzte Abfrage fehlgeschlagen: %1</translation>
+    </message>
 </context>
 <context>
     <name>AddressMark</name>
     <message>
         <source>sensor status</source>
         <translation>Sensorstatus</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveStatusLine</name>
+    <message>
+        <source>its folder cannot be created</source>
+        <translation>sein Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>its lock file cannot be created</source>
+        <translation>seine Sperrdatei kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>archive read-only: another window of this program writes it; this one takes over when it closes</source>
+        <translation>Archiv schreibgeschützt: ein anderes Fenster dieses Programms schreibt es; dieses übernimmt, wenn jenes schließt</translation>
+    </message>
+    <message numerus="yes">
+        <source>archive read-only: %1 (%Ln readings waiting); allow writing to it and writing resumes</source>
+        <translation>
+            <numerusform>Archiv schreibgeschützt: %1 (%Ln Messwert wartet); Schreibrecht erteilen, dann geht es weiter</numerusform>
+            <numerusform>Archiv schreibgeschützt: %1 (%Ln Messwerte warten); Schreibrecht erteilen, dann geht es weiter</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>archive cannot be written: %1 (%Ln readings waiting); writing resumes once it can</source>
+        <translation>
+            <numerusform>Archiv nicht beschreibbar: %1 (%Ln Messwert wartet); es geht weiter, sobald es wieder möglich ist</numerusform>
+            <numerusform>Archiv nicht beschreibbar: %1 (%Ln Messwerte warten); es geht weiter, sobald es wieder möglich ist</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>archive damaged: moved aside to %1, a new one started</source>
+        <translation>Archiv beschädigt: nach %1 verschoben, ein neues wurde angelegt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln readings could not be kept</source>
+        <translation>
+            <numerusform>%Ln Messwert konnte nicht gespeichert werden</numerusform>
+            <numerusform>%Ln Messwerte konnten nicht gespeichert werden</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CarpetView</name>
+    <message>
+        <source>Carpet of CO2: one row a day, the hours of the day across</source>
+        <translation>CO2-Teppich: eine Zeile pro Tag, die Stunden des Tages quer</translation>
+    </message>
+    <message>
+        <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell for its figures</source>
+        <translation>Jede Zelle ist nach ihrem mittleren CO2 gefärbt; graue Zellen enthalten keine Messwerte. Mit der Maus auf eine Zelle zeigen, um ihre Werte zu sehen</translation>
+    </message>
+    <message>
+        <source>%1, %2-%3</source>
+        <translation>%1, %2–%3</translation>
+    </message>
+    <message>
+        <source>no readings</source>
+        <translation>keine Messwerte</translation>
+    </message>
+    <message>
+        <source>min %1 · mean %2 · max %3 ppm</source>
+        <translation>Min. %1 · Mittel %2 · Max. %3 ppm</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>keine Daten</translation>
+    </message>
+    <message>
+        <source>ppm</source>
+        <translation>ppm</translation>
     </message>
 </context>
 <context>
@@ -157,6 +232,42 @@
         <source>Drag across the plot to zoom into a time range, double-click to see the whole run</source>
         <translation>Über das Diagramm ziehen, um einen Zeitraum zu vergrößern; Doppelklick zeigt den ganzen Lauf</translation>
     </message>
+    <message>
+        <source>Forecast</source>
+        <translation>Prognose</translation>
+    </message>
+    <message>
+        <source>Airing</source>
+        <translation>Lüften</translation>
+    </message>
+    <message>
+        <source>%1 to %2, %3 air changes per hour, fit %4</source>
+        <translation>%1 bis %2, %3 Luftwechsel pro Stunde, Anpassung %4</translation>
+    </message>
+    <message>
+        <source>CO2 (ppm)</source>
+        <translation>CO2 (ppm)</translation>
+    </message>
+    <message>
+        <source>CO2</source>
+        <translation>CO2</translation>
+    </message>
+    <message>
+        <source>Humidity (%)</source>
+        <translation>Luftfeuchte (%)</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Luftfeuchte</translation>
+    </message>
+    <message>
+        <source>Temperature (°C)</source>
+        <translation>Temperatur (°C)</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatur</translation>
+    </message>
 </context>
 <context>
     <name>HomePage</name>
@@ -214,6 +325,66 @@
     </message>
 </context>
 <context>
+    <name>LevelHours</name>
+    <message>
+        <source>Hours above the CO2 levels, per day</source>
+        <translation>Stunden über den CO2-Stufen, pro Tag</translation>
+    </message>
+    <message numerus="yes">
+        <source>Above %1 ppm: %2 h · above %3 ppm: %4 h in %n day(s)</source>
+        <translation>
+            <numerusform>Über %1 ppm: %2 h · über %3 ppm: %4 h an %n Tag</numerusform>
+            <numerusform>Über %1 ppm: %2 h · über %3 ppm: %4 h an %n Tagen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2 h above %3 ppm, %4 h above %5 ppm; max %6, mean %7 ppm</source>
+        <translation>%1: %2 h über %3 ppm, %4 h über %5 ppm; Max. %6, Mittel %7 ppm</translation>
+    </message>
+</context>
+<context>
+    <name>MqttLine</name>
+    <message>
+        <source>MQTT connection</source>
+        <translation>MQTT-Verbindung</translation>
+    </message>
+</context>
+<context>
+    <name>MqttStatus</name>
+    <message>
+        <source>the topic is empty</source>
+        <translation>das Thema ist leer</translation>
+    </message>
+    <message>
+        <source>TLS failure (certificate not trusted or not for this host)</source>
+        <translation>TLS-Fehler (Zertifikat nicht vertrauenswürdig oder nicht für diesen Host)</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>Verbindung verloren</translation>
+    </message>
+    <message>
+        <source>host name not found</source>
+        <translation>Hostname nicht gefunden</translation>
+    </message>
+    <message>
+        <source>no answer from the broker</source>
+        <translation>keine Antwort vom Broker</translation>
+    </message>
+    <message>
+        <source>MQTT: connecting</source>
+        <translation>MQTT: verbindet</translation>
+    </message>
+    <message>
+        <source>MQTT: connected</source>
+        <translation>MQTT: verbunden</translation>
+    </message>
+    <message>
+        <source>MQTT: not connected: %1</source>
+        <translation>MQTT: nicht verbunden: %1</translation>
+    </message>
+</context>
+<context>
     <name>OfflineNotice</name>
     <message>
         <source>yyyy-MM-dd HH:mm:ss</source>
@@ -247,12 +418,64 @@
         <source>Range</source>
         <translation>Zeitraum</translation>
     </message>
+    <message>
+        <source>run</source>
+        <translation>Lauf</translation>
+    </message>
+    <message>
+        <source>This run</source>
+        <translation>Dieser Lauf</translation>
+    </message>
+    <message>
+        <source>24 h</source>
+        <translation>24 h</translation>
+    </message>
+    <message>
+        <source>Last 24 hours</source>
+        <translation>Letzte 24 Stunden</translation>
+    </message>
+    <message>
+        <source>7 days</source>
+        <translation>7 Tage</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Letzte 7 Tage</translation>
+    </message>
+    <message>
+        <source>30 days</source>
+        <translation>30 Tage</translation>
+    </message>
+    <message>
+        <source>Last 30 days</source>
+        <translation>Letzte 30 Tage</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Last year</source>
+        <translation>Letztes Jahr</translation>
+    </message>
 </context>
 <context>
     <name>SaveNotice</name>
     <message>
         <source>changes cannot be saved</source>
         <translation>Änderungen können nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>the file cannot be written</source>
+        <translation>die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>settings file damaged</source>
+        <translation>Einstellungsdatei beschädigt</translation>
+    </message>
+    <message>
+        <source>moved aside to %1; defaults in use</source>
+        <translation>nach %1 verschoben; Standardwerte in Gebrauch</translation>
     </message>
 </context>
 <context>
@@ -277,6 +500,18 @@
         <source>CSV files (*.csv);;All files (*)</source>
         <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>Carpet</source>
+        <translation>Teppich</translation>
+    </message>
+    <message>
+        <source>One row a day, the hours across, coloured by CO2</source>
+        <translation>Eine Zeile pro Tag, die Stunden quer, nach CO2 gefärbt</translation>
+    </message>
+    <message>
+        <source>Show the carpet of days and hours</source>
+        <translation>Den Teppich aus Tagen und Stunden zeigen</translation>
+    </message>
 </context>
 <context>
     <name>Screen5State</name>
@@ -299,6 +534,18 @@
     <message>
         <source>Error: %1</source>
         <translation>Fehler: %1</translation>
+    </message>
+    <message>
+        <source>the archive is not available</source>
+        <translation>das Archiv ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>the history was reset during the export</source>
+        <translation>der Verlauf wurde während des Exports gelöscht</translation>
+    </message>
+    <message>
+        <source>Unable to get application documents directory</source>
+        <translation>Der Dokumentenordner der Anwendung ist nicht verfügbar</translation>
     </message>
 </context>
 <context>
@@ -326,6 +573,18 @@
     <message>
         <source>not a valid address</source>
         <translation>keine gültige Adresse</translation>
+    </message>
+    <message>
+        <source>address not found</source>
+        <translation>Adresse nicht gefunden</translation>
+    </message>
+    <message>
+        <source>network unreachable</source>
+        <translation>Netzwerk nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>no readings in the answer</source>
+        <translation>keine Messwerte in der Antwort</translation>
     </message>
 </context>
 <context>
@@ -371,7 +630,7 @@
         <translation>IP-Adresse des Sensors</translation>
     </message>
     <message>
-        <source>The sensor's address on the local network, such as 192.168.1.11</source>
+        <source>The sensor&apos;s address on the local network, such as 192.168.1.11</source>
         <translation>Die Adresse des Sensors im lokalen Netz, etwa 192.168.1.11</translation>
     </message>
     <message>
@@ -379,7 +638,7 @@
         <translation>Intervall der Verlaufslinie in Sekunden</translation>
     </message>
     <message>
-        <source>Seconds between two points of the home screen's sparkline; used from the next visit home</source>
+        <source>Seconds between two points of the home screen&apos;s sparkline; used from the next visit home</source>
         <translation>Sekunden zwischen zwei Punkten der Verlaufslinie der Startseite; gilt ab dem nächsten Besuch der Startseite</translation>
     </message>
     <message>
@@ -416,6 +675,44 @@
     <message>
         <source>Back</source>
         <translation>Zurück</translation>
+    </message>
+</context>
+<context>
+    <name>VentilationMonitor</name>
+    <message>
+        <source>Air the room: CO2 will be red in about %1 min</source>
+        <translation>Bitte lüften: CO2 ist in etwa %1 min rot</translation>
+    </message>
+    <message numerus="yes">
+        <source>At the current trend CO2 reaches the red level in about %n minute(s).</source>
+        <translation>
+            <numerusform>Bei der jetzigen Entwicklung erreicht CO2 die rote Stufe in etwa %n Minute.</numerusform>
+            <numerusform>Bei der jetzigen Entwicklung erreicht CO2 die rote Stufe in etwa %n Minuten.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>red in about %1 min</source>
+        <translation>rot in etwa %1 min</translation>
+    </message>
+    <message>
+        <source>levels off near %1 ppm</source>
+        <translation>pendelt sich bei etwa %1 ppm ein</translation>
+    </message>
+    <message>
+        <source>last airing %1 air changes per hour (%2)</source>
+        <translation>letztes Lüften %1 Luftwechsel pro Stunde (%2)</translation>
+    </message>
+    <message>
+        <source>CO2 will reach the red level in about %1 minutes at the current trend</source>
+        <translation>Bei der jetzigen Entwicklung erreicht CO2 die rote Stufe in etwa %1 Minuten</translation>
+    </message>
+    <message>
+        <source>CO2 levels off near %1 ppm, below the red level</source>
+        <translation>CO2 pendelt sich bei etwa %1 ppm ein, unter der roten Stufe</translation>
+    </message>
+    <message>
+        <source>The last airing gave %1 air changes per hour, ending at %2</source>
+        <translation>Das letzte Lüften ergab %1 Luftwechsel pro Stunde und endete um %2</translation>
     </message>
 </context>
 </TS>

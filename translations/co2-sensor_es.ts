@@ -38,12 +38,87 @@
         <source>Latest poll of %1 at %2: %3</source>
         <translation>Última consulta de %1 a las %2: %3</translation>
     </message>
+    <message>
+        <source>last poll failed: %1</source>
+        <translation>última consulta fallida: %1</translation>
+    </message>
 </context>
 <context>
     <name>AddressMark</name>
     <message>
         <source>sensor status</source>
         <translation>estado del sensor</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveStatusLine</name>
+    <message>
+        <source>its folder cannot be created</source>
+        <translation>no se puede crear su carpeta</translation>
+    </message>
+    <message>
+        <source>its lock file cannot be created</source>
+        <translation>no se puede crear su archivo de bloqueo</translation>
+    </message>
+    <message>
+        <source>archive read-only: another window of this program writes it; this one takes over when it closes</source>
+        <translation>archivo de solo lectura: otra ventana de este programa lo escribe; esta toma el relevo cuando aquella se cierre</translation>
+    </message>
+    <message numerus="yes">
+        <source>archive read-only: %1 (%Ln readings waiting); allow writing to it and writing resumes</source>
+        <translation>
+            <numerusform>archivo de solo lectura: %1 (%Ln lectura en espera); permita escribir en él y la escritura se reanudará</numerusform>
+            <numerusform>archivo de solo lectura: %1 (%Ln lecturas en espera); permita escribir en él y la escritura se reanudará</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>archive cannot be written: %1 (%Ln readings waiting); writing resumes once it can</source>
+        <translation>
+            <numerusform>no se puede escribir el archivo: %1 (%Ln lectura en espera); la escritura se reanudará en cuanto se pueda</numerusform>
+            <numerusform>no se puede escribir el archivo: %1 (%Ln lecturas en espera); la escritura se reanudará en cuanto se pueda</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>archive damaged: moved aside to %1, a new one started</source>
+        <translation>archivo dañado: apartado como %1, se ha iniciado uno nuevo</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln readings could not be kept</source>
+        <translation>
+            <numerusform>no se pudo guardar %Ln lectura</numerusform>
+            <numerusform>no se pudieron guardar %Ln lecturas</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CarpetView</name>
+    <message>
+        <source>Carpet of CO2: one row a day, the hours of the day across</source>
+        <translation>Tapiz de CO2: una fila por día, las horas del día a lo ancho</translation>
+    </message>
+    <message>
+        <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell for its figures</source>
+        <translation>Cada celda se colorea según su CO2 medio; las celdas grises no tienen lecturas. Pase el ratón por una celda para ver sus cifras</translation>
+    </message>
+    <message>
+        <source>%1, %2-%3</source>
+        <translation>%1, %2–%3</translation>
+    </message>
+    <message>
+        <source>no readings</source>
+        <translation>sin lecturas</translation>
+    </message>
+    <message>
+        <source>min %1 · mean %2 · max %3 ppm</source>
+        <translation>mín. %1 · media %2 · máx. %3 ppm</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>sin datos</translation>
+    </message>
+    <message>
+        <source>ppm</source>
+        <translation>ppm</translation>
     </message>
 </context>
 <context>
@@ -157,6 +232,42 @@
         <source>Drag across the plot to zoom into a time range, double-click to see the whole run</source>
         <translation>Arrastre sobre el gráfico para ampliar un intervalo; doble clic para verlo todo</translation>
     </message>
+    <message>
+        <source>Forecast</source>
+        <translation>Previsión</translation>
+    </message>
+    <message>
+        <source>Airing</source>
+        <translation>Ventilación</translation>
+    </message>
+    <message>
+        <source>%1 to %2, %3 air changes per hour, fit %4</source>
+        <translation>de %1 a %2, %3 renovaciones de aire por hora, ajuste %4</translation>
+    </message>
+    <message>
+        <source>CO2 (ppm)</source>
+        <translation>CO2 (ppm)</translation>
+    </message>
+    <message>
+        <source>CO2</source>
+        <translation>CO2</translation>
+    </message>
+    <message>
+        <source>Humidity (%)</source>
+        <translation>Humedad (%)</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Humedad</translation>
+    </message>
+    <message>
+        <source>Temperature (°C)</source>
+        <translation>Temperatura (°C)</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
 </context>
 <context>
     <name>HomePage</name>
@@ -214,6 +325,66 @@
     </message>
 </context>
 <context>
+    <name>LevelHours</name>
+    <message>
+        <source>Hours above the CO2 levels, per day</source>
+        <translation>Horas por encima de los niveles de CO2, por día</translation>
+    </message>
+    <message numerus="yes">
+        <source>Above %1 ppm: %2 h · above %3 ppm: %4 h in %n day(s)</source>
+        <translation>
+            <numerusform>Por encima de %1 ppm: %2 h · por encima de %3 ppm: %4 h en %n día</numerusform>
+            <numerusform>Por encima de %1 ppm: %2 h · por encima de %3 ppm: %4 h en %n días</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2 h above %3 ppm, %4 h above %5 ppm; max %6, mean %7 ppm</source>
+        <translation>%1: %2 h por encima de %3 ppm, %4 h por encima de %5 ppm; máx. %6, media %7 ppm</translation>
+    </message>
+</context>
+<context>
+    <name>MqttLine</name>
+    <message>
+        <source>MQTT connection</source>
+        <translation>Conexión MQTT</translation>
+    </message>
+</context>
+<context>
+    <name>MqttStatus</name>
+    <message>
+        <source>the topic is empty</source>
+        <translation>el tema está vacío</translation>
+    </message>
+    <message>
+        <source>TLS failure (certificate not trusted or not for this host)</source>
+        <translation>fallo de TLS (certificado no fiable o no para este equipo)</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>conexión perdida</translation>
+    </message>
+    <message>
+        <source>host name not found</source>
+        <translation>nombre de equipo no encontrado</translation>
+    </message>
+    <message>
+        <source>no answer from the broker</source>
+        <translation>sin respuesta del bróker</translation>
+    </message>
+    <message>
+        <source>MQTT: connecting</source>
+        <translation>MQTT: conectando</translation>
+    </message>
+    <message>
+        <source>MQTT: connected</source>
+        <translation>MQTT: conectado</translation>
+    </message>
+    <message>
+        <source>MQTT: not connected: %1</source>
+        <translation>MQTT: sin conexión: %1</translation>
+    </message>
+</context>
+<context>
     <name>OfflineNotice</name>
     <message>
         <source>yyyy-MM-dd HH:mm:ss</source>
@@ -247,12 +418,64 @@
         <source>Range</source>
         <translation>Intervalo</translation>
     </message>
+    <message>
+        <source>run</source>
+        <translation>sesión</translation>
+    </message>
+    <message>
+        <source>This run</source>
+        <translation>Esta sesión</translation>
+    </message>
+    <message>
+        <source>24 h</source>
+        <translation>24 h</translation>
+    </message>
+    <message>
+        <source>Last 24 hours</source>
+        <translation>Últimas 24 horas</translation>
+    </message>
+    <message>
+        <source>7 days</source>
+        <translation>7 días</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Últimos 7 días</translation>
+    </message>
+    <message>
+        <source>30 days</source>
+        <translation>30 días</translation>
+    </message>
+    <message>
+        <source>Last 30 days</source>
+        <translation>Últimos 30 días</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>año</translation>
+    </message>
+    <message>
+        <source>Last year</source>
+        <translation>Último año</translation>
+    </message>
 </context>
 <context>
     <name>SaveNotice</name>
     <message>
         <source>changes cannot be saved</source>
         <translation>los cambios no se pueden guardar</translation>
+    </message>
+    <message>
+        <source>the file cannot be written</source>
+        <translation>no se puede escribir el archivo</translation>
+    </message>
+    <message>
+        <source>settings file damaged</source>
+        <translation>archivo de ajustes dañado</translation>
+    </message>
+    <message>
+        <source>moved aside to %1; defaults in use</source>
+        <translation>apartado como %1; se usan los valores predeterminados</translation>
     </message>
 </context>
 <context>
@@ -277,6 +500,18 @@
         <source>CSV files (*.csv);;All files (*)</source>
         <translation>Archivos CSV (*.csv);;Todos los archivos (*)</translation>
     </message>
+    <message>
+        <source>Carpet</source>
+        <translation>Tapiz</translation>
+    </message>
+    <message>
+        <source>One row a day, the hours across, coloured by CO2</source>
+        <translation>Una fila por día, las horas a lo ancho, coloreada según el CO2</translation>
+    </message>
+    <message>
+        <source>Show the carpet of days and hours</source>
+        <translation>Mostrar el tapiz de días y horas</translation>
+    </message>
 </context>
 <context>
     <name>Screen5State</name>
@@ -299,6 +534,18 @@
     <message>
         <source>Error: %1</source>
         <translation>Error: %1</translation>
+    </message>
+    <message>
+        <source>the archive is not available</source>
+        <translation>el archivo no está disponible</translation>
+    </message>
+    <message>
+        <source>the history was reset during the export</source>
+        <translation>el historial se borró durante la exportación</translation>
+    </message>
+    <message>
+        <source>Unable to get application documents directory</source>
+        <translation>No se puede obtener la carpeta de documentos de la aplicación</translation>
     </message>
 </context>
 <context>
@@ -326,6 +573,18 @@
     <message>
         <source>not a valid address</source>
         <translation>dirección no válida</translation>
+    </message>
+    <message>
+        <source>address not found</source>
+        <translation>dirección no encontrada</translation>
+    </message>
+    <message>
+        <source>network unreachable</source>
+        <translation>red inaccesible</translation>
+    </message>
+    <message>
+        <source>no readings in the answer</source>
+        <translation>no hay lecturas en la respuesta</translation>
     </message>
 </context>
 <context>
@@ -371,7 +630,7 @@
         <translation>dirección IP del sensor</translation>
     </message>
     <message>
-        <source>The sensor's address on the local network, such as 192.168.1.11</source>
+        <source>The sensor&apos;s address on the local network, such as 192.168.1.11</source>
         <translation>La dirección del sensor en la red local, por ejemplo 192.168.1.11</translation>
     </message>
     <message>
@@ -379,7 +638,7 @@
         <translation>intervalo de la línea en segundos</translation>
     </message>
     <message>
-        <source>Seconds between two points of the home screen's sparkline; used from the next visit home</source>
+        <source>Seconds between two points of the home screen&apos;s sparkline; used from the next visit home</source>
         <translation>Segundos entre dos puntos de la línea de la portada; se aplica en la próxima visita a la portada</translation>
     </message>
     <message>
@@ -416,6 +675,44 @@
     <message>
         <source>Back</source>
         <translation>Atrás</translation>
+    </message>
+</context>
+<context>
+    <name>VentilationMonitor</name>
+    <message>
+        <source>Air the room: CO2 will be red in about %1 min</source>
+        <translation>Ventile la habitación: el CO2 estará en rojo en unos %1 min</translation>
+    </message>
+    <message numerus="yes">
+        <source>At the current trend CO2 reaches the red level in about %n minute(s).</source>
+        <translation>
+            <numerusform>Con la tendencia actual, el CO2 llega al nivel rojo en unos %n minuto.</numerusform>
+            <numerusform>Con la tendencia actual, el CO2 llega al nivel rojo en unos %n minutos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>red in about %1 min</source>
+        <translation>rojo en unos %1 min</translation>
+    </message>
+    <message>
+        <source>levels off near %1 ppm</source>
+        <translation>se estabiliza cerca de %1 ppm</translation>
+    </message>
+    <message>
+        <source>last airing %1 air changes per hour (%2)</source>
+        <translation>última ventilación %1 renovaciones de aire por hora (%2)</translation>
+    </message>
+    <message>
+        <source>CO2 will reach the red level in about %1 minutes at the current trend</source>
+        <translation>Con la tendencia actual, el CO2 llegará al nivel rojo en unos %1 minutos</translation>
+    </message>
+    <message>
+        <source>CO2 levels off near %1 ppm, below the red level</source>
+        <translation>El CO2 se estabiliza cerca de %1 ppm, por debajo del nivel rojo</translation>
+    </message>
+    <message>
+        <source>The last airing gave %1 air changes per hour, ending at %2</source>
+        <translation>La última ventilación dio %1 renovaciones de aire por hora y terminó a las %2</translation>
     </message>
 </context>
 </TS>

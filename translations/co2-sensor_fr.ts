@@ -13,14 +13,14 @@
     </message>
     <message>
         <source>   Scientific research indicates that before our civilization is destroyed by global warming, severe impairment of human cognitive and intellectual abilities will occur sooner. Because of the rapid increase in atmospheric CO2 concentrations, catastrophic effects on the human species will come much faster than for most animals...</source>
-        <translation>   La recherche scientifique indique qu'avant que notre civilisation ne soit détruite par le réchauffement climatique, les capacités cognitives et intellectuelles humaines seront gravement atteintes. Du fait de la hausse rapide du CO2 dans l'atmosphère, les effets catastrophiques toucheront l'espèce humaine bien plus vite que la plupart des animaux...</translation>
+        <translation>   La recherche scientifique indique qu&apos;avant que notre civilisation ne soit détruite par le réchauffement climatique, les capacités cognitives et intellectuelles humaines seront gravement atteintes. Du fait de la hausse rapide du CO2 dans l&apos;atmosphère, les effets catastrophiques toucheront l&apos;espèce humaine bien plus vite que la plupart des animaux...</translation>
     </message>
 </context>
 <context>
     <name>AddressCheck</name>
     <message>
         <source>waiting for a poll</source>
-        <translation>en attente d'une interrogation</translation>
+        <translation>en attente d&apos;une interrogation</translation>
     </message>
     <message>
         <source>sensor online</source>
@@ -32,11 +32,15 @@
     </message>
     <message>
         <source>%1 has not been polled yet</source>
-        <translation>%1 n'a pas encore été interrogé</translation>
+        <translation>%1 n&apos;a pas encore été interrogé</translation>
     </message>
     <message>
         <source>Latest poll of %1 at %2: %3</source>
         <translation>Dernière interrogation de %1 à %2 : %3</translation>
+    </message>
+    <message>
+        <source>last poll failed: %1</source>
+        <translation>dernière interrogation échouée : %1</translation>
     </message>
 </context>
 <context>
@@ -47,6 +51,77 @@
     </message>
 </context>
 <context>
+    <name>ArchiveStatusLine</name>
+    <message>
+        <source>its folder cannot be created</source>
+        <translation>son dossier ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>its lock file cannot be created</source>
+        <translation>son fichier de verrou ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>archive read-only: another window of this program writes it; this one takes over when it closes</source>
+        <translation>archive en lecture seule : une autre fenêtre de ce programme l’écrit ; celle-ci prend le relais à sa fermeture</translation>
+    </message>
+    <message numerus="yes">
+        <source>archive read-only: %1 (%Ln readings waiting); allow writing to it and writing resumes</source>
+        <translation>
+            <numerusform>archive en lecture seule : %1 (%Ln mesure en attente) ; autorisez l’écriture et elle reprendra</numerusform>
+            <numerusform>archive en lecture seule : %1 (%Ln mesures en attente) ; autorisez l’écriture et elle reprendra</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>archive cannot be written: %1 (%Ln readings waiting); writing resumes once it can</source>
+        <translation>
+            <numerusform>impossible d’écrire l’archive : %1 (%Ln mesure en attente) ; l’écriture reprendra dès que possible</numerusform>
+            <numerusform>impossible d’écrire l’archive : %1 (%Ln mesures en attente) ; l’écriture reprendra dès que possible</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>archive damaged: moved aside to %1, a new one started</source>
+        <translation>archive endommagée : déplacée vers %1, une nouvelle a été créée</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln readings could not be kept</source>
+        <translation>
+            <numerusform>%Ln mesure n’a pas pu être conservée</numerusform>
+            <numerusform>%Ln mesures n’ont pas pu être conservées</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CarpetView</name>
+    <message>
+        <source>Carpet of CO2: one row a day, the hours of the day across</source>
+        <translation>Tapis de CO2 : une ligne par jour, les heures du jour en travers</translation>
+    </message>
+    <message>
+        <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell for its figures</source>
+        <translation>Chaque cellule est colorée selon son CO2 moyen ; les cellules grises ne contiennent aucune mesure. Survolez une cellule pour voir ses valeurs</translation>
+    </message>
+    <message>
+        <source>%1, %2-%3</source>
+        <translation>%1, %2–%3</translation>
+    </message>
+    <message>
+        <source>no readings</source>
+        <translation>aucune mesure</translation>
+    </message>
+    <message>
+        <source>min %1 · mean %2 · max %3 ppm</source>
+        <translation>min %1 · moy. %2 · max %3 ppm</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>aucune donnée</translation>
+    </message>
+    <message>
+        <source>ppm</source>
+        <translation>ppm</translation>
+    </message>
+</context>
+<context>
     <name>Co2Alert</name>
     <message>
         <source>CO2 %1 ppm</source>
@@ -54,7 +129,7 @@
     </message>
     <message>
         <source>The air has reached the red level of %1 ppm. Open the windows and air the room.</source>
-        <translation>L'air a atteint le niveau rouge de %1 ppm. Ouvrez les fenêtres et aérez la pièce.</translation>
+        <translation>L&apos;air a atteint le niveau rouge de %1 ppm. Ouvrez les fenêtres et aérez la pièce.</translation>
     </message>
     <message>
         <source>CO2 sensor offline</source>
@@ -132,7 +207,7 @@
     </message>
     <message>
         <source>From this CO2 value (ppm) the sparkline is red, and the alert is raised</source>
-        <translation>À partir de cette valeur de CO2 (ppm) la courbe est rouge et l'alerte est donnée</translation>
+        <translation>À partir de cette valeur de CO2 (ppm) la courbe est rouge et l&apos;alerte est donnée</translation>
     </message>
     <message>
         <source>desktop alert when CO2 reaches red</source>
@@ -151,11 +226,47 @@
     <name>HistoryChart</name>
     <message>
         <source>History of CO2, humidity and temperature</source>
-        <translation>Historique du CO2, de l'humidité et de la température</translation>
+        <translation>Historique du CO2, de l&apos;humidité et de la température</translation>
     </message>
     <message>
         <source>Drag across the plot to zoom into a time range, double-click to see the whole run</source>
         <translation>Faites glisser sur le graphique pour agrandir une période, double-cliquez pour tout voir</translation>
+    </message>
+    <message>
+        <source>Forecast</source>
+        <translation>Prévision</translation>
+    </message>
+    <message>
+        <source>Airing</source>
+        <translation>Aération</translation>
+    </message>
+    <message>
+        <source>%1 to %2, %3 air changes per hour, fit %4</source>
+        <translation>de %1 à %2, %3 renouvellements d’air par heure, ajustement %4</translation>
+    </message>
+    <message>
+        <source>CO2 (ppm)</source>
+        <translation>CO2 (ppm)</translation>
+    </message>
+    <message>
+        <source>CO2</source>
+        <translation>CO2</translation>
+    </message>
+    <message>
+        <source>Humidity (%)</source>
+        <translation>Humidité (%)</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Humidité</translation>
+    </message>
+    <message>
+        <source>Temperature (°C)</source>
+        <translation>Température (°C)</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Température</translation>
     </message>
 </context>
 <context>
@@ -214,6 +325,66 @@
     </message>
 </context>
 <context>
+    <name>LevelHours</name>
+    <message>
+        <source>Hours above the CO2 levels, per day</source>
+        <translation>Heures au-dessus des niveaux de CO2, par jour</translation>
+    </message>
+    <message numerus="yes">
+        <source>Above %1 ppm: %2 h · above %3 ppm: %4 h in %n day(s)</source>
+        <translation>
+            <numerusform>Au-dessus de %1 ppm : %2 h · au-dessus de %3 ppm : %4 h en %n jour</numerusform>
+            <numerusform>Au-dessus de %1 ppm : %2 h · au-dessus de %3 ppm : %4 h en %n jours</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2 h above %3 ppm, %4 h above %5 ppm; max %6, mean %7 ppm</source>
+        <translation>%1 : %2 h au-dessus de %3 ppm, %4 h au-dessus de %5 ppm ; max %6, moy. %7 ppm</translation>
+    </message>
+</context>
+<context>
+    <name>MqttLine</name>
+    <message>
+        <source>MQTT connection</source>
+        <translation>Connexion MQTT</translation>
+    </message>
+</context>
+<context>
+    <name>MqttStatus</name>
+    <message>
+        <source>the topic is empty</source>
+        <translation>le sujet est vide</translation>
+    </message>
+    <message>
+        <source>TLS failure (certificate not trusted or not for this host)</source>
+        <translation>échec TLS (certificat non fiable ou pas pour cet hôte)</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>connexion perdue</translation>
+    </message>
+    <message>
+        <source>host name not found</source>
+        <translation>nom d’hôte introuvable</translation>
+    </message>
+    <message>
+        <source>no answer from the broker</source>
+        <translation>aucune réponse du broker</translation>
+    </message>
+    <message>
+        <source>MQTT: connecting</source>
+        <translation>MQTT : connexion en cours</translation>
+    </message>
+    <message>
+        <source>MQTT: connected</source>
+        <translation>MQTT : connecté</translation>
+    </message>
+    <message>
+        <source>MQTT: not connected: %1</source>
+        <translation>MQTT : non connecté : %1</translation>
+    </message>
+</context>
+<context>
     <name>OfflineNotice</name>
     <message>
         <source>yyyy-MM-dd HH:mm:ss</source>
@@ -247,12 +418,64 @@
         <source>Range</source>
         <translation>Période</translation>
     </message>
+    <message>
+        <source>run</source>
+        <translation>session</translation>
+    </message>
+    <message>
+        <source>This run</source>
+        <translation>Cette session</translation>
+    </message>
+    <message>
+        <source>24 h</source>
+        <translation>24 h</translation>
+    </message>
+    <message>
+        <source>Last 24 hours</source>
+        <translation>Dernières 24 heures</translation>
+    </message>
+    <message>
+        <source>7 days</source>
+        <translation>7 jours</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>7 derniers jours</translation>
+    </message>
+    <message>
+        <source>30 days</source>
+        <translation>30 jours</translation>
+    </message>
+    <message>
+        <source>Last 30 days</source>
+        <translation>30 derniers jours</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>année</translation>
+    </message>
+    <message>
+        <source>Last year</source>
+        <translation>Dernière année</translation>
+    </message>
 </context>
 <context>
     <name>SaveNotice</name>
     <message>
         <source>changes cannot be saved</source>
         <translation>les modifications ne peuvent pas être enregistrées</translation>
+    </message>
+    <message>
+        <source>the file cannot be written</source>
+        <translation>le fichier ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>settings file damaged</source>
+        <translation>fichier de réglages endommagé</translation>
+    </message>
+    <message>
+        <source>moved aside to %1; defaults in use</source>
+        <translation>déplacé vers %1 ; valeurs par défaut utilisées</translation>
     </message>
 </context>
 <context>
@@ -263,7 +486,7 @@
     </message>
     <message>
         <source>Reset history</source>
-        <translation>Effacer l'historique</translation>
+        <translation>Effacer l&apos;historique</translation>
     </message>
     <message>
         <source>Save log</source>
@@ -276,6 +499,18 @@
     <message>
         <source>CSV files (*.csv);;All files (*)</source>
         <translation>Fichiers CSV (*.csv);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Carpet</source>
+        <translation>Tapis</translation>
+    </message>
+    <message>
+        <source>One row a day, the hours across, coloured by CO2</source>
+        <translation>Une ligne par jour, les heures en travers, colorée selon le CO2</translation>
+    </message>
+    <message>
+        <source>Show the carpet of days and hours</source>
+        <translation>Afficher le tapis des jours et des heures</translation>
     </message>
 </context>
 <context>
@@ -290,7 +525,7 @@
     </message>
     <message>
         <source>Export failed: %1</source>
-        <translation>Échec de l'export : %1</translation>
+        <translation>Échec de l&apos;export : %1</translation>
     </message>
     <message>
         <source>Path: %1</source>
@@ -299,6 +534,18 @@
     <message>
         <source>Error: %1</source>
         <translation>Erreur : %1</translation>
+    </message>
+    <message>
+        <source>the archive is not available</source>
+        <translation>l’archive n’est pas disponible</translation>
+    </message>
+    <message>
+        <source>the history was reset during the export</source>
+        <translation>l’historique a été effacé pendant l’export</translation>
+    </message>
+    <message>
+        <source>Unable to get application documents directory</source>
+        <translation>Impossible d’obtenir le dossier des documents de l’application</translation>
     </message>
 </context>
 <context>
@@ -327,6 +574,18 @@
         <source>not a valid address</source>
         <translation>adresse non valable</translation>
     </message>
+    <message>
+        <source>address not found</source>
+        <translation>adresse introuvable</translation>
+    </message>
+    <message>
+        <source>network unreachable</source>
+        <translation>réseau inaccessible</translation>
+    </message>
+    <message>
+        <source>no readings in the answer</source>
+        <translation>aucune mesure dans la réponse</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -336,15 +595,15 @@
     </message>
     <message>
         <source>enter adress local IP</source>
-        <translation>saisir l'adresse IP locale</translation>
+        <translation>saisir l&apos;adresse IP locale</translation>
     </message>
     <message>
         <source>cover page chart</source>
-        <translation>courbe de l'accueil</translation>
+        <translation>courbe de l&apos;accueil</translation>
     </message>
     <message>
         <source>enter interval (seconds)</source>
-        <translation>saisir l'intervalle (secondes)</translation>
+        <translation>saisir l&apos;intervalle (secondes)</translation>
     </message>
     <message>
         <source>Celsius / Fahrenheit</source>
@@ -371,16 +630,16 @@
         <translation>adresse IP du capteur</translation>
     </message>
     <message>
-        <source>The sensor's address on the local network, such as 192.168.1.11</source>
-        <translation>L'adresse du capteur sur le réseau local, par exemple 192.168.1.11</translation>
+        <source>The sensor&apos;s address on the local network, such as 192.168.1.11</source>
+        <translation>L&apos;adresse du capteur sur le réseau local, par exemple 192.168.1.11</translation>
     </message>
     <message>
         <source>sparkline interval in seconds</source>
         <translation>intervalle de la courbe en secondes</translation>
     </message>
     <message>
-        <source>Seconds between two points of the home screen's sparkline; used from the next visit home</source>
-        <translation>Secondes entre deux points de la courbe de l'accueil ; appliqué au prochain retour à l'accueil</translation>
+        <source>Seconds between two points of the home screen&apos;s sparkline; used from the next visit home</source>
+        <translation>Secondes entre deux points de la courbe de l&apos;accueil ; appliqué au prochain retour à l&apos;accueil</translation>
     </message>
     <message>
         <source>title bar colour</source>
@@ -400,11 +659,11 @@
     </message>
     <message>
         <source>keep the display on</source>
-        <translation>garder l'écran allumé</translation>
+        <translation>garder l&apos;écran allumé</translation>
     </message>
     <message>
         <source>Keep the display on while the program runs</source>
-        <translation>Garder l'écran allumé tant que le programme tourne</translation>
+        <translation>Garder l&apos;écran allumé tant que le programme tourne</translation>
     </message>
     <message>
         <source>Start the program when you log in, with the options it was started with this time</source>
@@ -416,6 +675,44 @@
     <message>
         <source>Back</source>
         <translation>Retour</translation>
+    </message>
+</context>
+<context>
+    <name>VentilationMonitor</name>
+    <message>
+        <source>Air the room: CO2 will be red in about %1 min</source>
+        <translation>Aérez la pièce : le CO2 sera rouge dans environ %1 min</translation>
+    </message>
+    <message numerus="yes">
+        <source>At the current trend CO2 reaches the red level in about %n minute(s).</source>
+        <translation>
+            <numerusform>À la tendance actuelle, le CO2 atteint le niveau rouge dans environ %n minute.</numerusform>
+            <numerusform>À la tendance actuelle, le CO2 atteint le niveau rouge dans environ %n minutes.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>red in about %1 min</source>
+        <translation>rouge dans environ %1 min</translation>
+    </message>
+    <message>
+        <source>levels off near %1 ppm</source>
+        <translation>se stabilise vers %1 ppm</translation>
+    </message>
+    <message>
+        <source>last airing %1 air changes per hour (%2)</source>
+        <translation>dernière aération %1 renouvellements d’air par heure (%2)</translation>
+    </message>
+    <message>
+        <source>CO2 will reach the red level in about %1 minutes at the current trend</source>
+        <translation>À la tendance actuelle, le CO2 atteindra le niveau rouge dans environ %1 minutes</translation>
+    </message>
+    <message>
+        <source>CO2 levels off near %1 ppm, below the red level</source>
+        <translation>Le CO2 se stabilise vers %1 ppm, sous le niveau rouge</translation>
+    </message>
+    <message>
+        <source>The last airing gave %1 air changes per hour, ending at %2</source>
+        <translation>La dernière aération a donné %1 renouvellements d’air par heure et s’est terminée à %2</translation>
     </message>
 </context>
 </TS>

@@ -38,12 +38,90 @@
         <source>Latest poll of %1 at %2: %3</source>
         <translation>Ostatni odczyt %1 o %2: %3</translation>
     </message>
+    <message>
+        <source>last poll failed: %1</source>
+        <translation>ostatni odczyt nieudany: %1</translation>
+    </message>
 </context>
 <context>
     <name>AddressMark</name>
     <message>
         <source>sensor status</source>
         <translation>stan czujnika</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveStatusLine</name>
+    <message>
+        <source>its folder cannot be created</source>
+        <translation>nie można utworzyć jego folderu</translation>
+    </message>
+    <message>
+        <source>its lock file cannot be created</source>
+        <translation>nie można utworzyć jego pliku blokady</translation>
+    </message>
+    <message>
+        <source>archive read-only: another window of this program writes it; this one takes over when it closes</source>
+        <translation>archiwum tylko do odczytu: zapisuje je inne okno tego programu; to przejmie zapis, gdy tamto się zamknie</translation>
+    </message>
+    <message numerus="yes">
+        <source>archive read-only: %1 (%Ln readings waiting); allow writing to it and writing resumes</source>
+        <translation>
+            <numerusform>archiwum tylko do odczytu: %1 (czeka %Ln odczyt); zezwól na zapis, a zapis zostanie wznowiony</numerusform>
+            <numerusform>archiwum tylko do odczytu: %1 (czekają %Ln odczyty); zezwól na zapis, a zapis zostanie wznowiony</numerusform>
+            <numerusform>archiwum tylko do odczytu: %1 (czeka %Ln odczytów); zezwól na zapis, a zapis zostanie wznowiony</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>archive cannot be written: %1 (%Ln readings waiting); writing resumes once it can</source>
+        <translation>
+            <numerusform>nie można zapisać archiwum: %1 (czeka %Ln odczyt); zapis zostanie wznowiony, gdy będzie to możliwe</numerusform>
+            <numerusform>nie można zapisać archiwum: %1 (czekają %Ln odczyty); zapis zostanie wznowiony, gdy będzie to możliwe</numerusform>
+            <numerusform>nie można zapisać archiwum: %1 (czeka %Ln odczytów); zapis zostanie wznowiony, gdy będzie to możliwe</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>archive damaged: moved aside to %1, a new one started</source>
+        <translation>archiwum uszkodzone: przeniesione do %1, założono nowe</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln readings could not be kept</source>
+        <translation>
+            <numerusform>nie udało się zachować %Ln odczytu</numerusform>
+            <numerusform>nie udało się zachować %Ln odczytów</numerusform>
+            <numerusform>nie udało się zachować %Ln odczytów</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CarpetView</name>
+    <message>
+        <source>Carpet of CO2: one row a day, the hours of the day across</source>
+        <translation>Dywan CO2: jeden wiersz na dzień, godziny dnia w poziomie</translation>
+    </message>
+    <message>
+        <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell for its figures</source>
+        <translation>Każda komórka ma kolor według średniego CO2; szare komórki nie mają odczytów. Najedź na komórkę, aby zobaczyć jej wartości</translation>
+    </message>
+    <message>
+        <source>%1, %2-%3</source>
+        <translation>%1, %2–%3</translation>
+    </message>
+    <message>
+        <source>no readings</source>
+        <translation>brak odczytów</translation>
+    </message>
+    <message>
+        <source>min %1 · mean %2 · max %3 ppm</source>
+        <translation>min %1 · średnio %2 · maks. %3 ppm</translation>
+    </message>
+    <message>
+        <source>no data</source>
+        <translation>brak danych</translation>
+    </message>
+    <message>
+        <source>ppm</source>
+        <translation>ppm</translation>
     </message>
 </context>
 <context>
@@ -157,6 +235,42 @@
         <source>Drag across the plot to zoom into a time range, double-click to see the whole run</source>
         <translation>Przeciągnij po wykresie, aby powiększyć zakres czasu; dwuklik pokazuje całość</translation>
     </message>
+    <message>
+        <source>Forecast</source>
+        <translation>Prognoza</translation>
+    </message>
+    <message>
+        <source>Airing</source>
+        <translation>Wietrzenie</translation>
+    </message>
+    <message>
+        <source>%1 to %2, %3 air changes per hour, fit %4</source>
+        <translation>od %1 do %2, %3 wymian powietrza na godzinę, dopasowanie %4</translation>
+    </message>
+    <message>
+        <source>CO2 (ppm)</source>
+        <translation>CO2 (ppm)</translation>
+    </message>
+    <message>
+        <source>CO2</source>
+        <translation>CO2</translation>
+    </message>
+    <message>
+        <source>Humidity (%)</source>
+        <translation>Wilgotność (%)</translation>
+    </message>
+    <message>
+        <source>Humidity</source>
+        <translation>Wilgotność</translation>
+    </message>
+    <message>
+        <source>Temperature (°C)</source>
+        <translation>Temperatura (°C)</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
 </context>
 <context>
     <name>HomePage</name>
@@ -214,6 +328,67 @@
     </message>
 </context>
 <context>
+    <name>LevelHours</name>
+    <message>
+        <source>Hours above the CO2 levels, per day</source>
+        <translation>Godziny powyżej poziomów CO2, na dzień</translation>
+    </message>
+    <message numerus="yes">
+        <source>Above %1 ppm: %2 h · above %3 ppm: %4 h in %n day(s)</source>
+        <translation>
+            <numerusform>Powyżej %1 ppm: %2 h · powyżej %3 ppm: %4 h w ciągu %n dnia</numerusform>
+            <numerusform>Powyżej %1 ppm: %2 h · powyżej %3 ppm: %4 h w ciągu %n dni</numerusform>
+            <numerusform>Powyżej %1 ppm: %2 h · powyżej %3 ppm: %4 h w ciągu %n dni</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2 h above %3 ppm, %4 h above %5 ppm; max %6, mean %7 ppm</source>
+        <translation>%1: %2 h powyżej %3 ppm, %4 h powyżej %5 ppm; maks. %6, średnio %7 ppm</translation>
+    </message>
+</context>
+<context>
+    <name>MqttLine</name>
+    <message>
+        <source>MQTT connection</source>
+        <translation>Połączenie MQTT</translation>
+    </message>
+</context>
+<context>
+    <name>MqttStatus</name>
+    <message>
+        <source>the topic is empty</source>
+        <translation>temat jest pusty</translation>
+    </message>
+    <message>
+        <source>TLS failure (certificate not trusted or not for this host)</source>
+        <translation>błąd TLS (certyfikat niezaufany lub nie dla tego hosta)</translation>
+    </message>
+    <message>
+        <source>connection lost</source>
+        <translation>utracono połączenie</translation>
+    </message>
+    <message>
+        <source>host name not found</source>
+        <translation>nie znaleziono nazwy hosta</translation>
+    </message>
+    <message>
+        <source>no answer from the broker</source>
+        <translation>brak odpowiedzi brokera</translation>
+    </message>
+    <message>
+        <source>MQTT: connecting</source>
+        <translation>MQTT: łączenie</translation>
+    </message>
+    <message>
+        <source>MQTT: connected</source>
+        <translation>MQTT: połączono</translation>
+    </message>
+    <message>
+        <source>MQTT: not connected: %1</source>
+        <translation>MQTT: brak połączenia: %1</translation>
+    </message>
+</context>
+<context>
     <name>OfflineNotice</name>
     <message>
         <source>yyyy-MM-dd HH:mm:ss</source>
@@ -247,12 +422,64 @@
         <source>Range</source>
         <translation>Zakres</translation>
     </message>
+    <message>
+        <source>run</source>
+        <translation>sesja</translation>
+    </message>
+    <message>
+        <source>This run</source>
+        <translation>Bieżąca sesja</translation>
+    </message>
+    <message>
+        <source>24 h</source>
+        <translation>24 h</translation>
+    </message>
+    <message>
+        <source>Last 24 hours</source>
+        <translation>Ostatnie 24 godziny</translation>
+    </message>
+    <message>
+        <source>7 days</source>
+        <translation>7 dni</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Ostatnie 7 dni</translation>
+    </message>
+    <message>
+        <source>30 days</source>
+        <translation>30 dni</translation>
+    </message>
+    <message>
+        <source>Last 30 days</source>
+        <translation>Ostatnie 30 dni</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>rok</translation>
+    </message>
+    <message>
+        <source>Last year</source>
+        <translation>Ostatni rok</translation>
+    </message>
 </context>
 <context>
     <name>SaveNotice</name>
     <message>
         <source>changes cannot be saved</source>
         <translation>nie można zapisać zmian</translation>
+    </message>
+    <message>
+        <source>the file cannot be written</source>
+        <translation>nie można zapisać pliku</translation>
+    </message>
+    <message>
+        <source>settings file damaged</source>
+        <translation>plik ustawień uszkodzony</translation>
+    </message>
+    <message>
+        <source>moved aside to %1; defaults in use</source>
+        <translation>przeniesiony do %1; używane są wartości domyślne</translation>
     </message>
 </context>
 <context>
@@ -277,6 +504,18 @@
         <source>CSV files (*.csv);;All files (*)</source>
         <translation>Pliki CSV (*.csv);;Wszystkie pliki (*)</translation>
     </message>
+    <message>
+        <source>Carpet</source>
+        <translation>Dywan</translation>
+    </message>
+    <message>
+        <source>One row a day, the hours across, coloured by CO2</source>
+        <translation>Jeden wiersz na dzień, godziny w poziomie, kolory według CO2</translation>
+    </message>
+    <message>
+        <source>Show the carpet of days and hours</source>
+        <translation>Pokaż dywan dni i godzin</translation>
+    </message>
 </context>
 <context>
     <name>Screen5State</name>
@@ -299,6 +538,18 @@
     <message>
         <source>Error: %1</source>
         <translation>Błąd: %1</translation>
+    </message>
+    <message>
+        <source>the archive is not available</source>
+        <translation>archiwum jest niedostępne</translation>
+    </message>
+    <message>
+        <source>the history was reset during the export</source>
+        <translation>historię wyczyszczono w trakcie eksportu</translation>
+    </message>
+    <message>
+        <source>Unable to get application documents directory</source>
+        <translation>Nie można ustalić folderu dokumentów aplikacji</translation>
     </message>
 </context>
 <context>
@@ -326,6 +577,18 @@
     <message>
         <source>not a valid address</source>
         <translation>nieprawidłowy adres</translation>
+    </message>
+    <message>
+        <source>address not found</source>
+        <translation>nie znaleziono adresu</translation>
+    </message>
+    <message>
+        <source>network unreachable</source>
+        <translation>sieć nieosiągalna</translation>
+    </message>
+    <message>
+        <source>no readings in the answer</source>
+        <translation>brak odczytów w odpowiedzi</translation>
     </message>
 </context>
 <context>
@@ -371,7 +634,7 @@
         <translation>adres IP czujnika</translation>
     </message>
     <message>
-        <source>The sensor's address on the local network, such as 192.168.1.11</source>
+        <source>The sensor&apos;s address on the local network, such as 192.168.1.11</source>
         <translation>Adres czujnika w sieci lokalnej, np. 192.168.1.11</translation>
     </message>
     <message>
@@ -379,7 +642,7 @@
         <translation>odstęp wykresu w sekundach</translation>
     </message>
     <message>
-        <source>Seconds between two points of the home screen's sparkline; used from the next visit home</source>
+        <source>Seconds between two points of the home screen&apos;s sparkline; used from the next visit home</source>
         <translation>Sekundy między dwoma punktami wykresu na stronie głównej; obowiązuje od następnego powrotu na nią</translation>
     </message>
     <message>
@@ -416,6 +679,45 @@
     <message>
         <source>Back</source>
         <translation>Wstecz</translation>
+    </message>
+</context>
+<context>
+    <name>VentilationMonitor</name>
+    <message>
+        <source>Air the room: CO2 will be red in about %1 min</source>
+        <translation>Przewietrz pomieszczenie: CO2 będzie czerwony za około %1 min</translation>
+    </message>
+    <message numerus="yes">
+        <source>At the current trend CO2 reaches the red level in about %n minute(s).</source>
+        <translation>
+            <numerusform>Przy obecnym trendzie CO2 osiągnie czerwony poziom za około %n minutę.</numerusform>
+            <numerusform>Przy obecnym trendzie CO2 osiągnie czerwony poziom za około %n minuty.</numerusform>
+            <numerusform>Przy obecnym trendzie CO2 osiągnie czerwony poziom za około %n minut.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>red in about %1 min</source>
+        <translation>czerwony za około %1 min</translation>
+    </message>
+    <message>
+        <source>levels off near %1 ppm</source>
+        <translation>ustala się w okolicy %1 ppm</translation>
+    </message>
+    <message>
+        <source>last airing %1 air changes per hour (%2)</source>
+        <translation>ostatnie wietrzenie %1 wymian powietrza na godzinę (%2)</translation>
+    </message>
+    <message>
+        <source>CO2 will reach the red level in about %1 minutes at the current trend</source>
+        <translation>Przy obecnym trendzie CO2 osiągnie czerwony poziom za około %1 min</translation>
+    </message>
+    <message>
+        <source>CO2 levels off near %1 ppm, below the red level</source>
+        <translation>CO2 ustala się w okolicy %1 ppm, poniżej czerwonego poziomu</translation>
+    </message>
+    <message>
+        <source>The last airing gave %1 air changes per hour, ending at %2</source>
+        <translation>Ostatnie wietrzenie dało %1 wymian powietrza na godzinę i zakończyło się o %2</translation>
     </message>
 </context>
 </TS>

@@ -6,10 +6,12 @@
 #include "app/screenstack.h"
 #include "archive/archive.h"
 #include "archive/archivestore.h"
+#include "charts/archivestatusline.h"
 #include "charts/rangechoice.h"
 #include "charts/screen5.h"
 #include "charts/screen5state.h"
 #include "home/homepage.h"
+#include "mqtt/mqttstatus.h"
 #include "roommodel.h"
 #include "sensor/homepagestate.h"
 #include "sensor/sensorstatus.h"
@@ -26,8 +28,11 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -182,6 +187,9 @@ int main(int argc, char* argv[])
     parser.addOption({ "range", "Charts range: run, 24h, 7days, 30days or year.", "range", "run" });
     parser.addOption({ "archive-days", "Days of simulated archive for the ranges.", "days", "365" });
     parser.addOption({ "carpet", "On 30days or year, show the carpet instead of the chart." });
+    parser.addOption({ "mqtt", "On settings, the MQTT line of a link to a broker that was lost." });
+    parser.addOption({ "bottom", "On settings, scrolled down to the last cards." });
+    parser.addOption({ "archive-failed", "On charts, the line of an archive that cannot be written." });
     parser.process(application);
 
     const QStringList size = parser.value("size").split('x');
@@ -212,7 +220,16 @@ int main(int argc, char* argv[])
     const QString screen = parser.value("screen");
     QWidget* part = nullptr; // a piece of a screen to shoot instead of the window
     if (screen == "settings") {
-        root.stack()->open(new Settings);
+        auto* mqtt = new MqttStatus(root.window());
+        if (parser.isSet("mqtt"))
+            mqtt->set(MqttStatus::State::NotConnected, QStringLiteral("connection lost"));
+        auto* settings = new Settings(nullptr, mqtt);
+        root.stack()->open(settings);
+        if (parser.isSet("bottom"))
+            QTimer::singleShot(500, settings, [settings] {
+                for (auto* area : settings->findChildren<QScrollArea*>())
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            });
     } else if (screen.startsWith("co2levels")) {
         auto* settings = new Settings;
         root.stack()->open(settings);
@@ -243,6 +260,15 @@ int main(int argc, char* argv[])
                 charts->carpetButton()->setChecked(true);
             if (!QTest::qWaitFor([charts] { return !charts->state()->isReading(); }, 60'000))
                 qWarning("the archive did not answer in time");
+        }
+        if (parser.isSet("archive-failed")) {
+            ArchiveStatus failed;
+            failed.state = ArchiveState::Failed;
+            failed.reason = QStringLiteral("readings.sqlite: attempt to write a readonly database");
+            failed.readable = true;
+            failed.waiting = 42;
+            for (auto* line : charts->findChildren<ArchiveStatusLine*>())
+                line->follow(failed);
         }
     } else if (screen == "about") {
         root.stack()->open(new About);

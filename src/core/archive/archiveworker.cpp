@@ -87,7 +87,7 @@ ArchiveState ArchiveWorker::openForWriting()
 {
     if (!m_lock) {
         if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
-            fail(QStringLiteral("its folder cannot be created"));
+            fail(QString::fromLatin1(QT_TRANSLATE_NOOP("ArchiveStatusLine", "its folder cannot be created")));
             return ArchiveState::Failed;
         }
         // One writer per file. A lock is stale only when the process that
@@ -109,7 +109,7 @@ ArchiveState ArchiveWorker::openForWriting()
                 openForReading();
                 return ArchiveState::ReadOnly;
             }
-            fail(QStringLiteral("its lock file cannot be created"));
+            fail(QString::fromLatin1(QT_TRANSLATE_NOOP("ArchiveStatusLine", "its lock file cannot be created")));
             openForReading();
             return ArchiveState::Failed;
         }

@@ -16,7 +16,7 @@ ArchiveCsvSource::ArchiveCsvSource(Reader reader, qint64 fromUs, qint64 toUs, bo
 QCoro::Task<std::optional<ArchiveSpan>> ArchiveCsvSource::next()
 {
     if (!m_reader)
-        throw ExportError(QStringLiteral("the archive is not available"));
+        throw ExportError(QString::fromLatin1(QT_TRANSLATE_NOOP("Screen5State", "the archive is not available")));
     // Slices with nothing in them (the program was closed) are passed over.
     while (m_next < m_toUs) {
         const qint64 from = m_next;

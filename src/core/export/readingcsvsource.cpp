@@ -20,7 +20,8 @@ QCoro::Task<std::optional<ArchiveSpan>> ReadingCsvSource::next()
     // The list only grows at its end unless it is replaced; then its first
     // reading is another one, or it got shorter.
     if (m_readings.size() < m_count || m_readings.front().czas.microsecondsSinceEpoch() != m_firstTime)
-        throw ExportError(QStringLiteral("the history was reset during the export"));
+        throw ExportError(
+            QString::fromLatin1(QT_TRANSLATE_NOOP("Screen5State", "the history was reset during the export")));
     ArchiveSpan span;
     const std::size_t end = std::min(m_count, m_next + batchSize);
     span.rows.reserve(end - m_next);

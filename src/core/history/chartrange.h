@@ -14,7 +14,7 @@ namespace ChartRanges {
 
 struct Info {
     ChartRange range;
-    const char* label; // the choice's text
+    const char* label; // the choice's text, translated where shown
     const char* spoken; // its accessible name
     qint64 spanUs; // how far back from now; 0 for the run
     // Long spans are drawn from per-minute summaries: a day of full rows is
@@ -25,11 +25,16 @@ struct Info {
 constexpr qint64 dayUs = 86'400'000'000;
 
 constexpr std::array<Info, 5> all { {
-    { ChartRange::Run, "run", "This run", 0, false },
-    { ChartRange::Day, "24 h", "Last 24 hours", dayUs, false },
-    { ChartRange::Week, "7 days", "Last 7 days", 7 * dayUs, true },
-    { ChartRange::Month, "30 days", "Last 30 days", 30 * dayUs, true },
-    { ChartRange::Year, "year", "Last year", 365 * dayUs, true },
+    { ChartRange::Run, QT_TRANSLATE_NOOP("RangeChoice", "run"), QT_TRANSLATE_NOOP("RangeChoice", "This run"), 0,
+        false },
+    { ChartRange::Day, QT_TRANSLATE_NOOP("RangeChoice", "24 h"), QT_TRANSLATE_NOOP("RangeChoice", "Last 24 hours"),
+        dayUs, false },
+    { ChartRange::Week, QT_TRANSLATE_NOOP("RangeChoice", "7 days"), QT_TRANSLATE_NOOP("RangeChoice", "Last 7 days"),
+        7 * dayUs, true },
+    { ChartRange::Month, QT_TRANSLATE_NOOP("RangeChoice", "30 days"), QT_TRANSLATE_NOOP("RangeChoice", "Last 30 days"),
+        30 * dayUs, true },
+    { ChartRange::Year, QT_TRANSLATE_NOOP("RangeChoice", "year"), QT_TRANSLATE_NOOP("RangeChoice", "Last year"),
+        365 * dayUs, true },
 } };
 
 constexpr const Info& info(ChartRange range)

@@ -1,6 +1,7 @@
 #include "chartscale.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -269,7 +270,9 @@ FrameTicks frameTicks(double from, double to, int maxTicks, bool withYear)
         result.labelFormat = QStringLiteral("yyyy");
     }
     for (const double tick : result.ticks)
-        result.labels.append(QDateTime::fromMSecsSinceEpoch(qint64(tick), Qt::LocalTime).toString(result.labelFormat));
+        // In the user's language: QDateTime alone names months in English.
+        result.labels.append(
+            QLocale().toString(QDateTime::fromMSecsSinceEpoch(qint64(tick), Qt::LocalTime), result.labelFormat));
     return result;
 }
 

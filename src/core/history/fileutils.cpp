@@ -233,7 +233,8 @@ QCoro::Task<QString> FileUtils::getFilePath()
     co_await nextTurn();
     const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!isUsableDirectory(path))
-        throw DocumentsDirectoryError(QStringLiteral("Unable to get application documents directory"));
+        throw DocumentsDirectoryError(
+            QString::fromLatin1(QT_TRANSLATE_NOOP("Screen5State", "Unable to get application documents directory")));
     co_return path;
 }
 

@@ -97,13 +97,13 @@ private:
         QString reason;
         switch (error) {
         case QAbstractSocket::ConnectionRefusedError:
-            reason = QStringLiteral("connection refused");
+            reason = QString::fromLatin1(QT_TRANSLATE_NOOP("SensorStatus", "connection refused"));
             break;
         case QAbstractSocket::HostNotFoundError:
-            reason = QStringLiteral("address not found");
+            reason = QString::fromLatin1(QT_TRANSLATE_NOOP("SensorStatus", "address not found"));
             break;
         case QAbstractSocket::NetworkError:
-            reason = QStringLiteral("network unreachable");
+            reason = QString::fromLatin1(QT_TRANSLATE_NOOP("SensorStatus", "network unreachable"));
             break;
         case QAbstractSocket::RemoteHostClosedError:
             take();

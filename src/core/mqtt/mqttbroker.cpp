@@ -55,7 +55,7 @@ QString MqttBroker::address() const
 void checkMqttTopic(const QString& topic)
 {
     if (topic.isEmpty())
-        throw Error(QStringLiteral("the topic is empty"));
+        throw Error(QString::fromLatin1(QT_TRANSLATE_NOOP("MqttStatus", "the topic is empty")));
     if (topic.contains(QLatin1Char('+')) || topic.contains(QLatin1Char('#')))
         throw Error(QStringLiteral("\"%1\" holds a wildcard (+ or #)").arg(topic));
     if (topic.contains(QChar(0)))

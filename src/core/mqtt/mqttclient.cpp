@@ -25,13 +25,14 @@ QString errorText(int rc)
 {
     switch (rc) {
     case MOSQ_ERR_TLS:
-        return QStringLiteral("TLS failure (certificate not trusted or not for this host)");
+        return QString::fromLatin1(
+            QT_TRANSLATE_NOOP("MqttStatus", "TLS failure (certificate not trusted or not for this host)"));
     case MOSQ_ERR_CONN_LOST:
     case MOSQ_ERR_NO_CONN:
     case MOSQ_ERR_KEEPALIVE:
-        return QStringLiteral("connection lost");
+        return QString::fromLatin1(QT_TRANSLATE_NOOP("MqttStatus", "connection lost"));
     case MOSQ_ERR_EAI:
-        return QStringLiteral("host name not found");
+        return QString::fromLatin1(QT_TRANSLATE_NOOP("MqttStatus", "host name not found"));
     default:
         // For MOSQ_ERR_ERRNO this is the system's own words, such as
         // "Connection refused".
@@ -80,7 +81,8 @@ MqttClient::MqttClient(const MqttBroker& broker, const MqttMessage& will, MqttSt
     connect(m_retry, &QTimer::timeout, this, &MqttClient::start);
     m_connectTimer->setSingleShot(true);
     m_connectTimer->setInterval(connectTimeout);
-    connect(m_connectTimer, &QTimer::timeout, this, [this] { failed(QStringLiteral("no answer from the broker")); });
+    connect(m_connectTimer, &QTimer::timeout, this,
+        [this] { failed(QString::fromLatin1(QT_TRANSLATE_NOOP("MqttStatus", "no answer from the broker"))); });
 }
 
 MqttClient::~MqttClient()
@@ -108,7 +110,7 @@ void MqttClient::resolved(const QHostInfo& info)
     if (m_finished)
         return;
     if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-        failed(QStringLiteral("host name not found"));
+        failed(QString::fromLatin1(QT_TRANSLATE_NOOP("MqttStatus", "host name not found")));
         return;
     }
     // Without TLS the address found is used, so that libmosquitto does not

@@ -1,5 +1,7 @@
 #include "mqttstatus.h"
 
+#include <QCoreApplication>
+
 MqttStatus::MqttStatus(QObject* parent)
     : QObject(parent)
 {
@@ -15,7 +17,10 @@ QString MqttStatus::text() const
     case State::Connected:
         return tr("MQTT: connected");
     case State::NotConnected:
-        return tr("MQTT: not connected: %1").arg(m_reason);
+        // The reason stays English for the console; a fixed one has a
+        // translation for the screen, the system's own words pass as they are.
+        return tr("MQTT: not connected: %1")
+            .arg(QCoreApplication::translate("MqttStatus", m_reason.toUtf8().constData()));
     }
     return {};
 }

@@ -110,10 +110,10 @@ QCoro::Task<> HomePageState::poll()
     }
     if (answer.status != 200)
         status.recordFailure(address, PollFailure::Status, answer.status, {}, m_clock.now());
-    else if (answer.readings.isEmpty())
-        status.recordFailure(address, PollFailure::Unreadable, 200, QStringLiteral("no readings in the answer"),
-            m_clock.now(), QStringLiteral("no readings in the answer"));
-    else
+    else if (answer.readings.isEmpty()) {
+        const QString reason = QString::fromLatin1(QT_TRANSLATE_NOOP("SensorStatus", "no readings in the answer"));
+        status.recordFailure(address, PollFailure::Unreadable, 200, reason, m_clock.now(), reason);
+    } else
         status.recordGood(address, m_clock.now());
     const QList<WifiData>& readings = answer.readings;
     // Appended to whatever list is current when the answer arrives, also one

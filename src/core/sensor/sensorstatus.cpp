@@ -9,8 +9,10 @@ QString SensorStatus::Outcome::reasonText() const
     const auto tr = [](const char* text) { return QCoreApplication::translate("SensorStatus", text); };
     if (good)
         return tr("online");
+    // The reason is kept in English for the console; the screen shows it in
+    // the user's language where a translation exists.
     if (!reason.isEmpty())
-        return reason;
+        return tr(reason.toUtf8().constData());
     switch (failure) {
     case PollFailure::Refused:
         return tr("connection refused");
@@ -56,9 +58,8 @@ void SensorStatus::recordGood(const QString& address, const Instant& at)
     emit outcomeRecorded();
 }
 
-void SensorStatus::recordFailure(
-    const QString& address, PollFailure failure, int status, const QString& detail, const Instant& at,
-    const QString& reason)
+void SensorStatus::recordFailure(const QString& address, PollFailure failure, int status, const QString& detail,
+    const Instant& at, const QString& reason)
 {
     ++m_pollsTotal;
     ++m_failures[std::size_t(failure)];

@@ -52,7 +52,7 @@ QString writeFailureReason(const QString& fileName)
     if (probe.write(QByteArray(4096, ' ')) < 0 || !probe.flush())
         return probe.errorString();
     probe.cancelWriting();
-    return QStringLiteral("the file cannot be written");
+    return QString::fromLatin1(QT_TRANSLATE_NOOP("SaveNotice", "the file cannot be written"));
 }
 
 // QSettings replaces a file it could not parse at its next sync. A hand-edited
@@ -115,7 +115,10 @@ QString typeName(const QVariant& value)
 
 } // namespace
 
-SettingsStore::SettingsStore(std::unique_ptr<QSettings> settings) : m_settings(std::move(settings)) { }
+SettingsStore::SettingsStore(std::unique_ptr<QSettings> settings)
+    : m_settings(std::move(settings))
+{
+}
 
 SettingsStore* SettingsStore::open()
 {
@@ -125,7 +128,8 @@ SettingsStore* SettingsStore::open()
         settings.reset();
         const QString kept = keepDamagedFile(fileName);
         if (kept.isEmpty())
-            throw SettingsStoreError(QStringLiteral("settings file %1 is damaged and cannot be moved aside").arg(fileName));
+            throw SettingsStoreError(
+                QStringLiteral("settings file %1 is damaged and cannot be moved aside").arg(fileName));
         Console::unhandled(QStringLiteral("settings file %1").arg(fileName),
             QStringLiteral("%1; starting with the defaults, the damaged file is kept as %2")
                 .arg(damageReason(kept), kept));
@@ -153,7 +157,10 @@ SettingsStore* SettingsStore::openNow()
     return open();
 }
 
-QVariant SettingsStore::entry(const QString& key) const { return m_settings->value(key); }
+QVariant SettingsStore::entry(const QString& key) const
+{
+    return m_settings->value(key);
+}
 
 std::optional<qint64> SettingsStore::integer(const QString& key) const
 {
@@ -193,7 +200,10 @@ QString& chosenFilePath()
 }
 } // namespace
 
-void SettingsStore::setFilePath(const QString& path) { chosenFilePath() = path; }
+void SettingsStore::setFilePath(const QString& path)
+{
+    chosenFilePath() = path;
+}
 
 QString SettingsStore::filePath()
 {
@@ -240,7 +250,10 @@ void SettingsStore::write()
         SettingsWriteStatus::instance().writeSucceeded();
 }
 
-QString SettingsStore::fileName() const { return m_settings->fileName(); }
+QString SettingsStore::fileName() const
+{
+    return m_settings->fileName();
+}
 
 void SettingsStore::syncNow()
 {
@@ -248,4 +261,7 @@ void SettingsStore::syncNow()
         instance()->m_settings->sync();
 }
 
-void SettingsStore::resetForTesting() { instance().reset(); }
+void SettingsStore::resetForTesting()
+{
+    instance().reset();
+}

@@ -5,6 +5,7 @@
 #include "settings/settingsstate.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPointer>
 
 #include <cmath>
@@ -17,9 +18,10 @@ QPointer<VentilationMonitor>& sharedMonitor()
     return monitor;
 }
 
+// Shown only: in the user's decimal form.
 QString rateText(double rate)
 {
-    return QString::number(rate, 'f', 1);
+    return QLocale().toString(rate, 'f', 1);
 }
 
 } // namespace

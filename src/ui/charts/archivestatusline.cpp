@@ -44,6 +44,9 @@ ArchiveStatusLine::ArchiveStatusLine(Archive* archive, QWidget* parent)
 QString ArchiveStatusLine::lineFor(const ArchiveStatus& status)
 {
     QStringList parts;
+    // The reason stays English on the console; the program's own fixed
+    // reasons are shown translated, the system's and SQLite's words as they are.
+    const QString reason = tr(status.reason.toUtf8().constData());
     switch (status.state) {
     case ArchiveState::ReadOnly:
         parts << tr("archive read-only: another window of this program writes it; this one takes over when it closes");
@@ -52,11 +55,11 @@ QString ArchiveStatusLine::lineFor(const ArchiveStatus& status)
         if (isPermissionProblem(status.reason))
             parts << tr("archive read-only: %1 (%Ln readings waiting); allow writing to it and writing resumes",
                 nullptr, int(std::min<qint64>(status.waiting, std::numeric_limits<int>::max())))
-                         .arg(status.reason);
+                         .arg(reason);
         else
             parts << tr("archive cannot be written: %1 (%Ln readings waiting); writing resumes once it can", nullptr,
                 int(std::min<qint64>(status.waiting, std::numeric_limits<int>::max())))
-                         .arg(status.reason);
+                         .arg(reason);
         break;
     case ArchiveState::Closed:
     case ArchiveState::Opening:

@@ -7,7 +7,6 @@
 #include "sensor/homepagestate.h"
 #include "settings/settingsstate.h"
 
-#include <QLocale>
 #include <QCategoryAxis>
 #include <QDateTime>
 #include <QDateTimeAxis>
@@ -17,6 +16,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QValueAxis>
@@ -122,6 +122,12 @@ HistoryChart::HistoryChart(QWidget* parent)
     c->setBackgroundPen(QPen(QColor::fromRgba(cardBorderColor), 1));
     c->setBackgroundRoundness(12);
     c->setMargins(QMargins(14, 6, 14, 10));
+    // Month names and decimal marks of the axes in the user's language;
+    // without thousands separators, which the English source forms never had.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    c->setLocale(locale);
+    c->setLocalizeNumbers(true);
     c->legend()->setAlignment(Qt::AlignTop);
     c->legend()->setFont(pixelFont(14, QFont::Medium));
     c->legend()->setLabelColor(QColor::fromRgba(legendColor));
@@ -235,7 +241,7 @@ QLineSeries* HistoryChart::curveSeries(Quantity quantity, int index)
     while (pieces.size() <= index) {
         const Curve& curve = curves[quantity];
         auto* series = new QLineSeries;
-        series->setName(QString::fromUtf8(curve.name));
+        series->setName(tr(curve.name));
         // The pen's default bevel joins: round ones make the stroker trace a
         // curve at every point, which costs more than the rest of a refresh.
         series->setPen(QPen(QColor::fromRgba(curve.color), curveWidth));
@@ -783,7 +789,7 @@ void HistoryChart::setVentilation(QList<Decay> decays, std::optional<ForecastLin
 
 QString HistoryChart::rateLabel(double airChangesPerHour)
 {
-    return QString::number(airChangesPerHour, 'f', 1) + QStringLiteral("/h");
+    return QLocale().toString(airChangesPerHour, 'f', 1) + QStringLiteral("/h");
 }
 
 void HistoryChart::updateForecastLine()
@@ -908,7 +914,7 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
             readingTime = ms;
         ChartReadout::Row row;
         row.color = QColor::fromRgba(curves[q].color);
-        row.name = QString::fromUtf8(curves[q].label);
+        row.name = tr(curves[q].label);
         row.value = valueText(Quantity(q), line.values[i]);
         const QPointF inChart
             = chart()->mapToPosition(QPointF(ms, m_valueScales[q].toAxis(line.values[i])), m_series[q].first());
@@ -923,11 +929,11 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
         ChartReadout::Row row;
         row.color = QColor(decayColor);
         row.name = tr("Airing");
-        row.value
-            = tr("%1 to %2, %3 air changes per hour, fit %4")
-                  .arg(readoutTime(double(decay.start.microsecondsSinceEpoch()) / 1000.0),
-                      readoutTime(double(decay.end.microsecondsSinceEpoch()) / 1000.0),
-                      QString::number(decay.airChangesPerHour, 'f', 1), QString::number(decay.fitQuality, 'f', 2));
+        row.value = tr("%1 to %2, %3 air changes per hour, fit %4")
+                        .arg(readoutTime(double(decay.start.microsecondsSinceEpoch()) / 1000.0),
+                            readoutTime(double(decay.end.microsecondsSinceEpoch()) / 1000.0),
+                            QLocale().toString(decay.airChangesPerHour, 'f', 1),
+                            QLocale().toString(decay.fitQuality, 'f', 2));
         rows.append(row);
         break;
     }

@@ -42,15 +42,18 @@ public:
 
     struct Curve {
         QRgb color;
-        const char* name; // legend entry
+        const char* name; // legend entry, translated where shown
         const char* label; // read-out row
         const char* unit; // value axis title
         double minimumSpan; // a flat curve still gets a readable scale
     };
     static constexpr std::array<Curve, quantityCount> curves { {
-        { 0xFF4CAF50, "CO2 (ppm)", "CO2", "ppm", 50.0 },
-        { 0xFF2196F3, "Humidity (%)", "Humidity", "%", 5.0 },
-        { 0xFFF44336, "Temperature (°C)", "Temperature", "°C", 2.0 },
+        { 0xFF4CAF50, QT_TRANSLATE_NOOP("HistoryChart", "CO2 (ppm)"), QT_TRANSLATE_NOOP("HistoryChart", "CO2"), "ppm",
+            50.0 },
+        { 0xFF2196F3, QT_TRANSLATE_NOOP("HistoryChart", "Humidity (%)"), QT_TRANSLATE_NOOP("HistoryChart", "Humidity"),
+            "%", 5.0 },
+        { 0xFFF44336, QT_TRANSLATE_NOOP("HistoryChart", "Temperature (°C)"),
+            QT_TRANSLATE_NOOP("HistoryChart", "Temperature"), "°C", 2.0 },
     } };
 
     // Shorter drags than this are clicks. A zoom into a shorter range shows

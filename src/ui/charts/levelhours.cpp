@@ -2,6 +2,7 @@
 
 #include "sensor/homepagestate.h"
 
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -16,7 +17,10 @@ constexpr int textShare = 38; // per cent of the width for the figures of the wh
 
 QString hoursText(double hours)
 {
-    return QString::number(hours, 'f', 1);
+    // The user's decimal mark; no thousands separator, as in the English form.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(hours, 'f', 1);
 }
 
 } // namespace

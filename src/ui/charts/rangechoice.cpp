@@ -38,9 +38,9 @@ RangeChoice::RangeChoice(QWidget* parent)
     const int last = int(ChartRanges::all.size()) - 1;
     for (int i = 0; i <= last; ++i) {
         const ChartRanges::Info& info = ChartRanges::all[std::size_t(i)];
-        auto* button = new QRadioButton(QString::fromUtf8(info.label), this);
+        auto* button = new QRadioButton(tr(info.label), this);
         button->setObjectName(QStringLiteral("range%1").arg(i));
-        button->setAccessibleName(QString::fromUtf8(info.spoken));
+        button->setAccessibleName(tr(info.spoken));
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedHeight(segmentHeight);
         // Segments joined into one pill: only the outer ends are rounded,

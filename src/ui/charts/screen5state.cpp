@@ -441,7 +441,8 @@ QString Screen5State::statusText() const
         case CsvExportState::Done:
             return tr("Exported: %1").arg(m_export.text);
         case CsvExportState::Failed:
-            return tr("Export failed: %1").arg(m_export.text);
+            // The program's own fixed reasons are shown translated, the system's as they are.
+            return tr("Export failed: %1").arg(tr(m_export.text.toUtf8().constData()));
         }
     }
     switch (m_lookup.state) {
@@ -451,7 +452,7 @@ QString Screen5State::statusText() const
     case DocumentsLookup::Found:
         return tr("Path: %1").arg(m_lookup.text);
     case DocumentsLookup::Failed:
-        return tr("Error: %1").arg(m_lookup.text);
+        return tr("Error: %1").arg(tr(m_lookup.text.toUtf8().constData()));
     }
     return {};
 }

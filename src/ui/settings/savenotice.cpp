@@ -36,7 +36,8 @@ void SaveNotice::follow()
     QStringList names;
     QStringList descriptions;
     if (status.failing()) {
-        const QString reason = status.reason();
+        // The console has the English reason; a fixed one is shown translated.
+        const QString reason = tr(status.reason().toUtf8().constData());
         const QString shown = tr("changes cannot be saved");
         lines << QStringLiteral("<b>%1</b>: %2").arg(shown.toHtmlEscaped(), reason.toHtmlEscaped());
         names << shown;
