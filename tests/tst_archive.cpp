@@ -108,6 +108,42 @@ private:
     QSqlDatabase m_db;
 };
 
+// A throwaway home for a real program polling the simulator: its settings
+// file, its data folder and the environment that points it at both.
+struct ProgramHome {
+    QProcessEnvironment environment;
+    QString archivePath;
+    bool settingsWritten = false;
+
+    // The key of the newest reading in its archive.
+    qint64 newest() const
+    {
+        Peek peek(archivePath);
+        return peek.value(QStringLiteral("SELECT max(t) FROM readings")).toLongLong();
+    }
+};
+
+ProgramHome programHome(const QString& root, const QString& simAddress)
+{
+    const QString home = root + QStringLiteral("/home");
+    const QString config = home + QStringLiteral("/config");
+    const QString data = home + QStringLiteral("/data");
+    ProgramHome result;
+    QDir().mkpath(config + QStringLiteral("/verdalis"));
+    QFile settings(config + QStringLiteral("/verdalis/co2-sensor.json"));
+    result.settingsWritten = settings.open(QIODevice::WriteOnly)
+        && settings.write(QJsonDocument(QJsonObject { { "ipip", simAddress } }).toJson()) > 0;
+    settings.close();
+    result.environment = QProcessEnvironment::systemEnvironment();
+    result.environment.insert("HOME", home);
+    result.environment.insert("XDG_CONFIG_HOME", config);
+    result.environment.insert("XDG_DATA_HOME", data);
+    result.environment.insert("XDG_RUNTIME_DIR", root);
+    result.environment.insert("QT_QPA_PLATFORM", "offscreen");
+    result.archivePath = data + QStringLiteral("/verdalis/co2-sensor/readings.sqlite");
+    return result;
+}
+
 } // namespace
 
 class TestArchive : public QObject {
@@ -673,26 +709,11 @@ void TestArchive::killedProgramLosesAtMostTheLastSecond()
         return;
 
     // Throwaway settings pointed at the simulator and a throwaway data folder.
-    const QString home = m_dir->path() + QStringLiteral("/home");
-    const QString config = home + QStringLiteral("/config");
-    const QString data = home + QStringLiteral("/data");
-    QDir().mkpath(config + QStringLiteral("/verdalis"));
-    QFile settings(config + QStringLiteral("/verdalis/co2-sensor.json"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(QJsonDocument(QJsonObject { { "ipip", simAddress } }).toJson());
-    settings.close();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home);
-    environment.insert("XDG_CONFIG_HOME", config);
-    environment.insert("XDG_DATA_HOME", data);
-    environment.insert("XDG_RUNTIME_DIR", m_dir->path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    const QString path = data + QStringLiteral("/verdalis/co2-sensor/readings.sqlite");
-
-    const auto newest = [&path] {
-        Peek peek(path);
-        return peek.value(QStringLiteral("SELECT max(t) FROM readings")).toLongLong();
-    };
+    const ProgramHome home = programHome(m_dir->path(), simAddress);
+    QVERIFY(home.settingsWritten);
+    const QProcessEnvironment& environment = home.environment;
+    const QString& path = home.archivePath;
+    const auto newest = [&home] { return home.newest(); };
     const auto nowUs = [] { return QDateTime::currentMSecsSinceEpoch() * 1000; };
 
     // Killed at different points of the commit second.
@@ -973,25 +994,11 @@ void TestArchive::secondProgramWritesOnceTheFirstEnds()
     const QString simAddress = startSimulator(sim, simulator, {});
     if (simAddress.isEmpty())
         return;
-    const QString home = m_dir->path() + QStringLiteral("/home");
-    const QString config = home + QStringLiteral("/config");
-    const QString data = home + QStringLiteral("/data");
-    QDir().mkpath(config + QStringLiteral("/verdalis"));
-    QFile settings(config + QStringLiteral("/verdalis/co2-sensor.json"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(QJsonDocument(QJsonObject { { "ipip", simAddress } }).toJson());
-    settings.close();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home);
-    environment.insert("XDG_CONFIG_HOME", config);
-    environment.insert("XDG_DATA_HOME", data);
-    environment.insert("XDG_RUNTIME_DIR", m_dir->path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    const QString path = data + QStringLiteral("/verdalis/co2-sensor/readings.sqlite");
-    const auto newest = [&path] {
-        Peek peek(path);
-        return peek.value(QStringLiteral("SELECT max(t) FROM readings")).toLongLong();
-    };
+    const ProgramHome home = programHome(m_dir->path(), simAddress);
+    QVERIFY(home.settingsWritten);
+    const QProcessEnvironment& environment = home.environment;
+    const QString& path = home.archivePath;
+    const auto newest = [&home] { return home.newest(); };
     const auto nowUs = [] { return QDateTime::currentMSecsSinceEpoch() * 1000; };
 
     QProcess first;
