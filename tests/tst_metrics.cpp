@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "loopback.h"
+#include "settingsfile.h"
 #include "simulatorprocess.h"
 #include "streamcapture.h"
 #include "taskoutcome.h"
@@ -41,20 +42,6 @@
 #include <unistd.h>
 
 namespace {
-
-void writeSettings(const QString& configDir, const QJsonObject& settings)
-{
-    QDir().mkpath(configDir + QStringLiteral("/verdalis"));
-    QFile file(configDir + QStringLiteral("/verdalis/co2-sensor.json"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(settings).toJson());
-    // QSettings parses a file again only when its size or time changed; each
-    // file written here gets a time of its own.
-    static QDateTime stamp = QDateTime::currentDateTimeUtc().addDays(-1);
-    stamp = stamp.addSecs(1);
-    file.flush();
-    QVERIFY(file.setFileTime(stamp, QFileDevice::FileModificationTime));
-}
 
 // The TCP ports a process listens on, from its socket descriptors and the
 // kernel's socket tables: what another machine could connect to.

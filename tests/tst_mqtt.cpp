@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
+#include "settingsfile.h"
 #include "simulatorprocess.h"
 #include "streamcapture.h"
 #include "taskoutcome.h"
@@ -29,14 +30,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-void writeSettings(const QString& configDir, const QJsonObject& settings)
-{
-    QDir().mkpath(configDir + QStringLiteral("/verdalis"));
-    QFile file(configDir + QStringLiteral("/verdalis/co2-sensor.json"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(settings).toJson());
-}
 
 WifiData reading(qint64 co2, double humidity, double celsius, double fahrenheit)
 {
