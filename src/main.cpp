@@ -1,6 +1,7 @@
 #include "app/app.h"
-#include "lifecycle/quitsignals.h"
 #include "cli/commandline.h"
+#include "common/async.h"
+#include "lifecycle/quitsignals.h"
 #include "settings/settingsstate.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int main(int argc, char* argv[])
     App root;
     root.start(*commandLine.options);
     const int status = QApplication::exec();
+    Async::settleAfterQuit();
     SettingsState::flushPendingWrites();
     return status;
 }

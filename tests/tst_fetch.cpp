@@ -4,7 +4,9 @@
 #include "simulatorprocess.h"
 #include "streamcapture.h"
 
+#include "common/async.h"
 #include "common/error.h"
+#include "httpclient/httpget.h"
 #include "sensor/homepagestate.h"
 #include "sensor/sensorresponse.h"
 #include "sensor/wifi.h"
@@ -53,6 +55,7 @@ public:
     }
 
     QByteArray answer; // empty: read the request and never answer
+    int closedByProgram = 0; // connections that the program closed
     bool closeAfterAnswer = true;
     bool trickle = false; // after the answer, one more byte every second, never the end
     QList<QByteArray> requests; // the head of every request received
@@ -61,6 +64,7 @@ private:
     void serve(QTcpSocket* socket)
     {
         auto received = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this] { ++closedByProgram; });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
             const bool headComplete = received->contains("\r\n\r\n");
             received->append(socket->readAll());
@@ -180,6 +184,7 @@ private slots:
     void failedFetchAppendsNothingAndIsReported();
     void pollingRecoversWhenTheSensorComesBack();
     void slowSensorsFailAfterTheTimeOut();
+    void fetchesInFlightEndQuietlyAtQuit();
     void oversizedAnswerIsRejected_data();
     void oversizedAnswerIsRejected();
     void answerIsDecodedInTheCharsetItsHeaderNames_data();
@@ -347,6 +352,38 @@ void TestFetch::slowSensorsFailAfterTheTimeOut()
         QVERIFY2(report.contains("no complete answer within 5 s"), qPrintable(report));
     QCOMPARE(silent.requests.size(), 1); // given up, not sent again
     QCOMPARE(trickling.requests.size(), 1);
+    QCOMPARE(HomePageState::wwifidata.size(), std::size_t(1));
+}
+
+void TestFetch::fetchesInFlightEndQuietlyAtQuit()
+{
+    FakeSensor silent; // accepts, reads the request, never answers
+    const quint16 port = silent.listen();
+    QVERIFY(port);
+    SettingsState::ip = address(port);
+    HomePageState state;
+    bool ownFetchEnded = false;
+    auto ownFetch = [&]() -> QCoro::Task<> {
+        struct MarkEnd {
+            bool& ended;
+            ~MarkEnd() { ended = true; }
+        } mark { ownFetchEnded };
+        co_await httpGet(QUrl(QStringLiteral("http://") + address(port)));
+    };
+    StreamCapture stderrCapture(stderr);
+
+    state.getWifiData(nullptr);
+    Async::spawn(ownFetch(), QStringLiteral("sensor fetch"));
+    QTRY_COMPARE(silent.requests.size(), 2);
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    Async::settleAfterQuit();
+
+    // Ended at once, not at the 5 s deadline, and nothing reported.
+    QVERIFY(ownFetchEnded);
+    QTRY_COMPARE(silent.closedByProgram, 2);
+    stderrCapture.restore();
+    QCOMPARE(sensorFetchReports(stderrCapture), QStringList());
     QCOMPARE(HomePageState::wwifidata.size(), std::size_t(1));
 }
 

@@ -151,8 +151,14 @@ void TestQuitSignals::signalQuitsNormallyAndKeepsEveryReading()
         QVERIFY(program.waitForFinished(5000));
         const qint64 tookMs = clock.elapsed() - signalledAt;
         const QString errors = QString::fromUtf8(program.readAllStandardError());
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0) {
+            // A sanitizer's report is longer than a failure message may be.
+            qWarning().noquote() << errors;
+            QFAIL(qPrintable(QStringLiteral("run %1 ended with status %2, code %3")
+                                 .arg(run)
+                                 .arg(int(program.exitStatus()))
+                                 .arg(program.exitCode())));
+        }
         QVERIFY2(errors.contains(QuitSignals::name(signalNumber) + QStringLiteral(": quitting")), qPrintable(errors));
         QVERIFY2(tookMs <= 2000, qPrintable(QStringLiteral("gone %1 ms after the signal").arg(tookMs)));
 

@@ -1,5 +1,7 @@
 #include "async.h"
 
+#include <QCoreApplication>
+
 #include <stdexcept>
 
 namespace Async {
@@ -13,6 +15,11 @@ QString describe(std::exception_ptr error)
     } catch (...) {
         return QStringLiteral("unknown failure");
     }
+}
+
+void settleAfterQuit()
+{
+    QCoreApplication::sendPostedEvents();
 }
 
 } // namespace Async

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console.h"
+#include "error.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -20,6 +21,8 @@ QCoro::Task<> awaitReported(QCoro::Task<T> task, QString what)
 {
     try {
         co_await std::move(task);
+    } catch (const Abandoned&) {
+        // ended by the quit: nothing to report
     } catch (...) {
         Console::unhandled(what, describe(std::current_exception()));
     }
@@ -31,5 +34,10 @@ void spawn(QCoro::Task<T> task, const QString& what)
 {
     detail::awaitReported(std::move(task), what);
 }
+
+// Lets every task that the quit ended (see Abandoned) run to its end after
+// the event loop has returned: their resumption is queued, and a task left
+// suspended keeps its memory, sockets included, until the process is gone.
+void settleAfterQuit();
 
 } // namespace Async

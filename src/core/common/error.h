@@ -50,3 +50,8 @@ class SettingsTypeError : public Error {
 class SettingsStoreError : public Error {
     using Error::Error;
 };
+
+// Work that the program's quit cut short. It is no failure: nobody reports
+// it, and it is deliberately no Error, so that no handler of failures takes
+// it for one.
+struct Abandoned { };

@@ -3,6 +3,7 @@
 #include "answerreader.h"
 #include "common/error.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QTcpSocket>
 #include <QTimer>
@@ -37,6 +38,11 @@ public:
                                                        .arg(m_limits.deadline.count() / 1000),
                 PollFailure::Timeout)));
         });
+        // A GET still waiting when the program quits ends there, so that its
+        // socket is closed and its coroutine can finish.
+        if (QCoreApplication* application = QCoreApplication::instance())
+            connect(application, &QCoreApplication::aboutToQuit, this,
+                [this] { end(std::make_exception_ptr(Abandoned {})); });
     }
 
     void start()
