@@ -31,7 +31,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr double kBytesPerReadingGoal = 80.0;
 constexpr double kArrivalToFileGoal = 3.0;
@@ -112,7 +112,7 @@ int main(int argc, char* argv[])
 
     // Arrival of each poll's readings and how many had arrived by its end.
     struct Poll {
-        Clock::time_point arrived;
+        SteadyClock::time_point arrived;
         qint64 total;
     };
     std::deque<Poll> waiting;
@@ -120,7 +120,7 @@ int main(int argc, char* argv[])
     qint64 appended = 0;
     QObject::connect(&archive, &Archive::committed, [&] {
         const qint64 written = appended - archive.unwritten();
-        const auto now = Clock::now();
+        const auto now = SteadyClock::now();
         while (!waiting.empty() && waiting.front().total <= written) {
             delays.push_back(std::chrono::duration<double>(now - waiting.front().arrived).count());
             waiting.pop_front();
@@ -137,7 +137,7 @@ int main(int argc, char* argv[])
             archive.append(reading);
         if (archiving) {
             appended += readings.size();
-            waiting.push_back({ Clock::now(), appended });
+            waiting.push_back({ SteadyClock::now(), appended });
         }
         if (++poll == seconds)
             polls.stop();
@@ -147,9 +147,9 @@ int main(int argc, char* argv[])
     QTimer settle;
     settle.setInterval(100);
     // Done once the last poll is in and written, or 30 s after it.
-    const auto deadline = Clock::now() + std::chrono::seconds(seconds + 30);
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(seconds + 30);
     QObject::connect(&settle, &QTimer::timeout, [&] {
-        if ((poll == seconds && waiting.empty()) || Clock::now() > deadline)
+        if ((poll == seconds && waiting.empty()) || SteadyClock::now() > deadline)
             run.quit();
     });
     settle.start();

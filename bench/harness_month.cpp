@@ -35,7 +35,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr qint64 kDay = 24 * 3600;
 constexpr double kBytesPerReadingGoal = 80.0;
@@ -175,9 +175,9 @@ int main(int argc, char* argv[])
     const qint64 rssBeforeKiB = statusKiB("VmRSS:");
     std::array<TickStats, TickCount> stats {};
     const auto timed = [&stats](Tick tick, qint64 second, auto&& run) {
-        const auto begin = Clock::now();
+        const auto begin = SteadyClock::now();
         run();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();
         if (HomePageState::wwifidata.empty() || HomePageState::traceDustt->empty())
             broken(second, std::string(kTickNames[tick]) + " left a list empty");
         TickStats& s = stats[tick];
@@ -194,7 +194,7 @@ int main(int argc, char* argv[])
     qint64 strideTo10At = -1;
     qint64 strideTo60At = -1;
     qint64 keptTraceValues = 0; // trace ticks whose value was not the 400 placeholder value
-    const auto runStart = Clock::now();
+    const auto runStart = SteadyClock::now();
     const double cpuStart = processCpuSeconds();
 
     for (qint64 second = 1; second <= seconds; ++second) {
@@ -251,7 +251,7 @@ int main(int argc, char* argv[])
             broken(second, "a 400 stayed in the trace");
     }
 
-    const double runSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+    const double runSeconds = std::chrono::duration<double>(SteadyClock::now() - runStart).count();
     const double runCpuSeconds = processCpuSeconds() - cpuStart;
     const qint64 rssAfterKiB = statusKiB("VmRSS:");
     const qint64 peakKiB = statusKiB("VmHWM:");
@@ -269,10 +269,10 @@ int main(int argc, char* argv[])
     std::array<double, 5> maximumRuns {};
     for (double& ms : maximumRuns) {
         HomePageState::traceDustt->push_back(700.0); // one trace tick's value
-        const auto begin = Clock::now();
+        const auto begin = SteadyClock::now();
         const SparklinePainter painter(HomePageState::traceDustt, Qt::green, Qt::green, summary);
         maximum = HomePage::maximumText(painter.max());
-        ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();
     }
     std::sort(maximumRuns.begin(), maximumRuns.end());
     const double maximumMs = maximumRuns[maximumRuns.size() / 2];
