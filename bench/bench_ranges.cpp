@@ -19,6 +19,7 @@
 #include "medianreporter.h"
 
 #include <QApplication>
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -340,7 +341,14 @@ int main(int argc, char** argv)
     const QString path = scratch.filePath(QStringLiteral("readings.sqlite"));
     buildYear(path);
     Archive archive;
+    QElapsedTimer opening;
+    opening.start();
     archive.open(path);
+    // Opening checks the file on the archive's thread; a switch made meanwhile
+    // would wait for that too. It is timed on its own, and the switches after it,
+    // as a user's first switch comes some seconds after the start.
+    QCoro::waitFor(archive.settled());
+    std::fprintf(stderr, "archive of %d days opened in %lld ms\n", g_days, opening.elapsed());
     Archive::setShared(&archive);
     g_archive = &archive;
     WifiData seed;

@@ -466,12 +466,14 @@ private slots:
         QCOMPARE(days[1].hoursAboveRed(), 2.0);
         QCOMPARE(days[1].hoursAboveYellow(), 2.0);
 
-        // The carpet in place of the chart: hourly cells of 15 minutes, a gap grey.
+        // The carpet in place of the chart: hourly cells of 15 minutes, a gap
+        // grey. Nobody saw it yet, so nothing of it was read.
         QVERIFY(screen->carpetButton()->isVisible());
+        QVERIFY(!screen->state()->carpetWindow()->grid());
         screen->carpetButton()->click();
         QVERIFY(screen->carpet()->isVisible());
         QVERIFY(!chart->isVisible());
-        QVERIFY(screen->carpet()->hasGrid());
+        QTRY_VERIFY(screen->carpet()->hasGrid());
         const CarpetGrid& grid = *screen->state()->carpetWindow()->grid();
         QCOMPARE(grid.columns(), 96);
         QCOMPARE(grid.rows(), 30);

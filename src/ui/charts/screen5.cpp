@@ -144,6 +144,7 @@ void Screen5::redraw()
     const bool carpetRange = m_state->range() == ChartRange::Month || m_state->range() == ChartRange::Year;
     m_carpetButton->setVisible(carpetRange);
     const bool carpetShown = carpetRange && m_carpetButton->isChecked();
+    m_state->setCarpetShown(carpetShown);
     m_carpet->setVisible(carpetShown);
     m_chart->setVisible(!carpetShown);
     if (carpetShown) {

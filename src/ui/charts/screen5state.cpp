@@ -191,7 +191,7 @@ QCoro::Task<> Screen5State::followArchive(std::shared_ptr<RangeWindow> window, s
             if (self && self->m_window == window)
                 self->m_rangeDecays = std::move(found);
         }
-        if (carpet) {
+        if (carpet && self && self->m_carpetShown) {
             QCoro::Task<> carpetReading = carpet->follow(nowUs);
             co_await std::move(carpetReading);
         }
@@ -317,6 +317,17 @@ void Screen5State::setRange(ChartRange range)
     // The frame shows at once; the curves follow when the archive answers.
     emit redrawRequested();
     if (m_window)
+        getWykres();
+}
+
+void Screen5State::setCarpetShown(bool shown)
+{
+    if (shown == m_carpetShown)
+        return;
+    m_carpetShown = shown;
+    // Read at once rather than at the next tick; a read under way takes
+    // the carpet along when it gets that far, or the tick after it does.
+    if (shown && m_carpet && !m_carpet->grid() && !m_reading)
         getWykres();
 }
 
