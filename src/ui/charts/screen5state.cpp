@@ -21,6 +21,7 @@
 #include <QtMath>
 
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -181,13 +182,17 @@ QCoro::Task<> Screen5State::followArchive(std::shared_ptr<RangeWindow> window, s
             firstRead->state = FirstRead::State::Held;
         }
         QCoro::Task<> reading = window->follow(nowUs);
+        // Found on the archive's thread: a day of readings is too many to go
+        // through on this one at every refresh. Asked for at once, over the
+        // span the window is about to hold, so the archive scans while this
+        // thread takes the rows in.
+        std::optional<QCoro::Task<QList<Decay>>> finding;
+        if (decays)
+            finding.emplace(decays->follow(
+                nowUs - ChartRanges::info(window->range()).spanUs, nowUs, double(SettingsState::co2Outdoor)));
         co_await std::move(reading);
-        if (decays) {
-            // Found on the archive's thread: a day of readings is too many to
-            // go through on this one at every refresh.
-            QCoro::Task<QList<Decay>> finding
-                = decays->follow(window->fromUs(), window->toUs(), double(SettingsState::co2Outdoor));
-            QList<Decay> found = co_await std::move(finding);
+        if (finding) {
+            QList<Decay> found = co_await std::move(*finding);
             if (self && self->m_window == window)
                 self->m_rangeDecays = std::move(found);
         }
