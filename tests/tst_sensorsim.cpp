@@ -326,7 +326,9 @@ private slots:
 
     void delayedAnswersDoNotHoldBackOtherRequests()
     {
-        constexpr int delayMs = 500;
+        // Long enough that a loaded machine (the suite runs three tests at a
+        // time) cannot make parallel answers look serial.
+        constexpr int delayMs = 1000;
         constexpr int requests = 3;
         Simulator sim;
         START_SIMULATOR(sim, { QStringLiteral("--delay"), QString::number(delayMs) });

@@ -58,6 +58,7 @@ Screen5::Screen5(QWidget* parent)
     area->setPalette(palette);
 
     auto* layout = new QVBoxLayout(area);
+    m_rows = layout;
     layout->setContentsMargins(sideMargin, 0, sideMargin, 0);
     layout->setSpacing(0);
     // The rows keep their 2 : 25 : 2 share whatever their contents would like.
@@ -142,6 +143,10 @@ void Screen5::redraw()
     m_chart->setYearInLabels(m_state->range() == ChartRange::Year);
     const CarpetWindow* carpet = m_state->carpetWindow();
     const bool carpetRange = m_state->range() == ChartRange::Month || m_state->range() == ChartRange::Year;
+    // Each row shown would lay the rows out at once, and each chart resized
+    // measures all its axis labels again (a range switch did that nine
+    // times): the rows are laid out once, after all of them changed.
+    m_rows->setEnabled(false);
     m_carpetButton->setVisible(carpetRange);
     const bool carpetShown = carpetRange && m_carpetButton->isChecked();
     m_state->setCarpetShown(carpetShown);
@@ -164,6 +169,8 @@ void Screen5::redraw()
     }
     const bool levelsRange = m_state->range() == ChartRange::Week || m_state->range() == ChartRange::Month;
     m_levelHours->setVisible(levelsRange);
+    m_rows->setEnabled(true);
+    m_rows->activate();
     if (const LevelsWindow* levels = m_state->levelsWindow())
         m_levelHours->setLevels(levels->levels(), SettingsState::co2Yellow, SettingsState::co2Red);
     else if (levelsRange)

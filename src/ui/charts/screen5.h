@@ -14,6 +14,7 @@ class CarpetView;
 class HistoryChart;
 class LevelHours;
 class RangeChoice;
+class QLayout;
 class QToolButton;
 class Screen5State;
 class ScaledText;
@@ -73,6 +74,8 @@ private:
 
     Screen5State* m_state = nullptr;
     HistoryChart* m_chart = nullptr;
+    // The rows under the title bar: strip, chart, strips, carpet, hours, status.
+    QLayout* m_rows = nullptr;
     ScaledText* m_status = nullptr;
     QToolButton* m_reset = nullptr;
     QToolButton* m_save = nullptr;
