@@ -253,18 +253,11 @@ QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bu
     if (!m_thread->isRunning())
         co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs,
             QStringLiteral("the archive is not open") };
-    if (!m_pending.empty()) {
-        // Readings appended before the call are included: they go with the
-        // next commit, after the one under way.
-        QPointer<Archive> self(this);
-        while (self && m_inFlight)
-            co_await qCoro(this, &Archive::committed);
-        if (!self)
-            co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs,
-                QStringLiteral("the archive was closed") };
-        if (!m_pending.empty())
-            commit();
-    }
+    QCoro::Task<bool> flushing = commitPending();
+    const bool open = co_await std::move(flushing);
+    if (!open)
+        co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs,
+            QStringLiteral("the archive was closed") };
     // The span goes back by pointer: a year of minutes is tens of megabytes
     // and is never copied.
     auto promise = std::make_shared<QPromise<std::shared_ptr<ArchiveSpan>>>();
@@ -282,16 +275,29 @@ QCoro::Task<> Archive::scanCo2(qint64 fromUs, qint64 toUs, std::function<void(qi
 {
     if (!m_thread->isRunning())
         co_return;
+    QCoro::Task<bool> flushing = commitPending();
+    const bool open = co_await std::move(flushing);
+    if (!open)
+        co_return;
+    post([fromUs, toUs, visit = std::move(visit)](ArchiveWorker& worker) { worker.eachCo2(fromUs, toUs, visit); });
+    // The archive's thread takes its jobs in order: once it is settled, the scan is done.
+    QCoro::Task<> done = settled();
+    co_await std::move(done);
+}
+
+QCoro::Task<bool> Archive::commitPending()
+{
+    if (m_pending.empty())
+        co_return true;
+    // They go with the next commit, after the one under way.
+    QPointer<Archive> self(this);
+    while (self && m_inFlight)
+        co_await qCoro(this, &Archive::committed);
+    if (!self)
+        co_return false;
     if (!m_pending.empty())
         commit();
-    auto promise = std::make_shared<QPromise<void>>();
-    QFuture<void> future = promise->future();
-    promise->start();
-    post([promise, fromUs, toUs, visit = std::move(visit)](ArchiveWorker& worker) {
-        worker.eachCo2(fromUs, toUs, visit);
-        promise->finish();
-    });
-    co_await future;
+    co_return true;
 }
 
 QCoro::Task<> Archive::settled()

@@ -118,6 +118,10 @@ private:
 
     void post(std::function<void(ArchiveWorker&)> job);
     QCoro::Task<ArchiveSpan> readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs);
+    // Hands the readings appended so far to the archive's thread ahead of
+    // whatever is posted next, so that a read includes them; false if the
+    // archive went away meanwhile.
+    QCoro::Task<bool> commitPending();
     void setStatus(const ArchiveStatus& status);
     void answer(const ArchiveStatus& status, bool fromCommit);
 
