@@ -35,7 +35,6 @@ constexpr QRgb labelColor = 0xFF546E7A;
 constexpr QRgb legendColor = 0xFF37474F;
 constexpr qreal curveWidth = 2.0;
 constexpr qreal levelLineWidth = 1.5;
-constexpr int valueIntervals = 5; // the same on every value axis, so their ticks meet the same grid lines
 constexpr int timeLabelGap = 28; // free room between two time labels
 // Qt Charts strokes a whole series again whenever any of its points change.
 // Each piece of a curve is handed over in stretches this many pixel columns
@@ -160,7 +159,7 @@ HistoryChart::HistoryChart(QWidget* parent)
         axis->setLabelsFont(pixelFont(12));
         axis->setLabelsColor(QColor::fromRgba(labelColor));
         axis->setLinePen(QPen(QColor::fromRgba(curve.color), 1.5));
-        axis->setTickCount(valueIntervals + 1);
+        axis->setTickCount(m_valueIntervals + 1);
         axis->setMinorTickCount(0);
         axis->setGridLineColor(QColor::fromRgba(gridColor));
         // Only the first axis draws grid lines; the others' ticks meet them.
@@ -320,7 +319,6 @@ void HistoryChart::setValueIntervals(int intervals)
 
 void HistoryChart::setTimeLabelsVisible(bool visible)
 {
-    m_timeLabels = visible;
     m_frameAxis->setLabelsVisible(visible);
     m_timeAxis->setLabelsVisible(visible);
 }

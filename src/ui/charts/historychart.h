@@ -103,10 +103,6 @@ public:
     // setLines() on.
     void setVentilation(QList<Decay> decays, std::optional<ForecastLine> forecast);
     const QList<Decay>& decays() const { return m_decays; }
-    QLineSeries* forecastLine() const { return m_forecastLine; }
-    // The decay marks as drawn: a tinted span and its rate label each.
-    const QList<QGraphicsRectItem*>& decaySpans() const { return m_decaySpans; }
-    const QList<QGraphicsSimpleTextItem*>& decayLabels() const { return m_decayLabels; }
     // "14.2/h"
     static QString rateLabel(double airChangesPerHour);
 
@@ -235,7 +231,7 @@ private:
     bool m_yearInLabels = false;
     std::array<bool, quantityCount> m_shown { true, true, true };
     std::optional<QMargins> m_plotMargins;
-    bool m_timeLabels = true;
+    // The same on every value axis, so their ticks meet the same grid lines.
     int m_valueIntervals = 5;
     void placePlotArea();
     void raiseLevelLines();
