@@ -149,7 +149,7 @@ void Screen5::redraw()
     m_rows->setEnabled(false);
     m_carpetButton->setVisible(carpetRange);
     const bool carpetShown = carpetRange && m_carpetButton->isChecked();
-    m_state->setCarpetShown(carpetShown);
+    m_state->setCarpetChosen(m_carpetButton->isChecked());
     m_carpet->setVisible(carpetShown);
     m_chart->setVisible(!carpetShown);
     if (carpetShown) {
@@ -186,13 +186,13 @@ void Screen5::redraw()
         showVentilation(lines[0], to);
         const auto frame = std::make_pair(double(window->fromUs()) / 1000.0, to);
         if (longRange) {
-            const std::array<ChartBand, 3> bands = window->bands();
+            std::array<ChartBand, 3> bands = window->bands();
             for (std::size_t i = 0; i < m_strips.size(); ++i) {
                 const std::size_t q = i + 1;
                 std::array<ChartBand, 3> own {};
-                own[q] = bands[q];
+                own[q] = std::move(bands[q]);
                 std::array<ChartLine, 3> shown {};
-                shown[q] = lines[q];
+                shown[q] = std::move(lines[q]);
                 m_strips[i]->setYearInLabels(m_state->range() == ChartRange::Year);
                 m_strips[i]->setBands(own);
                 m_strips[i]->setFrame(frame);

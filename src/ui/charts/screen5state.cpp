@@ -196,7 +196,7 @@ QCoro::Task<> Screen5State::followArchive(std::shared_ptr<RangeWindow> window, s
             if (self && self->m_window == window)
                 self->m_rangeDecays = std::move(found);
         }
-        if (carpet && self && self->m_carpetShown) {
+        if (carpet && self && self->m_carpetChosen) {
             QCoro::Task<> carpetReading = carpet->follow(nowUs);
             co_await std::move(carpetReading);
         }
@@ -293,12 +293,15 @@ void Screen5State::setRange(ChartRange range)
     if (range != ChartRange::Run) {
         RangeWindow::Reader reader = archiveReader();
         if (reader && range != ChartRange::Day) {
-            const RangeWindow probe(range, {});
-            qint64 finest = std::max<qint64>(probe.bucketUs() / ArchiveStore::minuteUs, 1);
-            if (range == ChartRange::Month || range == ChartRange::Year)
-                finest = std::gcd(finest, qint64(CarpetWindow::cellMinutesFor(range)));
-            if (range == ChartRange::Week || range == ChartRange::Month)
-                finest = 1;
+            // The hours above the levels of "7 days" and "30 days" take
+            // single minutes; the year's chart its own buckets, and a chosen
+            // carpet the width that divides those and its cells.
+            qint64 finest = 1;
+            if (range == ChartRange::Year) {
+                finest = std::max<qint64>(RangeWindow(range, {}).bucketUs() / ArchiveStore::minuteUs, 1);
+                if (m_carpetChosen)
+                    finest = std::gcd(finest, qint64(CarpetWindow::cellMinutesFor(range)));
+            }
             m_firstRead = std::make_shared<FirstRead>();
             m_firstRead->bucketMinutes = finest;
             reader = sharing(std::move(reader), m_firstRead);
@@ -325,14 +328,14 @@ void Screen5State::setRange(ChartRange range)
         getWykres();
 }
 
-void Screen5State::setCarpetShown(bool shown)
+void Screen5State::setCarpetChosen(bool chosen)
 {
-    if (shown == m_carpetShown)
+    if (chosen == m_carpetChosen)
         return;
-    m_carpetShown = shown;
+    m_carpetChosen = chosen;
     // Read at once rather than at the next tick; a read under way takes
     // the carpet along when it gets that far, or the tick after it does.
-    if (shown && m_carpet && !m_carpet->grid() && !m_reading)
+    if (chosen && m_carpet && !m_carpet->grid() && !m_reading)
         getWykres();
 }
 

@@ -84,11 +84,11 @@ public:
     // The decays in the archive range shown, as far as the latest read; only
     // the 24 h range has them.
     const QList<Decay>& rangeDecays() const { return m_rangeDecays; }
-    // The carpet of "30 days" and "year"; none for other ranges. It is read
-    // only while the screen shows it: a range's switch and refresh cost no
+    // The carpet of "30 days" and "year"; none for other ranges. It shows,
+    // and is read, only while chosen: a range's switch and refresh cost no
     // carpet nobody sees.
     const CarpetWindow* carpetWindow() const { return m_carpet.get(); }
-    void setCarpetShown(bool shown);
+    void setCarpetChosen(bool chosen);
     // The hours above the levels of "7 days" and "30 days"; none for other ranges.
     const LevelsWindow* levelsWindow() const { return m_levels.get(); }
     // Whether an archive read for the range shown is under way.
@@ -148,7 +148,7 @@ private:
     std::shared_ptr<ArchiveDecays> m_archiveDecays;
     QList<Decay> m_rangeDecays;
     std::shared_ptr<CarpetWindow> m_carpet;
-    bool m_carpetShown = false;
+    bool m_carpetChosen = false;
     std::shared_ptr<LevelsWindow> m_levels;
     std::shared_ptr<FirstRead> m_firstRead;
     bool m_reading = false;
