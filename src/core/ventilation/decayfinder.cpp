@@ -141,40 +141,19 @@ std::optional<Decay> DecayFinder::evaluate(const Sums& s) const
     return Decay { LocalTime(m_originUs), LocalTime(s.lastUs), rate, quality, m_peak, s.lastPpm };
 }
 
-namespace {
-
-template <typename Each> QList<Decay> findIn(double outdoorPpm, Each each)
+QList<Decay> DecayFinder::find(const ReadingList& readings, double outdoorPpm)
 {
     QList<Decay> decays;
     DecayFinder finder(outdoorPpm);
     SpikeFilter filter;
-    each([&](qint64 us, double co2) {
-        const auto point = filter.add({ us, co2 });
+    for (const WifiData& reading : readings) {
+        const auto point = filter.add({ reading.czas.microsecondsSinceEpoch(), double(reading.co2) });
         if (!point)
-            return;
+            continue;
         if (auto decay = finder.add(point->us, point->co2))
             decays.append(*decay);
-    });
+    }
     if (auto decay = finder.finish())
         decays.append(*decay);
     return decays;
-}
-
-} // namespace
-
-QList<Decay> DecayFinder::find(const ReadingList& readings, double outdoorPpm)
-{
-    return findIn(outdoorPpm, [&](auto add) {
-        for (const WifiData& reading : readings)
-            add(reading.czas.microsecondsSinceEpoch(), double(reading.co2));
-    });
-}
-
-QList<Decay> DecayFinder::find(const std::vector<LocalTime>& times, const std::vector<double>& co2, double outdoorPpm)
-{
-    return findIn(outdoorPpm, [&](auto add) {
-        const std::size_t count = std::min(times.size(), co2.size());
-        for (std::size_t i = 0; i < count; ++i)
-            add(times[i].microsecondsSinceEpoch(), co2[i]);
-    });
 }

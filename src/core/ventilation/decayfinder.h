@@ -7,7 +7,6 @@
 #include <QtGlobal>
 
 #include <optional>
-#include <vector>
 
 // One stretch over which CO2 fell towards the outdoor level, and the air
 // change rate that explains it.
@@ -68,11 +67,8 @@ public:
     // Whether CO2 is falling clearly from a peak right now.
     bool isFalling() const { return m_falling; }
 
-    // Every decay in a series of readings, oldest first: the archive's month
-    // or a chart's range.
+    // Every decay in a series of readings, oldest first.
     static QList<Decay> find(const ReadingList& readings, double outdoorPpm);
-    // The same for a chart's curve: times and CO2 values side by side.
-    static QList<Decay> find(const std::vector<LocalTime>& times, const std::vector<double>& co2, double outdoorPpm);
 
 private:
     struct Sums {

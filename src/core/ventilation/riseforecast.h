@@ -45,8 +45,6 @@ public:
 
     std::optional<Forecast> forecast(double outdoorPpm, double redPpm) const;
 
-    qsizetype size() const { return qsizetype(m_points.size()); }
-
 private:
     struct Point {
         double t; // hours since the rise's first reading
