@@ -114,8 +114,7 @@ void buildYear(const QString& path)
             continue;
         }
         std::vector<ArchiveRow> rows;
-        const qint64 step = day >= fullFrom ? kSecond : kMinute;
-        for (qint64 t = day; t < day + kDay && t < g_now; t += step)
+        for (qint64 t = day; t < day + kDay; t += kSecond)
             rows.push_back(reading(t));
         store.append(rows);
         while (store.retentionStep(std::min(day + kDay, g_now))) { }
