@@ -109,8 +109,13 @@ QCoro::Task<> CsvExport::write(QString path, CsvSource& source, std::function<vo
 
 QString CsvExport::defaultFileName(qint64 fromUtcMicroseconds, qint64 toUtcMicroseconds)
 {
+    return fileName(QStringLiteral("co2"), fromUtcMicroseconds, toUtcMicroseconds);
+}
+
+QString CsvExport::fileName(const QString& stem, qint64 fromUtcMicroseconds, qint64 toUtcMicroseconds)
+{
     const auto local = [](qint64 us) {
         return QDateTime::fromMSecsSinceEpoch(us / 1000, Qt::LocalTime).toString(QStringLiteral("yyyy-MM-dd_HHmm"));
     };
-    return QStringLiteral("co2-%1-%2.csv").arg(local(fromUtcMicroseconds), local(toUtcMicroseconds));
+    return QStringLiteral("%1-%2-%3.csv").arg(stem, local(fromUtcMicroseconds), local(toUtcMicroseconds));
 }

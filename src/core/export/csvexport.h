@@ -35,4 +35,6 @@ public:
     // "co2-2026-03-05_1407-2026-03-06_1407.csv": the range's first and last
     // moment in local time, to the minute.
     static QString defaultFileName(qint64 fromUtcMicroseconds, qint64 toUtcMicroseconds);
+    // The same with another stem in place of "co2".
+    static QString fileName(const QString& stem, qint64 fromUtcMicroseconds, qint64 toUtcMicroseconds);
 };
