@@ -2,11 +2,10 @@
 
 void VentilationAnalysis::setLevels(double outdoorPpm, double redPpm)
 {
-    if (outdoorPpm != m_outdoor) {
+    if (outdoorPpm != m_decayFinder.outdoor()) {
         m_rise.restart();
         m_forecast.reset();
     }
-    m_outdoor = outdoorPpm;
     m_red = redPpm;
     m_decayFinder.setOutdoor(outdoorPpm);
 }
@@ -25,8 +24,9 @@ void VentilationAnalysis::add(LocalTime at, double co2)
     // to come has not started yet.
     if (m_decayFinder.isFalling())
         m_rise.restart();
-    m_rise.add(point->us, point->co2, m_outdoor);
-    m_forecast = m_rise.forecast(m_outdoor, m_red);
+    const double outdoor = m_decayFinder.outdoor();
+    m_rise.add(point->us, point->co2, outdoor);
+    m_forecast = m_rise.forecast(outdoor, m_red);
 }
 
 std::optional<Decay> VentilationAnalysis::lastAiring() const

@@ -41,6 +41,5 @@ private:
     RiseForecast m_rise;
     QList<Decay> m_decays;
     std::optional<Forecast> m_forecast;
-    double m_outdoor = 420.0;
     double m_red = 1000.0;
 };
