@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CO2_UNDER_ASAN
@@ -278,9 +279,10 @@ void TestFaults::pollingOutlastsAFaultySensor()
 
     const bool refused = options.isEmpty();
     Simulator faulty;
+    std::optional<RefusingPort> refusing;
     QString faultyAddress;
     if (refused) {
-        const quint16 port = closedPort();
+        const quint16 port = refusing.emplace().port();
         QVERIFY(port);
         faultyAddress = QStringLiteral("127.0.0.1:%1").arg(port);
     } else {
@@ -352,7 +354,7 @@ void TestFaults::pollingOutlastsAFaultySensor()
     QCOMPARE(statusLines(), expectedStatusLines);
     if (!refused) {
         // Each poll asked once, never again, and met the fault.
-        QTRY_COMPARE(faulty.requests().size(), faultyPolls);
+        QTRY_VERIFY2(faulty.requests().size() == faultyPolls, qPrintable(faulty.requests().join(QLatin1Char('\n'))));
         for (const QString& request : faulty.requests())
             QVERIFY2(request.contains(served), qPrintable(request));
     }

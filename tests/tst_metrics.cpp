@@ -900,6 +900,9 @@ void TestMetrics::prometheusScrapesTheProgram()
 
     sim.terminate();
     QVERIFY(sim.waitForFinished(5000));
+    // Both programs poll the simulator's port on: it stays taken, so that no
+    // other test's simulator picks it meanwhile and answers them.
+    const RefusingPort simPort(quint16(simAddress.section(QLatin1Char(':'), -1).toUInt()));
     // Ten seconds without a good answer, then the next scrape.
     QTRY_COMPARE_WITH_TIMEOUT(client.value("sensor_up"), QStringLiteral("0"), 20000);
     QVERIFY(client.value("sensor_poll_failures_total{reason=\"refused\"}").toInt() > 0);
