@@ -34,6 +34,8 @@ private slots:
     void timeTextShowsMicrosecondsOnlyWhenNotZero();
     void logEntryIsFixedConcatenation_data();
     void logEntryIsFixedConcatenation();
+    void floorDivisionRoundsTowardMinusInfinity_data();
+    void floorDivisionRoundsTowardMinusInfinity();
 };
 
 void TestNumbers::clampedIntegerNeverLeavesThe64BitRange_data()
@@ -252,6 +254,30 @@ void TestNumbers::logEntryIsFixedConcatenation()
     const QString made = logEntry(reading);
     QCOMPARE(made, entry);
     QCOMPARE(int(made.size()), length);
+}
+
+void TestNumbers::floorDivisionRoundsTowardMinusInfinity_data()
+{
+    QTest::addColumn<qint64>("a");
+    QTest::addColumn<qint64>("b");
+    QTest::addColumn<qint64>("quotient");
+    QTest::newRow("positive") << qint64(119) << qint64(60) << qint64(1);
+    QTest::newRow("exact") << qint64(120) << qint64(60) << qint64(2);
+    QTest::newRow("just below zero") << qint64(-1) << qint64(60) << qint64(-1);
+    QTest::newRow("exact below zero") << qint64(-120) << qint64(60) << qint64(-2);
+    QTest::newRow("below zero, not exact") << qint64(-121) << qint64(60) << qint64(-3);
+    QTest::newRow("negative divisor") << qint64(7) << qint64(-2) << qint64(-4);
+    QTest::newRow("both negative") << qint64(-7) << qint64(-2) << qint64(3);
+}
+
+void TestNumbers::floorDivisionRoundsTowardMinusInfinity()
+{
+    QFETCH(qint64, a);
+    QFETCH(qint64, b);
+    QFETCH(qint64, quotient);
+    QCOMPARE(Numbers::floorDiv(a, b), quotient);
+    if (b > 0)
+        QCOMPARE(Numbers::floorTo(a, b), quotient * b);
 }
 
 CO2_TEST_MAIN(TestNumbers)

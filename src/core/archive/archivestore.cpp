@@ -29,11 +29,6 @@ QString uniqueConnectionName()
     return QStringLiteral("co2-archive-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
 qint64 microseconds(std::chrono::microseconds duration)
 {
     return duration.count();
@@ -94,7 +89,7 @@ ArchiveStore::~ArchiveStore()
 
 qint64 ArchiveStore::minuteStart(qint64 timeUs)
 {
-    return floorDiv(timeUs, minuteUs) * minuteUs;
+    return Numbers::floorTo(timeUs, minuteUs);
 }
 
 bool ArchiveStore::fail(const QString& what, const QString& why)
@@ -314,7 +309,7 @@ bool ArchiveStore::append(const std::vector<ArchiveRow>& rows)
     std::sort(lateMinutes.begin(), lateMinutes.end());
     lateMinutes.erase(std::unique(lateMinutes.begin(), lateMinutes.end()), lateMinutes.end());
     for (qint64 minute : lateMinutes) {
-        const qint64 hour = floorDiv(minute, hourUs) * hourUs;
+        const qint64 hour = Numbers::floorTo(minute, hourUs);
         if (!summariseRange(minute, minute + minuteUs, m_summarisedTo)
             || (hour < m_hoursTo && !summariseHours(hour, hour + hourUs, m_hoursTo))) {
             m_db.rollback();
@@ -497,9 +492,10 @@ std::vector<ArchiveMinute> ArchiveStore::minutesWithin(qint64 fromUs, qint64 toU
     if (fromUs >= toUs)
         return {};
     // Minutes that start within the span.
-    const qint64 firstMinute = -floorDiv(-fromUs, minuteUs);
-    const qint64 endMinute = -floorDiv(-toUs, minuteUs);
-    const qint64 summarisedEnd = std::clamp(floorDiv(watermark(summarisedToKey), minuteUs), firstMinute, endMinute);
+    const qint64 firstMinute = -Numbers::floorDiv(-fromUs, minuteUs);
+    const qint64 endMinute = -Numbers::floorDiv(-toUs, minuteUs);
+    const qint64 summarisedEnd
+        = std::clamp(Numbers::floorDiv(watermark(summarisedToKey), minuteUs), firstMinute, endMinute);
     std::vector<ArchiveMinute> result = stored(QStringLiteral("minutes"), firstMinute, summarisedEnd, minuteUs);
     if (summarisedEnd < endMinute) {
         const std::vector<ArchiveMinute> recent = summariseRows(summarisedEnd * minuteUs, endMinute * minuteUs);
@@ -527,9 +523,9 @@ std::vector<ArchiveMinute> ArchiveStore::minutes(qint64 fromUs, qint64 toUs, qin
     } else {
         // Whole hours come from the hourly summaries; the minutes before the
         // first whole hour and after the last summarised one from minutes.
-        const qint64 firstHour = -floorDiv(-fromUs, hourUs);
-        const qint64 endHour
-            = std::max(firstHour, std::min(floorDiv(toUs, hourUs), floorDiv(watermark(hoursToKey), hourUs)));
+        const qint64 firstHour = -Numbers::floorDiv(-fromUs, hourUs);
+        const qint64 endHour = std::max(
+            firstHour, std::min(Numbers::floorDiv(toUs, hourUs), Numbers::floorDiv(watermark(hoursToKey), hourUs)));
         result = minutesWithin(fromUs, std::min(toUs, firstHour * hourUs));
         const std::vector<ArchiveMinute> hours = stored(QStringLiteral("hours"), firstHour, endHour, hourUs);
         result.insert(result.end(), hours.cbegin(), hours.cend());
@@ -548,7 +544,7 @@ std::vector<ArchiveMinute> ArchiveStore::merge(const std::vector<ArchiveMinute>&
         return summaries;
     std::vector<ArchiveMinute> result;
     for (const ArchiveMinute& summary : summaries) {
-        const qint64 start = floorDiv(summary.minuteUs, bucketUs) * bucketUs;
+        const qint64 start = Numbers::floorTo(summary.minuteUs, bucketUs);
         if (result.empty() || result.back().minuteUs != start) {
             result.push_back(summary);
             result.back().minuteUs = start;
@@ -598,7 +594,7 @@ bool ArchiveStore::storeSummaries(const QString& table, qint64 keyUs, const std:
             QStringLiteral("INSERT OR REPLACE INTO %1 VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(table)))
         return fail(QStringLiteral("summarise"), insert.lastError().text());
     for (const ArchiveMinute& minute : summaries) {
-        insert.bindValue(0, floorDiv(minute.minuteUs, keyUs));
+        insert.bindValue(0, Numbers::floorDiv(minute.minuteUs, keyUs));
         insert.bindValue(1, minute.count);
         // Whole ppm, as the readings; a reading near the 64-bit limit went
         // through a real on its way here and may have passed it.
@@ -625,7 +621,7 @@ bool ArchiveStore::importSummaries(const std::vector<ArchiveMinute>& minutes)
         return true;
     const qint64 end = std::max(m_summarisedTo, minuteStart(minutes.back().minuteUs) + minuteUs);
     // Only whole hours: the last, partial one is joined by retention later.
-    const qint64 hoursEnd = std::max(m_hoursTo, floorDiv(end, hourUs) * hourUs);
+    const qint64 hoursEnd = std::max(m_hoursTo, Numbers::floorTo(end, hourUs));
     std::vector<ArchiveMinute> whole;
     for (const ArchiveMinute& minute : minutes) {
         if (minute.minuteUs < hoursEnd)
@@ -658,8 +654,8 @@ bool ArchiveStore::summariseRange(qint64 fromUs, qint64 toUs, qint64 newWatermar
 
 bool ArchiveStore::summariseHours(qint64 fromUs, qint64 toUs, qint64 newWatermark)
 {
-    const std::vector<ArchiveMinute> found
-        = stored(QStringLiteral("minutes"), floorDiv(fromUs, minuteUs), floorDiv(toUs, minuteUs), minuteUs);
+    const std::vector<ArchiveMinute> found = stored(
+        QStringLiteral("minutes"), Numbers::floorDiv(fromUs, minuteUs), Numbers::floorDiv(toUs, minuteUs), minuteUs);
     if (!storeSummaries(QStringLiteral("hours"), hourUs, merge(found, hourUs)))
         return false;
     if (newWatermark == m_hoursTo)
@@ -723,11 +719,11 @@ bool ArchiveStore::retentionStep(qint64 nowUs, Pruning pruning)
     }
 
     // Hours whose minutes are all summarised, a day of them at a time.
-    const qint64 hourLimit = floorDiv(m_summarisedTo, hourUs) * hourUs;
+    const qint64 hourLimit = Numbers::floorTo(m_summarisedTo, hourUs);
     if (m_hoursTo < hourLimit) {
-        const std::optional<qint64> first
-            = firstAtOrAfter(QStringLiteral("SELECT min(m) FROM minutes WHERE m >= ?"), floorDiv(m_hoursTo, minuteUs));
-        const qint64 start = first ? std::min(floorDiv(*first * minuteUs, hourUs) * hourUs, hourLimit) : hourLimit;
+        const std::optional<qint64> first = firstAtOrAfter(
+            QStringLiteral("SELECT min(m) FROM minutes WHERE m >= ?"), Numbers::floorDiv(m_hoursTo, minuteUs));
+        const qint64 start = first ? std::min(Numbers::floorTo(*first * minuteUs, hourUs), hourLimit) : hourLimit;
         const qint64 end = std::min(start + microseconds(hourStep), hourLimit);
         if (!inTransaction([&] { return summariseHours(start, end, end); }))
             return false;
@@ -754,7 +750,7 @@ bool ArchiveStore::retentionStep(qint64 nowUs, Pruning pruning)
     }
 
     // Minutes older than five years.
-    const qint64 minuteCutoff = floorDiv(nowUs - microseconds(minutesKept), minuteUs);
+    const qint64 minuteCutoff = Numbers::floorDiv(nowUs - microseconds(minutesKept), minuteUs);
     const std::optional<qint64> oldestMinute
         = firstAtOrAfter(QStringLiteral("SELECT min(m) FROM minutes WHERE m >= ?"), std::numeric_limits<qint64>::min());
     if (oldestMinute && *oldestMinute < minuteCutoff) {
@@ -770,7 +766,7 @@ bool ArchiveStore::retentionStep(qint64 nowUs, Pruning pruning)
     }
 
     // Hours as old as that.
-    const qint64 hourCutoff = floorDiv(nowUs - microseconds(minutesKept), hourUs);
+    const qint64 hourCutoff = Numbers::floorDiv(nowUs - microseconds(minutesKept), hourUs);
     const std::optional<qint64> oldestHour
         = firstAtOrAfter(QStringLiteral("SELECT min(h) FROM hours WHERE h >= ?"), std::numeric_limits<qint64>::min());
     if (oldestHour && *oldestHour < hourCutoff) {

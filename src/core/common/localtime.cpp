@@ -1,4 +1,5 @@
 #include "localtime.h"
+#include "numbers.h"
 
 #include <chrono>
 
@@ -8,13 +9,6 @@ std::function<qint64()>& testClock()
 {
     static std::function<qint64()> instance;
     return instance;
-}
-
-// Floor division, so that times before the epoch still split into a
-// millisecond and a non-negative microsecond part.
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
 const QString timeTextFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
@@ -42,7 +36,7 @@ LocalTime LocalTime::fromLocal(int year, int month, int day, int hour, int minut
 
 QDateTime LocalTime::toDateTime() const
 {
-    return QDateTime::fromMSecsSinceEpoch(floorDiv(m_us, 1000), Qt::LocalTime);
+    return QDateTime::fromMSecsSinceEpoch(Numbers::floorDiv(m_us, 1000), Qt::LocalTime);
 }
 
 QString LocalTime::timeText() const

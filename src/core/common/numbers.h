@@ -8,6 +8,20 @@
 // Number forms shared by the sensor format, the screens and the settings fields.
 namespace Numbers {
 
+// Division rounded toward minus infinity, so that a time before an origin
+// (the epoch, a bucket's start) falls into the bucket that begins before it:
+// floorDiv(-1, 60) is -1, where -1 / 60 is 0. b must not be 0.
+constexpr qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+// a rounded down to a multiple of step (step > 0), also below zero.
+constexpr qint64 floorTo(qint64 a, qint64 step)
+{
+    return floorDiv(a, step) * step;
+}
+
 // A real as the shortest text that reads back as the same value, in plain
 // decimal with at least one digit after the point: 45 -> "45.0",
 // 22.5 -> "22.5", 100000 -> "100000.0", 0.0001 -> "0.0001".

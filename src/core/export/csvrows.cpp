@@ -11,11 +11,6 @@ namespace {
 
 constexpr qint64 quarterHourMs = 15 * 60 * 1000;
 
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
 QString bandTexts(const ArchiveBand& band, bool integral)
 {
     // CO2 readings are whole ppm, so their least and greatest are too; a mean
@@ -67,7 +62,7 @@ QString CsvRows::record(const QStringList& fields)
 
 qint64 CsvRows::offsetSeconds(qint64 utcMilliseconds)
 {
-    const qint64 slot = floorDiv(utcMilliseconds, quarterHourMs);
+    const qint64 slot = Numbers::floorDiv(utcMilliseconds, quarterHourMs);
     if (slot != m_slot) {
         m_slot = slot;
         m_offset = QDateTime::fromMSecsSinceEpoch(slot * quarterHourMs, Qt::LocalTime).offsetFromUtc();
@@ -78,7 +73,7 @@ qint64 CsvRows::offsetSeconds(qint64 utcMilliseconds)
 QString CsvRows::timeText(qint64 utcMicroseconds)
 {
     using namespace std::chrono;
-    const qint64 utcMs = floorDiv(utcMicroseconds, 1000);
+    const qint64 utcMs = Numbers::floorDiv(utcMicroseconds, 1000);
     const qint64 offset = offsetSeconds(utcMs);
     const sys_time<milliseconds> local { milliseconds(utcMs + offset * 1000) };
     const sys_days day = floor<days>(local);

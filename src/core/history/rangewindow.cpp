@@ -1,5 +1,7 @@
 #include "rangewindow.h"
 
+#include "common/numbers.h"
+
 #include <algorithm>
 
 namespace {
@@ -17,12 +19,6 @@ qint64 bucketFor(qint64 spanUs)
             chosen = minutes;
     }
     return chosen * minuteUs;
-}
-
-qint64 floorTo(qint64 value, qint64 step)
-{
-    const qint64 q = value / step - ((value % step != 0) && (value < 0));
-    return q * step;
 }
 
 } // namespace
@@ -87,9 +83,9 @@ QCoro::Task<> RangeWindow::readRows(qint64 fromUs, qint64 toUs)
 
 QCoro::Task<> RangeWindow::readBuckets(qint64 fromUs, qint64 toUs)
 {
-    const ArchiveSpan span = co_await m_reader(floorTo(fromUs, m_bucketUs), toUs, m_bucketUs / minuteUs);
+    const ArchiveSpan span = co_await m_reader(Numbers::floorTo(fromUs, m_bucketUs), toUs, m_bucketUs / minuteUs);
     // The buckets from the first one read on are built again from what came.
-    const qint64 firstBucket = floorTo(fromUs, m_bucketUs);
+    const qint64 firstBucket = Numbers::floorTo(fromUs, m_bucketUs);
     while (!m_buckets.empty() && m_buckets.back().startUs >= firstBucket)
         m_buckets.pop_back();
     for (const ArchiveMinute& minute : span.minutes)
@@ -98,7 +94,7 @@ QCoro::Task<> RangeWindow::readBuckets(qint64 fromUs, qint64 toUs)
 
 void RangeWindow::fold(const ArchiveMinute& minute)
 {
-    const qint64 start = floorTo(minute.minuteUs, m_bucketUs);
+    const qint64 start = Numbers::floorTo(minute.minuteUs, m_bucketUs);
     if (!m_buckets.empty() && start < m_buckets.back().startUs)
         return; // already summarised, or older than the window
     const qint64 count = std::max<qint64>(minute.count, 1);

@@ -4,6 +4,7 @@
 #include "archive/archivestore.h"
 #include "carpet/carpetwindow.h"
 #include "common/async.h"
+#include "common/numbers.h"
 #include "export/archivecsvsource.h"
 #include "export/csvexport.h"
 #include "export/readingcsvsource.h"
@@ -172,8 +173,8 @@ QCoro::Task<> Screen5State::followArchive(std::shared_ptr<RangeWindow> window, s
             // A day more than the span: the carpet's first row starts at a
             // midnight, the chart's first bucket on its width.
             const qint64 widthUs = firstRead->bucketMinutes * ArchiveStore::minuteUs;
-            qint64 from = nowUs - ChartRanges::info(window->range()).spanUs - ChartRanges::dayUs;
-            from -= ((from % widthUs) + widthUs) % widthUs;
+            const qint64 from
+                = Numbers::floorTo(nowUs - ChartRanges::info(window->range()).spanUs - ChartRanges::dayUs, widthUs);
             QCoro::Task<ArchiveSpan> read = reader(from, nowUs + 1, firstRead->bucketMinutes);
             ArchiveSpan span = co_await std::move(read);
             firstRead->minutes = std::move(span.minutes);
