@@ -410,22 +410,32 @@ std::vector<ArchiveRow> ArchiveStore::rowsWithin(qint64 fromUs, qint64 toUs)
     return result;
 }
 
-bool ArchiveStore::eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit)
+void ArchiveStore::eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit)
 {
-    if (!m_db.isOpen())
-        return false;
+    m_readError.clear();
+    if (!m_db.isOpen()) {
+        readFailed(QStringLiteral("the archive is not open"));
+        return;
+    }
     if (fromUs >= toUs)
-        return true;
+        return;
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    query.prepare(selectCo2);
+    if (!query.prepare(selectCo2)) {
+        readFailed(query.lastError().text());
+        return;
+    }
     query.addBindValue(fromUs);
     query.addBindValue(toUs);
-    if (!query.exec())
-        return fail(QStringLiteral("read"), query.lastError().text());
+    if (!query.exec()) {
+        readFailed(query.lastError().text());
+        return;
+    }
     while (query.next())
         visit(query.value(0).toLongLong(), query.value(1).toDouble());
-    return true;
+    // A page that cannot be read ends the rows early with an error.
+    if (query.lastError().isValid())
+        readFailed(query.lastError().text());
 }
 
 qint64 ArchiveStore::watermark(const QString& key)
