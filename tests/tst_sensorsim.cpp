@@ -15,7 +15,15 @@
 #include <QSignalSpy>
 #include <QStringDecoder>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -89,6 +97,52 @@ private:
         const QString failure = (sim).start(__VA_ARGS__);                                                              \
         QVERIFY2(failure.isEmpty(), qPrintable(failure));                                                              \
     } while (false)
+
+// What a client reads on a plain socket for "GET /": every byte until the
+// peer ends the connection, and whether it ended with a reset.
+struct WireAnswer {
+    QByteArray bytes;
+    bool reset = false;
+    QString failure; // why nothing could be read, or a read that timed out
+};
+
+WireAnswer wireGet(int port)
+{
+    WireAnswer answer;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return { {}, false, QString::fromLocal8Bit(std::strerror(errno)) };
+    const timeval timeout { replyTimeoutMs / 1000, 0 };
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const QByteArray request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size()) {
+        answer.failure = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return answer;
+    }
+    char buffer[16 * 1024];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            answer.bytes.append(buffer, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == ECONNRESET)
+            answer.reset = true;
+        else if (n < 0)
+            answer.failure = QString::fromLocal8Bit(std::strerror(errno));
+        break;
+    }
+    ::close(fd);
+    return answer;
+}
 
 bool isDecimalText(const QJsonValue& value, int minDecimals, int maxDecimals)
 {
@@ -371,13 +425,25 @@ private slots:
         Simulator sim;
         START_SIMULATOR(sim, { QStringLiteral("--reset") });
 
-        const Fetched reply = get(sim.url());
-        QVERIFY2(reply.error != QNetworkReply::NoError, "a reset transfer must not look complete");
-        QCOMPARE(reply.status, 200);
-        QVERIFY(reply.contentLength > 0);
-        QVERIFY(!reply.body.isEmpty());
-        QVERIFY(reply.body.size() < reply.contentLength);
-        QVERIFY(reply.body.startsWith("[{\"co2\": \""));
+        // Read on a plain socket: how an HTTP client reports a reset depends
+        // on its timing (Qt's may take it for the end of the answer), while
+        // the socket tells a reset from a normal close every time.
+        const WireAnswer answer = wireGet(sim.url().port());
+        QVERIFY2(answer.failure.isEmpty(), qPrintable(answer.failure));
+        QVERIFY2(answer.reset, "the connection must end with a reset, not a normal close");
+        const qsizetype headEnd = answer.bytes.indexOf("\r\n\r\n");
+        QVERIFY(headEnd > 0);
+        const QByteArray head = answer.bytes.left(headEnd);
+        const QByteArray body = answer.bytes.mid(headEnd + 4);
+        QVERIFY2(head.startsWith("HTTP/1.1 200 "), head.constData());
+        static const QRegularExpression lengthHeader(
+            QStringLiteral("\\r\\ncontent-length: *(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch length = lengthHeader.match(QString::fromLatin1(head));
+        QVERIFY2(length.hasMatch(), head.constData());
+        QVERIFY(!body.isEmpty());
+        QVERIFY2(body.size() < length.captured(1).toLongLong(),
+            qPrintable(QStringLiteral("%1 of %2 bytes").arg(body.size()).arg(length.captured(1))));
+        QVERIFY(body.startsWith("[{\"co2\": \""));
     }
 
     void hugeBodyIsOneValidArrayOfTheRequestedSize()
