@@ -127,10 +127,11 @@ void CarpetView::paintEvent(QPaintEvent*)
     // Hours across, as many as fit.
     const int columns = m_grid->columns();
     const int perHour = 60 / m_grid->cellMinutes();
+    // Every hour, as "08", only where even "08:00" would fit: otherwise every
+    // third or sixth hour as "08:00", each label within its hours.
     const double hourWidth = area.width() / 24.0;
-    const int hourStep = hourWidth >= metrics.horizontalAdvance(QStringLiteral("00:00")) + 8 ? 1
-        : hourWidth * 3 >= metrics.horizontalAdvance(QStringLiteral("00")) + 6               ? 3
-                                                                                             : 6;
+    const int fullLabel = metrics.horizontalAdvance(QStringLiteral("00:00"));
+    const int hourStep = hourWidth >= fullLabel + 8 ? 1 : hourWidth * 3 >= fullLabel + 6 ? 3 : 6;
     for (int hour = 0; hour < 24; hour += hourStep) {
         const double x = area.left() + area.width() * (hour * perHour) / columns;
         const QString label = hourStep == 1 ? QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0'))
