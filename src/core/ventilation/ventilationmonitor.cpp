@@ -95,34 +95,25 @@ void VentilationMonitor::warnIfDue()
     }
 }
 
-QString VentilationMonitor::homeLine() const
+VentilationMonitor::HomeLine VentilationMonitor::homeLine() const
 {
     if (const std::optional<Forecast>& forecast = m_analysis.forecast()) {
-        if (forecast->secondsToRed)
-            return tr("red in about %1 min").arg(minutesToRed(*forecast->secondsToRed));
-        if (forecast->levelsOffPpm)
-            return tr("levels off near %1 ppm").arg(std::lround(*forecast->levelsOffPpm / 10.0) * 10);
+        if (forecast->secondsToRed) {
+            const qint64 minutes = minutesToRed(*forecast->secondsToRed);
+            return { tr("red in about %1 min").arg(minutes),
+                tr("CO2 will reach the red level in about %1 minutes at the current trend").arg(minutes) };
+        }
+        if (forecast->levelsOffPpm) {
+            const long ppm = std::lround(*forecast->levelsOffPpm / 10.0) * 10;
+            return { tr("levels off near %1 ppm").arg(ppm),
+                tr("CO2 levels off near %1 ppm, below the red level").arg(ppm) };
+        }
     }
     if (const std::optional<Decay> airing = m_analysis.lastAiring()) {
-        return tr("last airing %1 air changes per hour (%2)")
-            .arg(rateText(airing->airChangesPerHour), airing->end.toDateTime().toString(QStringLiteral("HH:mm")));
-    }
-    return {};
-}
-
-QString VentilationMonitor::homeLineDescription() const
-{
-    if (const std::optional<Forecast>& forecast = m_analysis.forecast()) {
-        if (forecast->secondsToRed)
-            return tr("CO2 will reach the red level in about %1 minutes at the current trend")
-                .arg(minutesToRed(*forecast->secondsToRed));
-        if (forecast->levelsOffPpm)
-            return tr("CO2 levels off near %1 ppm, below the red level")
-                .arg(std::lround(*forecast->levelsOffPpm / 10.0) * 10);
-    }
-    if (const std::optional<Decay> airing = m_analysis.lastAiring()) {
-        return tr("The last airing gave %1 air changes per hour, ending at %2")
-            .arg(rateText(airing->airChangesPerHour), airing->end.toDateTime().toString(QStringLiteral("HH:mm")));
+        const QString rate = rateText(airing->airChangesPerHour);
+        const QString end = airing->end.toDateTime().toString(QStringLiteral("HH:mm"));
+        return { tr("last airing %1 air changes per hour (%2)").arg(rate, end),
+            tr("The last airing gave %1 air changes per hour, ending at %2").arg(rate, end) };
     }
     return {};
 }

@@ -36,11 +36,14 @@ public:
 
     const VentilationAnalysis& analysis() const { return m_analysis; }
 
-    // "red in about 8 min", "levels off near 870 ppm" or
-    // "last airing 14.2 air changes per hour (10:42)"; empty when there is
-    // nothing to say.
-    QString homeLine() const;
-    QString homeLineDescription() const;
+    // The home screen's line: "red in about 8 min", "levels off near 870 ppm"
+    // or "last airing 14.2 air changes per hour (10:42)", and the same said
+    // in a sentence for screen readers; both empty when there is nothing to say.
+    struct HomeLine {
+        QString text;
+        QString description;
+    };
+    HomeLine homeLine() const;
 
     static Notification warning(qint64 minutes);
     // Whole minutes for a forecast, at least 1.

@@ -198,13 +198,13 @@ void HomePage::setVentilation(VentilationMonitor* monitor)
 
 void HomePage::showVentilation()
 {
-    const QString text = m_monitor ? m_monitor->homeLine() : QString();
-    if (!text.isEmpty()) {
-        m_ventilation->setText(text);
-        m_ventilation->setAccessibleName(text);
-        m_ventilation->setAccessibleDescription(m_monitor->homeLineDescription());
+    const VentilationMonitor::HomeLine line = m_monitor ? m_monitor->homeLine() : VentilationMonitor::HomeLine();
+    if (!line.text.isEmpty()) {
+        m_ventilation->setText(line.text);
+        m_ventilation->setAccessibleName(line.text);
+        m_ventilation->setAccessibleDescription(line.description);
     }
-    const bool shown = !text.isEmpty();
+    const bool shown = !line.text.isEmpty();
     if (shown == !m_ventilation->isHidden())
         return;
     m_ventilation->setVisible(shown);
