@@ -148,10 +148,10 @@ void TstAccessibility::everyReachableControlHasAName()
     QVERIFY(!chain.isEmpty());
     for (QWidget* w : chain)
         QVERIFY2(!accessibleText(w, QAccessible::Name).trimmed().isEmpty(),
-                 qPrintable(QStringLiteral("%1 \"%2\" in %3 has no accessible name")
-                                .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
-                                     w->parentWidget() ? QString::fromLatin1(w->parentWidget()->metaObject()->className())
-                                                       : QString())));
+            qPrintable(QStringLiteral("%1 \"%2\" in %3 has no accessible name")
+                           .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                               w->parentWidget() ? QString::fromLatin1(w->parentWidget()->metaObject()->className())
+                                                 : QString())));
 }
 
 void TstAccessibility::tabWalksTheHomeControlsInOrder()

@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "programenvironment.h"
 #include "shownscreen5.h"
 #include "simulatorprocess.h"
 #include "streamcapture.h"
@@ -134,12 +135,7 @@ ProgramHome programHome(const QString& root, const QString& simAddress)
     result.settingsWritten = settings.open(QIODevice::WriteOnly)
         && settings.write(QJsonDocument(QJsonObject { { "ipip", simAddress } }).toJson()) > 0;
     settings.close();
-    result.environment = QProcessEnvironment::systemEnvironment();
-    result.environment.insert("HOME", home);
-    result.environment.insert("XDG_CONFIG_HOME", config);
-    result.environment.insert("XDG_DATA_HOME", data);
-    result.environment.insert("XDG_RUNTIME_DIR", root);
-    result.environment.insert("QT_QPA_PLATFORM", "offscreen");
+    result.environment = programEnvironment(home, config, data, root);
     result.archivePath = data + QStringLiteral("/verdalis/co2-sensor/readings.sqlite");
     return result;
 }

@@ -7,6 +7,7 @@
 // The attackers and the sensor run on plain blocking sockets in threads of
 // their own, so that they keep going whatever this test's event loop does.
 #include "loopback.h"
+#include "programenvironment.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -315,13 +316,7 @@ void TestAttacks::initTestCase()
                        .toJson());
     settings.close();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", m_home.path());
-    environment.insert("XDG_CONFIG_HOME", config);
-    environment.insert("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")));
-    environment.insert("XDG_RUNTIME_DIR", m_home.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    m_program.setProcessEnvironment(environment);
+    m_program.setProcessEnvironment(programEnvironment(m_home.path(), config, m_home.filePath(QStringLiteral("data"))));
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_program.setStandardOutputFile(QProcess::nullDevice());
     m_program.setChildProcessModifier([] {

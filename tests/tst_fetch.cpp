@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "loopback.h"
+#include "programenvironment.h"
 #include "simulatorprocess.h"
 #include "streamcapture.h"
 
@@ -511,13 +512,8 @@ void TestFetch::programPollsTheSimulator()
         QVERIFY(settings.open(QIODevice::WriteOnly));
         settings.write(QJsonDocument(QJsonObject { { "ipip", run->ip } }).toJson());
         settings.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", run->home.path());
-        environment.insert("XDG_CONFIG_HOME", configDir);
-        environment.insert("XDG_DATA_HOME", run->home.path() + QStringLiteral("/data"));
-        environment.insert("XDG_RUNTIME_DIR", run->home.path());
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        run->process.setProcessEnvironment(environment);
+        run->process.setProcessEnvironment(
+            programEnvironment(run->home.path(), configDir, run->home.path() + QStringLiteral("/data")));
         run->process.start(QStringLiteral(CO2_SENSOR_BIN), {});
         QVERIFY(run->process.waitForStarted());
     }

@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "loopback.h"
+#include "programenvironment.h"
 #include "settingsfile.h"
 #include "simulatorprocess.h"
 #include "streamcapture.h"
@@ -823,13 +824,8 @@ void TestMetrics::prometheusScrapesTheProgram()
         if (run == &exporting)
             settings.insert("metrics", QStringLiteral("127.0.0.1:%1").arg(metricsPort));
         writeSettings(run->home.filePath("config"), settings);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", run->home.path());
-        environment.insert("XDG_CONFIG_HOME", run->home.filePath("config"));
-        environment.insert("XDG_DATA_HOME", run->home.filePath("data"));
-        environment.insert("XDG_RUNTIME_DIR", run->home.path());
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        run->process.setProcessEnvironment(environment);
+        run->process.setProcessEnvironment(
+            programEnvironment(run->home.path(), run->home.filePath("config"), run->home.filePath("data")));
         run->process.start(QStringLiteral(CO2_SENSOR_BIN), {});
         QVERIFY(run->process.waitForStarted());
     }

@@ -7,6 +7,7 @@
 #include "mqtt/mqttpayloads.h"
 #include "mqtt/mqttpublisher.h"
 #include "mqtt/mqttstatus.h"
+#include "programenvironment.h"
 #include "sensor/sensorstatus.h"
 #include "settings/mqttline.h"
 #include "settings/settings.h"
@@ -579,13 +580,7 @@ void TestMqtt::programAgainstSimulator()
         QJsonObject { { "ipip", simAddress }, { "mqtt", QStringLiteral("mqtt://127.0.0.1:%1").arg(port) },
             { "mqttTopic", "co2-sensor/tst" } });
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    environment.insert("XDG_DATA_HOME", home.filePath("data"));
-    environment.insert("XDG_RUNTIME_DIR", home.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(programEnvironment(home.path(), home.filePath("config"), home.filePath("data")));
     program.start(QStringLiteral(CO2_SENSOR_BIN), {});
     QVERIFY(program.waitForStarted());
     const auto stopAll = qScopeGuard([&] {

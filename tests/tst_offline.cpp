@@ -541,13 +541,15 @@ void TstOffline::addressMarkIgnoresPollsOfAnotherAddress()
     // A poll of the old address that was still under way changes nothing.
     status.recordGood(QStringLiteral("http://127.0.0.1:9"), Instant::awake(at(2 * second)));
     QCOMPARE(mark->accessibleDescription(), QStringLiteral("waiting for a poll"));
-    status.recordFailure(QStringLiteral("http://127.0.0.1:7"), PollFailure::Refused, 0, {}, Instant::awake(at(3 * second)));
+    status.recordFailure(
+        QStringLiteral("http://127.0.0.1:7"), PollFailure::Refused, 0, {}, Instant::awake(at(3 * second)));
     QCOMPARE(mark->accessibleDescription(), QStringLiteral("last poll failed: connection refused"));
     status.recordGood(QStringLiteral("http://127.0.0.1:9"), Instant::awake(at(4 * second)));
     QCOMPARE(mark->accessibleDescription(), QStringLiteral("last poll failed: connection refused"));
     QCOMPARE(screen.ipField()->accessibleDescription(), QStringLiteral("last poll failed: connection refused"));
     // 10 s after the last good answer the sensor is offline, and the mark says so.
-    status.recordFailure(QStringLiteral("http://127.0.0.1:7"), PollFailure::Refused, 0, {}, Instant::awake(at(14 * second)));
+    status.recordFailure(
+        QStringLiteral("http://127.0.0.1:7"), PollFailure::Refused, 0, {}, Instant::awake(at(14 * second)));
     QCOMPARE(mark->accessibleDescription(), QStringLiteral("sensor offline: connection refused"));
 }
 

@@ -1,5 +1,7 @@
 #include "testmain.h"
 
+#include "programenvironment.h"
+
 #include "lifecycle/quitsignals.h"
 
 #include <QDir>
@@ -128,12 +130,7 @@ void TestQuitSignals::signalQuitsNormallyAndKeepsEveryReading()
     QVERIFY(settings.open(QIODevice::WriteOnly));
     settings.write(QJsonDocument(QJsonObject { { "ipip", sensor.address() } }).toJson());
     settings.close();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", config);
-    environment.insert("XDG_DATA_HOME", data);
-    environment.insert("XDG_RUNTIME_DIR", home.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QProcessEnvironment environment = programEnvironment(home.path(), config, data);
     const QString path = data + QStringLiteral("/verdalis/co2-sensor/readings.sqlite");
 
     for (int run = 0; run < runs; ++run) {

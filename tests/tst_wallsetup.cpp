@@ -1,5 +1,7 @@
 // The wall-display set-up: the command line, start at login and full screen.
 
+#include "programenvironment.h"
+
 #include "app/fullscreen.h"
 #include "autostart/autostart.h"
 #include "cli/commandline.h"
@@ -289,12 +291,7 @@ private slots:
         const QByteArray contentA = original.readAll();
         original.close();
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", dir.path());
-        environment.insert("XDG_CONFIG_HOME", config);
-        environment.insert("XDG_DATA_HOME", data);
-        environment.insert("XDG_RUNTIME_DIR", dir.path());
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        const QProcessEnvironment environment = programEnvironment(dir.path(), config, data);
         QProcess a;
         QProcess b;
         a.setProcessEnvironment(environment);
