@@ -13,11 +13,11 @@
 
 #include "common/localtime.h"
 #include "home/homepage.h"
-#include "sparkline/blocksummary.h"
-#include "sparkline/wykres.h"
 #include "sensor/homepagestate.h"
 #include "sensor/sensorresponse.h"
 #include "settings/settingsstate.h"
+#include "sparkline/blocksummary.h"
+#include "sparkline/wykres.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

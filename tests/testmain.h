@@ -21,7 +21,7 @@
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");                                                                     \
         QApplication app(argc, argv);                                                                                  \
-        /* Requests to anything but loopback go to a dead local proxy, so no test can reach a real address */       \
+        /* Requests to anything but loopback go to a dead local proxy, so no test can reach a real address */          \
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));   \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         TestObject tc;                                                                                                 \

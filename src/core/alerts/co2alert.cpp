@@ -32,14 +32,12 @@ Notification Co2Alert::co2Notification(qint64 co2, qint64 red)
 
 Notification Co2Alert::offlineNotification(const QString& reason)
 {
-    return { tr("CO2 sensor offline"), tr("No reading for a minute: %1.").arg(reason),
-        Notification::Urgency::Normal };
+    return { tr("CO2 sensor offline"), tr("No reading for a minute: %1.").arg(reason), Notification::Urgency::Normal };
 }
 
 Notification Co2Alert::backNotification()
 {
-    return { tr("CO2 sensor back online"), tr("Readings arrive again."),
-        Notification::Urgency::Normal };
+    return { tr("CO2 sensor back online"), tr("Readings arrive again."), Notification::Urgency::Normal };
 }
 
 void Co2Alert::reading(qint64 co2)
@@ -81,8 +79,7 @@ void Co2Alert::check()
         return;
     m_offlineRaised = true;
     const std::optional<SensorStatus::Outcome>& failure = m_status.lastFailure();
-    Notifier::instance().notify(
-        offlineNotification(failure ? failure->reasonText() : tr("no answer from the sensor")));
+    Notifier::instance().notify(offlineNotification(failure ? failure->reasonText() : tr("no answer from the sensor")));
 }
 
 void Co2Alert::onlineChanged(bool online)

@@ -16,8 +16,7 @@ namespace Async {
 QString describe(std::exception_ptr error);
 
 namespace detail {
-template <typename T>
-QCoro::Task<> awaitReported(QCoro::Task<T> task, QString what)
+template <typename T> QCoro::Task<> awaitReported(QCoro::Task<T> task, QString what)
 {
     try {
         co_await std::move(task);
@@ -29,8 +28,7 @@ QCoro::Task<> awaitReported(QCoro::Task<T> task, QString what)
 }
 } // namespace detail
 
-template <typename T>
-void spawn(QCoro::Task<T> task, const QString& what)
+template <typename T> void spawn(QCoro::Task<T> task, const QString& what)
 {
     detail::awaitReported(std::move(task), what);
 }

@@ -13,7 +13,10 @@
 class LocalTime {
 public:
     LocalTime() = default;
-    explicit LocalTime(qint64 microsecondsSinceEpoch) : m_us(microsecondsSinceEpoch) { }
+    explicit LocalTime(qint64 microsecondsSinceEpoch)
+        : m_us(microsecondsSinceEpoch)
+    {
+    }
 
     // The local clock. Tests may replace it with a fixed one.
     static LocalTime now();

@@ -51,7 +51,8 @@ QList<WifiData> decode(const QByteArray& body, const QByteArray& contentType)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
-        throw FormatError(QStringLiteral("body is not JSON: %1 at offset %2").arg(error.errorString()).arg(error.offset));
+        throw FormatError(
+            QStringLiteral("body is not JSON: %1 at offset %2").arg(error.errorString()).arg(error.offset));
     if (!document.isArray())
         throw FormatError(QStringLiteral("body is not a JSON array"));
     const QJsonArray array = document.array();

@@ -144,13 +144,13 @@ void App::start(const CommandLine& options)
     const QString archivePath = options.archivePath(Archive::defaultPath(), SettingsStore::defaultFilePath());
     new AfterFirstPaint(
         m_home, [archive = m_archive, window = m_window, home = m_home->state(), mqttStatus, archivePath] {
-        archive->open(archivePath);
-        // Given after the first frame: an SVG icon loads the SVG icon
-        // engine's plugin, and the window takes the icon up when it comes.
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/co2-sensor.svg")));
-        Async::spawn(MetricsEndpoint::start(window), QStringLiteral("starting the metrics endpoint"));
-        Async::spawn(MqttEndpoint::start(window, home, mqttStatus), QStringLiteral("starting the MQTT link"));
-    });
+            archive->open(archivePath);
+            // Given after the first frame: an SVG icon loads the SVG icon
+            // engine's plugin, and the window takes the icon up when it comes.
+            QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/co2-sensor.svg")));
+            Async::spawn(MetricsEndpoint::start(window), QStringLiteral("starting the metrics endpoint"));
+            Async::spawn(MqttEndpoint::start(window, home, mqttStatus), QStringLiteral("starting the MQTT link"));
+        });
     if (options.fullscreen)
         m_window->showFullScreen();
     else

@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QCoroSignal>
 
-ScreenStack::ScreenStack(QWidget* parent) : QStackedWidget(parent) { }
+ScreenStack::ScreenStack(QWidget* parent)
+    : QStackedWidget(parent)
+{
+}
 
 ScreenStack::~ScreenStack()
 {

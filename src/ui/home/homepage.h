@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mqtt/mqttstatus.h"
 #include "clock/clock.h"
+#include "mqtt/mqttstatus.h"
 
 #include <QCoroTask>
 #include <QPointer>

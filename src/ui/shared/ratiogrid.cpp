@@ -31,15 +31,24 @@ qreal GridGeometry::contentHeight(int count, qreal gridWidth) const
     return 2 * marginY + rows * cellHeight(gridWidth) + (rows - 1) * spacing;
 }
 
-bool isLandscape(const QSize& windowSize) { return windowSize.width() > windowSize.height(); }
+bool isLandscape(const QSize& windowSize)
+{
+    return windowSize.width() > windowSize.height();
+}
 
 RatioGridLayout::RatioGridLayout(int portraitColumns, int landscapeColumns, qreal ratio, QWidget* parent)
-    : QLayout(parent), m_portraitColumns(portraitColumns), m_landscapeColumns(landscapeColumns), m_ratio(ratio)
+    : QLayout(parent)
+    , m_portraitColumns(portraitColumns)
+    , m_landscapeColumns(landscapeColumns)
+    , m_ratio(ratio)
 {
     setContentsMargins(0, 0, 0, 0);
 }
 
-RatioGridLayout::~RatioGridLayout() { qDeleteAll(m_items); }
+RatioGridLayout::~RatioGridLayout()
+{
+    qDeleteAll(m_items);
+}
 
 void RatioGridLayout::setMargins(qreal marginX, qreal marginY)
 {
@@ -62,12 +71,19 @@ QSize RatioGridLayout::windowSize() const
 
 GridGeometry RatioGridLayout::geometryFor(const QSize& windowSize) const
 {
-    return { isLandscape(windowSize) ? m_landscapeColumns : m_portraitColumns, m_ratio, m_marginX, m_marginY, m_spacing };
+    return { isLandscape(windowSize) ? m_landscapeColumns : m_portraitColumns, m_ratio, m_marginX, m_marginY,
+        m_spacing };
 }
 
-int RatioGridLayout::columns() const { return geometryFor(windowSize()).columns; }
+int RatioGridLayout::columns() const
+{
+    return geometryFor(windowSize()).columns;
+}
 
-void RatioGridLayout::addItem(QLayoutItem* item) { m_items.append(item); }
+void RatioGridLayout::addItem(QLayoutItem* item)
+{
+    m_items.append(item);
+}
 
 QLayoutItem* RatioGridLayout::takeAt(int index)
 {
@@ -76,9 +92,15 @@ QLayoutItem* RatioGridLayout::takeAt(int index)
     return m_items.takeAt(index);
 }
 
-QSize RatioGridLayout::sizeHint() const { return { 400, heightForWidth(400) }; }
+QSize RatioGridLayout::sizeHint() const
+{
+    return { 400, heightForWidth(400) };
+}
 
-QSize RatioGridLayout::minimumSize() const { return { 0, 0 }; }
+QSize RatioGridLayout::minimumSize() const
+{
+    return { 0, 0 };
+}
 
 int RatioGridLayout::heightForWidth(int width) const
 {
@@ -98,7 +120,8 @@ void RatioGridLayout::setGeometry(const QRect& rect)
     }
 }
 
-RatioGrid::RatioGrid(int portraitColumns, int landscapeColumns, qreal ratio, QWidget* parent) : QScrollArea(parent)
+RatioGrid::RatioGrid(int portraitColumns, int landscapeColumns, qreal ratio, QWidget* parent)
+    : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     // Not a control of its own: Tab goes straight to the cells' controls.
@@ -136,7 +159,7 @@ RatioGrid::RatioGrid(int portraitColumns, int landscapeColumns, qreal ratio, QWi
     QScrollerProperties properties = QScroller::scroller(viewport())->scrollerProperties();
     properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.5);
     properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                               QVariant::fromValue(QScrollerProperties::OvershootWhenScrollable));
+        QVariant::fromValue(QScrollerProperties::OvershootWhenScrollable));
     QScroller::scroller(viewport())->setScrollerProperties(properties);
 }
 
