@@ -229,6 +229,8 @@ private slots:
         chart.zoomTo(double(fromMs) + 3'600'000, double(fromMs) + 7'200'000);
         QVERIFY(!chart.frameAxis()->isVisible());
         QVERIFY(chart.timeAxis()->isVisible());
+        // With its labels back, which it goes without while hidden.
+        QVERIFY(!chart.timeAxis()->format().isEmpty());
     }
 
     void carpetColoursMeetTheLevels_data()

@@ -707,12 +707,19 @@ void HistoryChart::placeFrameAxis(double from, double to)
     m_timeScale.tickCount = int(m_frameTicks.ticks.size());
     m_timeScale.labelFormat = m_frameTicks.labelFormat;
 
+    // The time axis only places the curves here, hidden. Qt Charts still
+    // makes and measures its labels at every change of its range: with no
+    // label text and the fewest ticks there is nothing to measure.
+    if (m_timeAxis->isVisible())
+        m_timeAxis->setVisible(false);
+    if (!m_timeAxis->format().isEmpty())
+        m_timeAxis->setFormat(QString());
+    if (m_timeAxis->tickCount() != 2)
+        m_timeAxis->setTickCount(2);
     const QDateTime timeFrom = QDateTime::fromMSecsSinceEpoch(qint64(from));
     const QDateTime timeTo = QDateTime::fromMSecsSinceEpoch(qint64(to));
     if (m_timeAxis->min() != timeFrom || m_timeAxis->max() != timeTo)
         m_timeAxis->setRange(timeFrom, timeTo);
-    if (m_timeAxis->isVisible())
-        m_timeAxis->setVisible(false);
 
     // The category axis labels each boundary at its value; boundaries are
     // rebuilt only when the ticks moved, which a refresh a second rarely does.
