@@ -174,6 +174,8 @@ private slots:
     void fullDiskHoldsReadingsAndResumes();
     void heldReadingsAreCappedAndCounted();
     void quitCountsWhatWasNotWritten();
+    void readingsBeforeTheOpenWaitForIt_data();
+    void readingsBeforeTheOpenWaitForIt();
     void secondProgramWritesOnceTheFirstEnds();
 
 private:
@@ -979,6 +981,39 @@ void TestArchive::quitCountsWhatWasNotWritten()
     QVERIFY2(lines.size() == 2, qPrintable(lines.join('\n')));
     QCOMPARE(
         lines[1], QStringLiteral("Archive: 4 readings were not written: %1 could not be written").arg(archivePath()));
+}
+
+void TestArchive::readingsBeforeTheOpenWaitForIt_data()
+{
+    QTest::addColumn<bool>("opened"); // the open comes, or the program quits first
+    QTest::newRow("opened after the first frame") << true;
+    QTest::newRow("quit before the first frame") << false;
+}
+
+// The program opens its archive once its first frame is painted; on a busy
+// machine a poll can be answered before that.
+void TestArchive::readingsBeforeTheOpenWaitForIt()
+{
+    QFETCH(bool, opened);
+    StreamCapture stderrCapture(stderr);
+    {
+        Archive archive;
+        archive.append(row(base, 600)); // not told of an open to come: let go
+        archive.openLater(archivePath());
+        QCOMPARE(archive.state(), Archive::State::Opening);
+        archive.append(row(base + second, 601));
+        archive.append(row(base + 2 * second, 602));
+        if (opened) {
+            archive.open(archivePath());
+            archive.append(row(base + 3 * second, 603));
+            QTRY_COMPARE(archive.state(), Archive::State::Writable);
+        }
+    }
+    stderrCapture.restore();
+    QCOMPARE(stderrCapture.lines(), QStringList());
+    Peek peek(archivePath());
+    const QStringList expected = opened ? QStringList { "601", "602", "603" } : QStringList { "601", "602" };
+    QCOMPARE(peek.column(QStringLiteral("SELECT co2 FROM readings ORDER BY t")), expected);
 }
 
 void TestArchive::secondProgramWritesOnceTheFirstEnds()

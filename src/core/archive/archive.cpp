@@ -52,6 +52,9 @@ Archive::~Archive()
 {
     if (s_shared == this)
         s_shared = nullptr;
+    // Readings that came before the file was opened are written now.
+    if (!m_thread->isRunning() && !m_pending.empty() && m_status.state == State::Opening)
+        open(m_path);
     if (!m_thread->isRunning()) {
         delete m_threadContext;
         delete m_thread;
@@ -177,6 +180,16 @@ void Archive::open(const QString& path)
     m_thread->start();
     post([link = m_link, path](ArchiveWorker& worker) { link->answer(worker.open(path), false); });
     m_commitTimer.start();
+}
+
+void Archive::openLater(const QString& path)
+{
+    if (m_thread->isRunning() || m_workerStatus.state != State::Closed)
+        return;
+    m_path = path;
+    ArchiveStatus opening;
+    opening.state = State::Opening;
+    setStatus(opening);
 }
 
 void Archive::setRetryInterval(std::chrono::milliseconds interval)

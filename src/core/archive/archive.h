@@ -59,6 +59,11 @@ public:
 
     // Opens (or creates) the file and starts the commit timer. Once only.
     void open(const QString& path = defaultPath());
+    // For a program that opens the file only after its first frame is
+    // painted: readings appended from now on wait in memory for open()
+    // instead of being let go, and a quit before the open opens the file at
+    // PATH to write them.
+    void openLater(const QString& path = defaultPath());
     QString path() const { return m_path; }
     State state() const { return m_status.state; }
     // The state with its reason and the readings waiting and dropped.

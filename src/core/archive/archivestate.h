@@ -6,7 +6,7 @@
 // What the archive does with the readings it is given.
 enum class ArchiveState {
     Closed, // not opened (yet): readings are not kept
-    Opening, // opening after the first paint: readings wait in memory
+    Opening, // to be opened after the first paint, or opening: readings wait in memory
     Writable, // readings are committed every second
     ReadOnly, // another running instance writes the file: this one only reads, and takes over when it ends
     Failed, // the file cannot be written now: readings wait in memory, tried again every few seconds

@@ -142,6 +142,9 @@ void App::start(const CommandLine& options)
     auto* mqttStatus = new MqttStatus(m_window);
     m_home->setMqttStatus(mqttStatus);
     const QString archivePath = options.archivePath(Archive::defaultPath(), SettingsStore::defaultFilePath());
+    // A poll may be answered before the first frame on a busy machine: its
+    // readings wait for the file.
+    m_archive->openLater(archivePath);
     new AfterFirstPaint(
         m_home, [archive = m_archive, window = m_window, home = m_home->state(), mqttStatus, archivePath] {
             archive->open(archivePath);
