@@ -34,8 +34,9 @@ public:
         qint64 atMs;
     };
 
-    explicit LoggingSensor(const QElapsedTimer& clock)
+    LoggingSensor(const QElapsedTimer& clock, qint64 firstCo2)
         : m_clock(clock)
+        , m_nextCo2(firstCo2)
     {
         m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
@@ -71,7 +72,7 @@ private:
     QTcpServer m_server;
     std::map<QTcpSocket*, QByteArray> m_buffers;
     std::vector<Served> m_served;
-    qint64 m_nextCo2 = 1000;
+    qint64 m_nextCo2;
 };
 
 std::set<qint64> archivedCo2(const QString& path)
@@ -119,28 +120,30 @@ void TestQuitSignals::signalQuitsNormallyAndKeepsEveryReading()
 
     QElapsedTimer clock;
     clock.start();
-    LoggingSensor sensor(clock);
 
-    // Throwaway settings pointed at the sensor and a throwaway data folder.
+    // Throwaway settings and a throwaway data folder, one archive for all runs.
     QTemporaryDir home;
     const QString config = home.filePath(QStringLiteral("config"));
     const QString data = home.filePath(QStringLiteral("data"));
     QDir().mkpath(config + QStringLiteral("/verdalis"));
-    QFile settings(config + QStringLiteral("/verdalis/co2-sensor.json"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(QJsonDocument(QJsonObject { { "ipip", sensor.address() } }).toJson());
-    settings.close();
     const QProcessEnvironment environment = programEnvironment(home.path(), config, data);
     const QString path = data + QStringLiteral("/verdalis/co2-sensor/readings.sqlite");
 
     for (int run = 0; run < runs; ++run) {
-        // What was served to an earlier run after its signal is not this run's.
-        const std::size_t servedBefore = sensor.served().size();
+        // A sensor of its own for each run: a poll the previous run sent as
+        // its signal came is answered only once this test's loop turns
+        // again, by then in the next run, and must not count as the next
+        // run's. CO2 values are unique over all runs.
+        LoggingSensor sensor(clock, 1000 + 1000 * run);
+        QFile settings(config + QStringLiteral("/verdalis/co2-sensor.json"));
+        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(QJsonDocument(QJsonObject { { "ipip", sensor.address() } }).toJson());
+        settings.close();
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(CO2_SENSOR_BIN), {});
         QVERIFY(program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(sensor.served().size() >= servedBefore + 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sensor.served().size() >= 2, 10000);
         // At a random moment of the commit second and the poll second.
         QTest::qWait(int(QRandomGenerator::global()->bounded(1500)));
         const qint64 signalledAt = clock.elapsed();
@@ -160,8 +163,7 @@ void TestQuitSignals::signalQuitsNormallyAndKeepsEveryReading()
         QVERIFY2(tookMs <= 2000, qPrintable(QStringLiteral("gone %1 ms after the signal").arg(tookMs)));
 
         const std::set<qint64> archived = archivedCo2(path);
-        for (std::size_t i = servedBefore; i < sensor.served().size(); ++i) {
-            const LoggingSensor::Served& served = sensor.served()[i];
+        for (const LoggingSensor::Served& served : sensor.served()) {
             if (served.atMs < signalledAt - 200)
                 QVERIFY2(archived.count(served.co2) == 1,
                     qPrintable(QStringLiteral("run %1: CO2 %2, served %3 ms before the signal, is not archived")
