@@ -3,6 +3,8 @@
 
 #include "testmain.h"
 
+#include "loopback.h"
+
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,12 +16,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringDecoder>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -106,23 +102,14 @@ struct WireAnswer {
     QString failure; // why nothing could be read, or a read that timed out
 };
 
-WireAnswer wireGet(int port)
+WireAnswer wireGet(quint16 port)
 {
     WireAnswer answer;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return { {}, false, QString::fromLocal8Bit(std::strerror(errno)) };
-    const timeval timeout { replyTimeoutMs / 1000, 0 };
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(quint16(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const QByteArray request = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-        || ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size()) {
+    const int fd = connectTo(port);
+    if (fd < 0 || !sendAll(fd, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) {
         answer.failure = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         return answer;
     }
     char buffer[16 * 1024];
@@ -428,7 +415,7 @@ private slots:
         // Read on a plain socket: how an HTTP client reports a reset depends
         // on its timing (Qt's may take it for the end of the answer), while
         // the socket tells a reset from a normal close every time.
-        const WireAnswer answer = wireGet(sim.url().port());
+        const WireAnswer answer = wireGet(quint16(sim.url().port()));
         QVERIFY2(answer.failure.isEmpty(), qPrintable(answer.failure));
         QVERIFY2(answer.reset, "the connection must end with a reset, not a normal close");
         const qsizetype headEnd = answer.bytes.indexOf("\r\n\r\n");
