@@ -1,13 +1,12 @@
 #include "testmain.h"
 
 #include "programenvironment.h"
+#include "settingsfile.h"
 
 #include "lifecycle/quitsignals.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -125,7 +124,6 @@ void TestQuitSignals::signalQuitsNormallyAndKeepsEveryReading()
     QTemporaryDir home;
     const QString config = home.filePath(QStringLiteral("config"));
     const QString data = home.filePath(QStringLiteral("data"));
-    QDir().mkpath(config + QStringLiteral("/verdalis"));
     const QProcessEnvironment environment = programEnvironment(home.path(), config, data);
     const QString path = data + QStringLiteral("/verdalis/co2-sensor/readings.sqlite");
 
@@ -135,10 +133,7 @@ void TestQuitSignals::signalQuitsNormallyAndKeepsEveryReading()
         // again, by then in the next run, and must not count as the next
         // run's. CO2 values are unique over all runs.
         LoggingSensor sensor(clock, 1000 + 1000 * run);
-        QFile settings(config + QStringLiteral("/verdalis/co2-sensor.json"));
-        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        settings.write(QJsonDocument(QJsonObject { { "ipip", sensor.address() } }).toJson());
-        settings.close();
+        writeSettings(config, QJsonObject { { "ipip", sensor.address() } });
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(CO2_SENSOR_BIN), {});
