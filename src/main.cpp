@@ -2,7 +2,9 @@
 #include "cli/commandline.h"
 #include "common/async.h"
 #include "lifecycle/quitsignals.h"
+#include "mqtt/mqttforget.h"
 #include "settings/settingsstate.h"
+#include "settings/settingsstore.h"
 
 #include <QApplication>
 
@@ -22,6 +24,16 @@ void raiseOpenFileLimit()
     }
 }
 
+// No window: a command for the terminal or a script.
+int forgetMqttDevice(int argc, char* argv[], const CommandLine& options)
+{
+    QCoreApplication application(argc, argv);
+    App::configureNames();
+    if (!options.settingsFile.isEmpty())
+        SettingsStore::setFilePath(options.settingsFile);
+    return MqttForget::run();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -32,6 +44,8 @@ int main(int argc, char* argv[])
     const CommandLineOutcome commandLine = CommandLineParsing::parse(CommandLineParsing::arguments(argc, argv));
     if (const std::optional<int> status = CommandLineParsing::report(commandLine))
         return *status;
+    if (commandLine.options->mqttForget)
+        return forgetMqttDevice(argc, argv, *commandLine.options);
     QApplication application(argc, argv);
     App::configure(application);
     // Before anything that a signal could cut short: a signal during the

@@ -8,6 +8,8 @@
 #include "mqtt/mqttpublisher.h"
 #include "mqtt/mqttstatus.h"
 #include "programenvironment.h"
+#include "clock/clock.h"
+#include "sensor/homepagestate.h"
 #include "sensor/sensorstatus.h"
 #include "settings/mqttline.h"
 #include "settings/settings.h"
@@ -20,6 +22,8 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QHttpServer>
+#include <QHttpServerResponse>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -78,8 +82,15 @@ private slots:
     void backoff();
     void discovery_data();
     void discovery();
+    void discoveryConfig_data();
+    void discoveryConfig();
+    void forgetClearsEveryRetainedMessage();
     void state();
-    void statesAtMostEveryTenSeconds();
+    void statesAtLeastTenSecondsApart();
+    void unitChangeResendsTemperature();
+    void seedAndOutageReadingsAreNeverPublished();
+    void defaultTopicFollowsSettingsFile_data();
+    void defaultTopicFollowsSettingsFile();
 
     void settingsScreenLine();
     void emptySettingConnectsNowhere();
@@ -87,10 +98,14 @@ private slots:
     void normalQuitSaysOffline();
     void password_data();
     void password();
-    void tls_data();
-    void tls();
+    void tlsReason_data();
+    void tlsReason();
+    void tlsReconnects_data();
+    void tlsReconnects();
+    void homeAssistantBirthResendsDiscovery();
 
     void programAgainstSimulator();
+    void twoWindowsAreTwoDevicesAndForgetRemovesOne();
 
 private:
     static bool haveBroker();
@@ -257,7 +272,6 @@ void TestMqtt::discovery()
         if (component == "sensor")
             QCOMPARE(config["state_class"].toString(), "measurement");
         QCOMPARE(config["state_topic"].toString(), "co2-sensor/office.1/state");
-        QCOMPARE(config["availability_topic"].toString(), "co2-sensor/office.1/availability");
         uniqueIds.insert(config["unique_id"].toString());
         const QJsonObject device = config["device"].toObject();
         QCOMPARE(device["name"].toString(), "CO2 SENSOR office.1");
@@ -273,6 +287,80 @@ void TestMqtt::discovery()
     QCOMPARE(uniqueIds.size(), 4);
     // Stable: the same topic gives the same ids in every run.
     QCOMPARE(messages, payloads.discovery());
+}
+
+void TestMqtt::discoveryConfig_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("defaultEntityId");
+    QTest::addColumn<QString>("deviceClass");
+    QTest::addColumn<QString>("entityCategory");
+    QTest::addColumn<QStringList>("availability"); // the topics Home Assistant watches
+    QTest::addColumn<QString>("availabilityMode");
+
+    const QStringList both { "co2-sensor/Office.1/availability", "co2-sensor/Office.1/state" };
+    const QStringList program { "co2-sensor/Office.1/availability" };
+    QTest::newRow("co2") << "ha/sensor/co2-sensor_Office_1/co2/config" << "sensor.co2_sensor_office_1_co2"
+                         << "carbon_dioxide" << "" << both << "all";
+    QTest::newRow("humidity") << "ha/sensor/co2-sensor_Office_1/humidity/config"
+                              << "sensor.co2_sensor_office_1_humidity"
+                              << "humidity" << "" << both << "all";
+    QTest::newRow("temperature") << "ha/sensor/co2-sensor_Office_1/temperature/config"
+                                 << "sensor.co2_sensor_office_1_temperature"
+                                 << "temperature" << "" << both << "all";
+    // It tells of an outage, so it stays available through one.
+    QTest::newRow("problem") << "ha/binary_sensor/co2-sensor_Office_1/problem/config"
+                             << "binary_sensor.co2_sensor_office_1_problem"
+                             << "problem" << "diagnostic" << program << "";
+}
+
+void TestMqtt::discoveryConfig()
+{
+    QFETCH(QString, topic);
+    QFETCH(QStringList, availability);
+    MqttPayloads payloads { "co2-sensor/Office.1", "192.168.1.11", "0.1.0", false };
+    payloads.discoveryPrefix = "ha";
+    QCOMPARE(payloads.homeAssistantStatusTopic(), "ha/status");
+    std::optional<QJsonObject> found;
+    for (const MqttMessage& message : payloads.discovery()) {
+        if (message.topic != topic)
+            continue;
+        QJsonParseError error;
+        found = QJsonDocument::fromJson(message.payload, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+    }
+    QVERIFY2(found, qPrintable(topic));
+    const QJsonObject config = *found;
+    QTEST(config["default_entity_id"].toString(), "defaultEntityId");
+    QVERIFY(!config.contains("object_id"));
+    QTEST(config["device_class"].toString(), "deviceClass");
+    QTEST(config["entity_category"].toString(), "entityCategory");
+    QTEST(config["availability_mode"].toString(), "availabilityMode");
+    QStringList watched;
+    if (config.contains("availability_topic"))
+        watched.append(config["availability_topic"].toString());
+    for (const QJsonValue& entry : config["availability"].toArray())
+        watched.append(entry.toObject()["topic"].toString());
+    QCOMPARE(watched, availability);
+    const QJsonObject origin = config["origin"].toObject();
+    QCOMPARE(origin["name"].toString(), "co2-sensor");
+    QCOMPARE(origin["sw_version"].toString(), "0.1.0");
+    QVERIFY(origin["support_url"].toString().startsWith("https://"));
+}
+
+void TestMqtt::forgetClearsEveryRetainedMessage()
+{
+    const MqttPayloads payloads { "co2-sensor/lab", "", "", false };
+    QSet<QString> expected { payloads.availabilityTopic() };
+    for (const MqttMessage& config : payloads.discovery())
+        expected.insert(config.topic);
+    QSet<QString> cleared;
+    for (const MqttMessage& message : payloads.forget()) {
+        QVERIFY(message.retain);
+        QVERIFY(message.payload.isEmpty());
+        cleared.insert(message.topic);
+    }
+    QCOMPARE(cleared, expected);
 }
 
 void TestMqtt::state()
@@ -301,60 +389,186 @@ void TestMqtt::state()
         QJsonObject({ { "offline", true } }));
 }
 
-void TestMqtt::statesAtMostEveryTenSeconds()
-{
-    SensorStatus status;
-    auto now = std::chrono::steady_clock::time_point {};
-    QList<QJsonObject> sent;
+// A publisher that records the states and configs it sends.
+struct RecordingPublisher {
+    SensorStatus& status;
+    std::chrono::steady_clock::time_point now {};
     bool connected = true;
-    std::optional<WifiData> newest = reading(500, 40, 20, 68);
-    MqttPublisher publisher(
-        MqttPayloads { "t", "", "", false }, status,
-        [&](const MqttMessage& message) {
+    bool fahrenheit = false;
+    QList<QJsonObject> states;
+    QList<MqttMessage> configs;
+    MqttPublisher publisher { MqttPayloads { "t", "", "", false }, status,
+        [this](const MqttMessage& message) {
             if (connected && message.topic == "t/state")
-                sent.append(QJsonDocument::fromJson(message.payload).object());
+                states.append(QJsonDocument::fromJson(message.payload).object());
+            else if (connected && message.topic.endsWith("/config"))
+                configs.append(message);
             return connected;
         },
-        [&] { return newest; }, [&] { return now; });
+        [this] { return fahrenheit; }, [this] { return now; } };
 
-    publisher.readingsArrived();
+    explicit RecordingPublisher(SensorStatus& s)
+        : status(s)
+    {
+    }
+};
+
+void TestMqtt::statesAtLeastTenSecondsApart()
+{
+    SensorStatus status;
+    RecordingPublisher recorder(status);
+    MqttPublisher& publisher = recorder.publisher;
+    auto& now = recorder.now;
+    auto& sent = recorder.states;
+
+    // The first reading goes at once.
+    publisher.readingsArrived({ reading(500, 40, 20, 68) });
     QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.last()["co2"].toInteger(), 500);
     now += 3s;
-    newest = reading(510, 40, 20, 68);
-    publisher.readingsArrived();
+    publisher.readingsArrived({ reading(510, 40, 20, 68) });
     now += 3s;
-    newest = reading(520, 40, 20, 68);
-    publisher.readingsArrived();
+    publisher.readingsArrived({ reading(515, 40, 20, 68), reading(520, 40, 20, 68) });
     QCOMPARE(sent.size(), 1);
-    // Held back until 10 s after the first, then the newest one goes.
+    // Held back until 10 s after the first, on a precise timer, then the
+    // newest one goes.
     QVERIFY(publisher.dueTimer()->isActive());
+    QCOMPARE(publisher.dueTimer()->timerType(), Qt::PreciseTimer);
     QCOMPARE(publisher.dueTimer()->interval(), 7000);
-    now += 4s;
+    // A timer that fired a little early sends nothing yet.
+    now += 3900ms;
+    publisher.sendDue();
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(publisher.dueTimer()->isActive());
+    now += 100ms;
     publisher.sendDue();
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent.last()["co2"].toInteger(), 520);
     QVERIFY(!publisher.dueTimer()->isActive());
 
-    // The sensor turning offline is told at once.
+    // The sensor turning offline is told at once, without values.
     now += 1s;
     status.start(Instant::awake(LocalTime(0)));
     status.evaluate(Instant::awake(LocalTime(11'000'000)));
     QVERIFY(!status.isOnline());
     QCOMPARE(sent.size(), 3);
-    QCOMPARE(sent.last()["offline"].toBool(), true);
+    QCOMPARE(sent.last(), QJsonObject({ { "offline", true } }));
 
-    // Nothing is kept for a broker that is away, and a made-up reading is
-    // never sent.
-    connected = false;
-    now += 20s;
-    publisher.readingsArrived();
+    // Back online: the answer's newest reading at once, not the one from
+    // before the outage.
+    now += 1s;
+    status.recordGood("http://x", Instant::awake(LocalTime(12'000'000)));
     QCOMPARE(sent.size(), 3);
-    connected = true;
-    newest.reset();
-    now += 20s;
-    publisher.readingsArrived();
+    publisher.readingsArrived({ reading(800, 40, 20, 68) });
     QCOMPARE(sent.size(), 4);
-    QVERIFY(!sent.last().contains("co2"));
+    QCOMPARE(sent.last()["co2"].toInteger(), 800);
+    QCOMPARE(sent.last()["offline"].toBool(true), false);
+
+    // Nothing is kept for a broker that is away.
+    recorder.connected = false;
+    now += 20s;
+    publisher.readingsArrived({ reading(810, 40, 20, 68) });
+    QCOMPARE(sent.size(), 4);
+}
+
+void TestMqtt::unitChangeResendsTemperature()
+{
+    SensorStatus status;
+    RecordingPublisher recorder(status);
+    recorder.publisher.connected();
+    QCOMPARE(recorder.configs.size(), 4);
+    QVERIFY(recorder.states.isEmpty()); // no reading yet: nothing made up
+    recorder.publisher.readingsArrived({ reading(500, 40, 20, 68) });
+    QCOMPARE(recorder.states.last()["temperature"].toDouble(), 20.0);
+
+    // Switched on the Settings screen: the temperature's config in the new
+    // unit, before the first value in it.
+    recorder.fahrenheit = true;
+    recorder.now += 10s;
+    recorder.publisher.readingsArrived({ reading(500, 40, 21, 69.8) });
+    QCOMPARE(recorder.configs.size(), 5);
+    QVERIFY(recorder.configs.last().topic.endsWith("/temperature/config"));
+    QCOMPARE(QJsonDocument::fromJson(recorder.configs.last().payload).object()["unit_of_measurement"].toString(),
+        "°F");
+    QCOMPARE(recorder.states.last()["temperature"].toDouble(), 69.8);
+}
+
+void TestMqtt::seedAndOutageReadingsAreNeverPublished()
+{
+    // A sensor that answers 503 for its first 15 s, then 900 ppm.
+    bool ready = false;
+    QHttpServer sensor;
+    sensor.route("/", [&ready] {
+        if (!ready)
+            return QHttpServerResponse(QHttpServerResponder::StatusCode::ServiceUnavailable);
+        return QHttpServerResponse(
+            "application/json", R"([{"co2": "900", "humidity": "45", "temperature": "22.5", "fahrenheit": "72.5"}])");
+    });
+    const quint16 port = sensor.listen(QHostAddress::LocalHost);
+    QVERIFY(port != 0);
+    writeSettings(qEnvironmentVariable("XDG_CONFIG_HOME"),
+        QJsonObject { { "ipip", QStringLiteral("127.0.0.1:%1").arg(port) } });
+    QCoro::waitFor(SettingsState::loadDataIP());
+
+    ManualClock clock(LocalTime::fromLocal(2026, 3, 5, 14, 0, 0, 0));
+    SensorStatus& status = SensorStatus::instance();
+    status.resetForTesting();
+    HomePageState::resetSharedValuesForTesting();
+    // The made-up reading the home screen starts with.
+    HomePageState::wwifidata.push_back(reading(400, 0, 0, 32));
+    HomePageState::madeUpFront = true;
+    HomePageState home(nullptr, clock);
+    status.start(clock.now());
+    RecordingPublisher recorder(status);
+    QObject::connect(&home, &HomePageState::readingsAppended, &recorder.publisher, &MqttPublisher::readingsArrived);
+    recorder.publisher.connected();
+
+    // One poll a second, as the home screen's timer makes them.
+    const auto pollOnce = [&] {
+        clock.advance(1s);
+        const quint64 before = status.pollsTotal();
+        home.getWifiData(nullptr);
+        QTRY_VERIFY(status.pollsTotal() > before);
+    };
+    for (int i = 0; i < 15; ++i)
+        pollOnce();
+    QVERIFY(!status.isOnline());
+    QCOMPARE(recorder.states, QList<QJsonObject>({ QJsonObject { { "offline", true } } }));
+
+    ready = true;
+    pollOnce();
+    QVERIFY(status.isOnline());
+    // Right with the first good answer, and its values.
+    QCOMPARE(recorder.states.size(), 2);
+    QCOMPARE(recorder.states.last()["co2"].toInteger(), 900);
+    QCOMPARE(recorder.states.last()["temperature"].toDouble(), 22.5);
+    for (const QJsonObject& state : std::as_const(recorder.states))
+        QVERIFY2(state["co2"].toInteger(900) == 900, QJsonDocument(state).toJson().constData());
+    HomePageState::resetSharedValuesForTesting();
+    status.resetForTesting();
+}
+
+void TestMqtt::defaultTopicFollowsSettingsFile_data()
+{
+    QTest::addColumn<QString>("file"); // empty: the default settings file
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("default file") << "" << "";
+    QTest::newRow("another file") << "lab.json" << "-lab";
+    QTest::newRow("odd name") << "Room 2.json" << "-room_2";
+}
+
+void TestMqtt::defaultTopicFollowsSettingsFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, suffix);
+    QTemporaryDir dir;
+    const auto restore = qScopeGuard([] { SettingsStore::setFilePath({}); });
+    SettingsStore::setFilePath(file.isEmpty() ? QString() : dir.filePath(file));
+    const QString host = SettingsState::defaultMqttTopic().chopped(suffix.size());
+    QVERIFY(SettingsState::defaultMqttTopic().endsWith(suffix));
+    SettingsStore::setFilePath({});
+    QCOMPARE(host, SettingsState::defaultMqttTopic());
+    QVERIFY(QRegularExpression(QStringLiteral("^co2-sensor/[a-z0-9_-]+$")).match(host).hasMatch());
 }
 
 void TestMqtt::settingsScreenLine()
@@ -488,69 +702,207 @@ void TestMqtt::password()
     QVERIFY(!status.text().contains(password));
 }
 
-void TestMqtt::tls_data()
-{
-    QTest::addColumn<bool>("trusted");
-    QTest::newRow("trusted through SSL_CERT_FILE") << true;
-    QTest::newRow("not trusted") << false;
-}
+namespace {
 
-void TestMqtt::tls()
-{
-    QFETCH(bool, trusted);
-    if (!haveBroker() || QStandardPaths::findExecutable("openssl").isEmpty())
-        QSKIP("mosquitto or openssl not found (Debian packages mosquitto, mosquitto-clients, openssl)");
-    // A certificate authority of the test's own and a certificate it signed
-    // for localhost.
+// A certificate authority of the test's own and a certificate it signed for
+// "localhost" only; a broker with TLS on a port of its own.
+struct TlsBroker {
     QTemporaryDir pki;
-    const QString dir = pki.path();
-    QVERIFY(runTool("openssl",
-        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
-            "/CN=co2 test CA" },
-        dir));
-    QVERIFY(runTool("openssl",
-        { "req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr", "-subj",
-            "/CN=localhost" },
-        dir));
-    QFile extensions(pki.filePath("san.ext"));
-    QVERIFY(extensions.open(QIODevice::WriteOnly));
-    extensions.write("subjectAltName=DNS:localhost,IP:127.0.0.1\n");
-    extensions.close();
-    QVERIFY(runTool("openssl",
-        { "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
-            "server.pem", "-days", "2", "-extfile", "san.ext" },
-        dir));
-
     MosquittoBroker broker;
-    QVERIFY(broker.start(QStringLiteral("allow_anonymous true\ncafile %1\ncertfile %2\nkeyfile %3")
-                             .arg(pki.filePath("ca.pem"), pki.filePath("server.pem"), pki.filePath("server.key"))));
+    quint16 port = 0;
 
-    // The system's store, with the test's authority added or not.
-    const QByteArray saved = qgetenv("SSL_CERT_FILE");
-    const auto restore = qScopeGuard([&] {
-        if (saved.isNull())
+    bool makeFiles()
+    {
+        const QString dir = pki.path();
+        QFile extensions(pki.filePath("san.ext"));
+        if (!extensions.open(QIODevice::WriteOnly))
+            return false;
+        extensions.write("subjectAltName=DNS:localhost\n");
+        extensions.close();
+        return runTool("openssl",
+                   { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days",
+                       "2", "-subj", "/CN=co2 test CA" },
+                   dir)
+            && runTool("openssl",
+                { "req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr", "-subj",
+                    "/CN=localhost" },
+                dir)
+            && runTool("openssl",
+                { "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
+                    "server.pem", "-days", "2", "-extfile", "san.ext" },
+                dir);
+    }
+
+    bool start()
+    {
+        if (!broker.start(QStringLiteral("allow_anonymous true\ncafile %1\ncertfile %2\nkeyfile %3")
+                              .arg(pki.filePath("ca.pem"), pki.filePath("server.pem"), pki.filePath("server.key")),
+                port))
+            return false;
+        port = broker.port();
+        return true;
+    }
+};
+
+// Sets SSL_CERT_FILE for the test's lifetime, or unsets it.
+class CertFileVariable {
+public:
+    explicit CertFileVariable(const QString& file)
+    {
+        if (file.isEmpty())
             qunsetenv("SSL_CERT_FILE");
         else
-            qputenv("SSL_CERT_FILE", saved);
-    });
-    if (trusted)
-        qputenv("SSL_CERT_FILE", pki.filePath("ca.pem").toUtf8());
-    else
-        qunsetenv("SSL_CERT_FILE");
+            qputenv("SSL_CERT_FILE", file.toUtf8());
+    }
+    ~CertFileVariable()
+    {
+        if (m_saved.isNull())
+            qunsetenv("SSL_CERT_FILE");
+        else
+            qputenv("SSL_CERT_FILE", m_saved);
+    }
+    Q_DISABLE_COPY_MOVE(CertFileVariable)
+
+private:
+    QByteArray m_saved = qgetenv("SSL_CERT_FILE");
+};
+
+bool haveTlsTools()
+{
+    return !MosquittoBroker::program().isEmpty() && !QStandardPaths::findExecutable("openssl").isEmpty();
+}
+
+} // namespace
+
+void TestMqtt::tlsReason_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("trusted through SSL_CERT_FILE") << true << "localhost" << true << "";
+    QTest::newRow("not trusted") << false << "localhost" << true << "TLS";
+    QTest::newRow("not for this host") << true << "127.0.0.1" << true << "TLS";
+    QTest::newRow("refused port") << true << "localhost" << false << "Connection refused";
+}
+
+void TestMqtt::tlsReason()
+{
+    QFETCH(bool, trusted);
+    QFETCH(QString, host);
+    QFETCH(bool, listening);
+    QFETCH(QString, reason);
+    if (!haveTlsTools())
+        QSKIP("mosquitto or openssl not found (Debian packages mosquitto, mosquitto-clients, openssl)");
+    TlsBroker tls;
+    QVERIFY(tls.makeFiles());
+    quint16 port = closedPort();
+    if (listening) {
+        QVERIFY(tls.start());
+        port = tls.port;
+    }
+    const CertFileVariable certs(trusted ? tls.pki.filePath("ca.pem") : QString());
 
     MqttStatus status;
-    StreamCapture errors(stderr);
-    MqttClient client(MqttBroker::parse(QStringLiteral("mqtts://localhost:%1").arg(broker.port())),
-        { "t/availability", "offline", true }, &status);
-    client.setBackoff([](int) { return 200ms; });
+    QStringList reasons; // the reason of each failed attempt
+    MqttClient client(
+        MqttBroker::parse(QStringLiteral("mqtts://%1:%2").arg(host).arg(port)), { "t/availability", "offline", true },
+        &status);
+    client.setBackoff([&](int) {
+        reasons.append(status.reason());
+        return 100ms;
+    });
     client.start();
-    if (trusted) {
+    if (reason.isEmpty()) {
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), 10000);
-    } else {
-        QTRY_COMPARE_WITH_TIMEOUT(status.state(), MqttStatus::State::NotConnected, 10000);
-        QVERIFY2(status.reason().contains("TLS"), qPrintable(status.reason()));
-        QVERIFY(!client.isConnected());
+        QVERIFY(reasons.isEmpty());
+        return;
     }
+    // The same reason at every attempt, and each attempt ends long before
+    // the connect time-out would end it.
+    QTRY_VERIFY_WITH_TIMEOUT(reasons.size() >= 3, 20000);
+    for (const QString& seen : std::as_const(reasons))
+        QVERIFY2(seen.contains(reason), qPrintable(reasons.join(" | ")));
+    QVERIFY(!client.isConnected());
+}
+
+void TestMqtt::tlsReconnects_data()
+{
+    QTest::addColumn<bool>("upAtStart");
+    QTest::newRow("broker restarted") << true;
+    QTest::newRow("broker down at start") << false;
+}
+
+void TestMqtt::tlsReconnects()
+{
+    QFETCH(bool, upAtStart);
+    if (!haveTlsTools() || QStandardPaths::findExecutable("mosquitto_sub").isEmpty())
+        QSKIP("mosquitto or openssl not found (Debian packages mosquitto, mosquitto-clients, openssl)");
+    auto tls = std::make_unique<TlsBroker>();
+    QVERIFY(tls->makeFiles());
+    const CertFileVariable certs(tls->pki.filePath("ca.pem"));
+    tls->port = closedPort();
+    if (upAtStart)
+        QVERIFY(tls->start());
+
+    // A plain broker beside it lets the test watch what arrives: the TLS
+    // one takes mosquitto_sub without a certificate only on its plain port.
+    const MqttPayloads payloads { "co2-sensor/tls", "", "", false };
+    MqttStatus status;
+    MqttClient client(MqttBroker::parse(QStringLiteral("mqtts://localhost:%1").arg(tls->port)),
+        payloads.availability(false), &status);
+    int connections = 0;
+    connect(&client, &MqttClient::connected, &client, [&] {
+        ++connections;
+        client.publish(payloads.availability(true));
+    });
+    client.start();
+    if (upAtStart) {
+        QTRY_COMPARE_WITH_TIMEOUT(connections, 1, 10000);
+        tls->broker.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(!client.isConnected(), 10000);
+    }
+    // Down for 10 s, then back on the same port.
+    QTest::qWait(10000);
+    QCOMPARE(client.isConnected(), false);
+    QVERIFY(tls->start());
+    QElapsedTimer back;
+    back.start();
+    QTRY_COMPARE_WITH_TIMEOUT(connections, upAtStart ? 2 : 1, 60000);
+    qInfo("connected again %lld ms after the broker came back", back.elapsed());
+    QCOMPARE(status.state(), MqttStatus::State::Connected);
+}
+
+void TestMqtt::homeAssistantBirthResendsDiscovery()
+{
+    if (!haveBroker())
+        QSKIP("mosquitto not found (Debian packages mosquitto, mosquitto-clients)");
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    MqttSubscriber subscriber;
+    QVERIFY(subscriber.start(broker.port()));
+
+    const MqttPayloads payloads { "co2-sensor/birth", "", "", false };
+    SensorStatus sensor;
+    MqttClient client(MqttBroker::parse(broker.url()), payloads.availability(false), nullptr);
+    client.subscribe(payloads.homeAssistantStatusTopic());
+    MqttPublisher publisher(
+        payloads, sensor, [&](const MqttMessage& message) { return client.publish(message); }, [] { return false; },
+        &std::chrono::steady_clock::now);
+    connect(&client, &MqttClient::connected, &publisher, &MqttPublisher::connected);
+    connect(&client, &MqttClient::messageReceived, &publisher, &MqttPublisher::messageReceived);
+    client.start();
+    const QString config = "homeassistant/sensor/co2-sensor_birth/co2/config";
+    QTRY_COMPARE_WITH_TIMEOUT(subscriber.find(config).size(), 1, 10000);
+    const qsizetype first = subscriber.lastIndexOf(payloads.availabilityTopic(), "online");
+    QVERIFY(first >= 0);
+
+    QProcess::execute(QStringLiteral("mosquitto_pub"),
+        { "-h", "127.0.0.1", "-p", QString::number(broker.port()), "-t", "homeassistant/status", "-m", "online" });
+    QTRY_VERIFY_WITH_TIMEOUT(subscriber.find(config, first).size() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(subscriber.lastIndexOf(payloads.availabilityTopic(), "online") > first, 10000);
+    const QJsonObject again = subscriber.find(config, first).constFirst().json();
+    QCOMPARE(again["default_entity_id"].toString(), "sensor.co2_sensor_birth_co2");
 }
 
 void TestMqtt::programAgainstSimulator()
@@ -658,6 +1010,87 @@ void TestMqtt::programAgainstSimulator()
     const qsizetype back = subscriber->lastIndexOf(availability, "online");
     ::kill(pid_t(program.processId()), SIGKILL);
     QTRY_VERIFY_WITH_TIMEOUT(subscriber->lastIndexOf(availability, "offline") > back, 10000);
+}
+
+void TestMqtt::twoWindowsAreTwoDevicesAndForgetRemovesOne()
+{
+    if (!haveBroker())
+        QSKIP("mosquitto not found (Debian packages mosquitto, mosquitto-clients)");
+    const QString simulator = qEnvironmentVariable("CO2_SENSOR_SIM");
+    if (simulator.isEmpty() || !QFileInfo(simulator).isExecutable())
+        QSKIP("CO2_SENSOR_SIM does not name the sensor simulator (ctest sets it)");
+
+    MosquittoBroker broker;
+    QVERIFY(broker.start());
+    MqttSubscriber subscriber;
+    QVERIFY(subscriber.start(broker.port()));
+    QTemporaryDir home;
+    const QProcessEnvironment environment
+        = programEnvironment(home.path(), home.filePath("config"), home.filePath("data"));
+    // Two rooms, two settings files, no mqttTopic in either.
+    struct Window {
+        QString name;
+        int co2 = 0;
+        QProcess sim;
+        QProcess program;
+    };
+    std::array<Window, 2> windows;
+    windows[0].name = "a";
+    windows[0].co2 = 777;
+    windows[1].name = "b";
+    windows[1].co2 = 555;
+    const auto stopAll = qScopeGuard([&] {
+        for (Window& window : windows)
+            for (QProcess* process : { &window.program, &window.sim }) {
+                process->kill();
+                process->waitForFinished();
+            }
+    });
+    const auto settingsFile = [&](const Window& window) { return home.filePath(window.name + ".json"); };
+    for (Window& window : windows) {
+        const QString address = startSimulator(window.sim, simulator, { "--co2", QString::number(window.co2) });
+        QVERIFY(!address.isEmpty());
+        QFile file(settingsFile(window));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject { { "ipip", address }, { "mqtt", broker.url() } }).toJson());
+        file.close();
+        window.program.setProcessEnvironment(environment);
+        window.program.start(QStringLiteral(CO2_SENSOR_BIN), { "--settings", settingsFile(window) });
+        QVERIFY(window.program.waitForStarted());
+    }
+
+    const QString host = SettingsState::defaultMqttTopic();
+    for (const Window& window : windows) {
+        const QString topic = host + "-" + window.name;
+        QTRY_VERIFY_WITH_TIMEOUT(!subscriber.find(topic + "/state").isEmpty(), 20000);
+        for (const auto& state : subscriber.find(topic + "/state"))
+            QCOMPARE(state.json()["co2"].toInteger(), window.co2);
+        QString id = topic;
+        id.replace('/', '_');
+        QCOMPARE(subscriber.find("homeassistant/sensor/" + id + "/co2/config").size(), 1);
+        QCOMPARE(subscriber.find("homeassistant/sensor/" + id + "/co2/config")
+                     .constFirst()
+                     .json()["device"]
+                     .toObject()["name"]
+                     .toString(),
+            "CO2 SENSOR " + topic.section('/', -1));
+    }
+
+    // The first window goes; its device is forgotten, the other one stays.
+    windows[0].program.terminate();
+    QVERIFY(windows[0].program.waitForFinished(10000));
+    QProcess forget;
+    forget.setProcessEnvironment(environment);
+    forget.start(QStringLiteral(CO2_SENSOR_BIN), { "--settings", settingsFile(windows[0]), "--mqtt-forget" });
+    QVERIFY(forget.waitForFinished(30000));
+    QCOMPARE(forget.exitCode(), 0);
+    QProcess retained;
+    retained.start(QStringLiteral("mosquitto_sub"),
+        { "-h", "127.0.0.1", "-p", QString::number(broker.port()), "-t", "#", "--retained-only", "-W", "2", "-v" });
+    QVERIFY(retained.waitForFinished(10000));
+    const QString kept = QString::fromUtf8(retained.readAllStandardOutput());
+    QVERIFY2(!kept.contains(host + "-a"), qPrintable(kept));
+    QVERIFY2(kept.contains(host + "-b/availability online"), qPrintable(kept));
 }
 
 CO2_TEST_MAIN(TestMqtt)

@@ -13,6 +13,7 @@ const QString fullscreenName = QStringLiteral("fullscreen");
 const QString sensorName = QStringLiteral("sensor");
 const QString settingsName = QStringLiteral("settings");
 const QString dataName = QStringLiteral("data");
+const QString mqttForgetName = QStringLiteral("mqtt-forget");
 const QString programName = QStringLiteral("co2-sensor");
 
 // The toolkit's own options (such as -platform offscreen) are read by the
@@ -44,12 +45,15 @@ struct Parser {
         QStringLiteral("Keep the reading archive in DIR. By default another settings file gets an archive of its "
                        "own."),
         QStringLiteral("DIR") };
+    QCommandLineOption mqttForget { mqttForgetName,
+        QStringLiteral("Remove this monitor's device from Home Assistant: clear its retained MQTT discovery and "
+                       "availability messages on the broker of the settings file, then quit.") };
 
     Parser()
     {
         parser.setApplicationDescription(QStringLiteral("Shows the readings of a CO2 sensor on the local network."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({ help, version, fullscreen, sensor, settings, data });
+        parser.addOptions({ help, version, fullscreen, sensor, settings, data, mqttForget });
         for (const ToolkitOption& toolkit : toolkitOptions) {
             QCommandLineOption option(QLatin1String(toolkit.name), QString());
             if (toolkit.takesValue)
@@ -166,6 +170,7 @@ CommandLineOutcome CommandLineParsing::parse(const QStringList& arguments)
         if (QFileInfo(options.dataFolder).exists() && !QFileInfo(options.dataFolder).isDir())
             return refused(QStringLiteral("--data %1 is not a folder.").arg(data));
     }
+    options.mqttForget = p.parser.isSet(p.mqttForget);
     CommandLineOutcome outcome;
     outcome.options = options;
     return outcome;

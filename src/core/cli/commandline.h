@@ -12,6 +12,7 @@ struct CommandLine {
     QString sensor; // address polled for this run only; empty: the settings'
     QString settingsFile; // absolute; empty: the default settings file
     QString dataFolder; // absolute; empty: follows the settings file
+    bool mqttForget = false; // clear the device's retained MQTT messages and quit, no window
 
     // The archive file of this run: in the data folder when one was given;
     // beside the default archive, in a folder of its own named after the

@@ -1,46 +1,12 @@
 #include "mqttclient.h"
 
 #include "common/console.h"
+#include "mqttsession.h"
 #include "mqttstatus.h"
 
-#include <QHostInfo>
-#include <QSocketNotifier>
 #include <QTimer>
 
-#include <mosquitto.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <mutex>
-
-namespace {
-
-void initLibrary()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
-}
-
-QString errorText(int rc)
-{
-    switch (rc) {
-    case MOSQ_ERR_TLS:
-        return QString::fromLatin1(
-            QT_TRANSLATE_NOOP("MqttStatus", "TLS failure (certificate not trusted or not for this host)"));
-    case MOSQ_ERR_CONN_LOST:
-    case MOSQ_ERR_NO_CONN:
-    case MOSQ_ERR_KEEPALIVE:
-        return QString::fromLatin1(QT_TRANSLATE_NOOP("MqttStatus", "connection lost"));
-    case MOSQ_ERR_EAI:
-        return QString::fromLatin1(QT_TRANSLATE_NOOP("MqttStatus", "host name not found"));
-    default:
-        // For MOSQ_ERR_ERRNO this is the system's own words, such as
-        // "Connection refused".
-        return QString::fromLocal8Bit(mosquitto_strerror(rc));
-    }
-}
-
-} // namespace
 
 std::chrono::milliseconds MqttClient::defaultBackoff(int failures)
 {
@@ -53,30 +19,9 @@ MqttClient::MqttClient(const MqttBroker& broker, const MqttMessage& will, MqttSt
     , m_broker(broker)
     , m_will(will)
     , m_status(status)
-    , m_misc(new QTimer(this))
     , m_retry(new QTimer(this))
     , m_connectTimer(new QTimer(this))
 {
-    initLibrary();
-    // A random client id: two monitors on one machine must not push each
-    // other off the broker.
-    m_mosq = mosquitto_new(nullptr, true, this);
-    mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
-    mosquitto_connect_callback_set(m_mosq, &MqttClient::onConnect);
-    const QByteArray willTopic = m_will.topic.toUtf8();
-    mosquitto_will_set(
-        m_mosq, willTopic.constData(), int(m_will.payload.size()), m_will.payload.constData(), 1, m_will.retain);
-    if (!m_broker.user.isEmpty())
-        mosquitto_username_pw_set(m_mosq, m_broker.user.toUtf8().constData(), m_broker.password.toUtf8().constData());
-    if (m_broker.tls) {
-        // The system's CA store as OpenSSL finds it, SSL_CERT_FILE and
-        // SSL_CERT_DIR included; the host name is checked against the
-        // certificate.
-        mosquitto_int_option(m_mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
-    }
-
-    m_misc->setInterval(std::chrono::seconds(1));
-    connect(m_misc, &QTimer::timeout, this, [this] { pump(mosquitto_loop_misc(m_mosq)); });
     m_retry->setSingleShot(true);
     connect(m_retry, &QTimer::timeout, this, &MqttClient::start);
     m_connectTimer->setSingleShot(true);
@@ -85,13 +30,13 @@ MqttClient::MqttClient(const MqttBroker& broker, const MqttMessage& will, MqttSt
         [this] { failed(QString::fromLatin1(QT_TRANSLATE_NOOP("MqttStatus", "no answer from the broker"))); });
 }
 
-MqttClient::~MqttClient()
+MqttClient::~MqttClient() = default;
+
+void MqttClient::subscribe(const QString& topic)
 {
-    if (m_lookupId >= 0)
-        QHostInfo::abortHostLookup(m_lookupId);
-    delete m_readNotifier;
-    delete m_writeNotifier;
-    mosquitto_destroy(m_mosq);
+    m_subscriptions.append(topic);
+    if (m_session && m_connected)
+        m_session->subscribe(topic);
 }
 
 void MqttClient::start()
@@ -101,106 +46,42 @@ void MqttClient::start()
     ++m_attempts;
     if (m_status && m_status->state() != MqttStatus::State::NotConnected)
         m_status->set(MqttStatus::State::Connecting);
-    m_lookupId = QHostInfo::lookupHost(m_broker.host, this, &MqttClient::resolved);
-}
-
-void MqttClient::resolved(const QHostInfo& info)
-{
-    m_lookupId = -1;
-    if (m_finished)
-        return;
-    if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-        failed(QString::fromLatin1(QT_TRANSLATE_NOOP("MqttStatus", "host name not found")));
-        return;
-    }
-    // Without TLS the address found is used, so that libmosquitto does not
-    // look the name up again on this thread; with TLS the certificate is
-    // checked against the name, which must therefore be passed on.
-    connectTo(m_broker.tls ? m_broker.host : info.addresses().constFirst().toString());
-}
-
-void MqttClient::connectTo(const QString& host)
-{
-    m_refusal = 0;
-    errno = 0;
-    const int rc = mosquitto_connect_async(m_mosq, host.toUtf8().constData(), m_broker.port, keepAliveSeconds);
-    if (rc != MOSQ_ERR_SUCCESS) {
-        failed(errorText(rc));
-        return;
-    }
+    // An attempt's events are told apart from those of one dropped before.
+    const int attempt = m_attempts;
+    MqttSession::Events events;
+    events.connected = [this, attempt] { onConnected(attempt); };
+    events.failed = [this, attempt](const QString& reason) {
+        if (attempt == m_attempts)
+            failed(reason);
+    };
+    events.message = [this, attempt](const QString& topic, const QByteArray& payload) {
+        if (attempt == m_attempts)
+            emit messageReceived(topic, payload);
+    };
+    m_session = std::make_unique<MqttSession>(m_broker, m_will, this, std::move(events));
     m_connectTimer->start();
-    watchSocket();
-    m_misc->start();
-    updateWriteNotifier();
 }
 
-void MqttClient::watchSocket()
+void MqttClient::onConnected(int attempt)
 {
-    const int socket = mosquitto_socket(m_mosq);
-    // libmosquitto's one-step loop with no wait, rather than its separate
-    // read and write steps: only the loop carries a TLS handshake on a
-    // non-blocking socket through both directions.
-    const auto step = [this] { pump(mosquitto_loop(m_mosq, 0, 1)); };
-    m_readNotifier = new QSocketNotifier(socket, QSocketNotifier::Read, this);
-    connect(m_readNotifier, &QSocketNotifier::activated, this, step);
-    m_writeNotifier = new QSocketNotifier(socket, QSocketNotifier::Write, this);
-    connect(m_writeNotifier, &QSocketNotifier::activated, this, step);
-}
-
-void MqttClient::pump(int rc)
-{
-    if (rc == MOSQ_ERR_SUCCESS) {
-        updateWriteNotifier();
+    if (attempt != m_attempts || !m_session)
         return;
-    }
-    if (m_refusal != 0)
-        failed(QString::fromUtf8(mosquitto_connack_string(m_refusal)));
-    else
-        failed(errorText(rc));
-}
-
-void MqttClient::updateWriteNotifier()
-{
-    if (m_writeNotifier)
-        m_writeNotifier->setEnabled(mosquitto_want_write(m_mosq));
-}
-
-void MqttClient::onConnect(mosquitto*, void* self, int rc)
-{
-    auto* client = static_cast<MqttClient*>(self);
-    if (rc != 0) {
-        // libmosquitto ends the read with an error next; the broker's words
-        // are the reason then.
-        client->m_refusal = rc;
-        return;
-    }
-    client->m_connectTimer->stop();
-    client->m_connected = true;
-    client->m_failures = 0;
-    client->setReason({});
-    if (client->m_status)
-        client->m_status->set(MqttStatus::State::Connected);
-    // Publishing inside a libmosquitto callback only queues; from the event
-    // loop the messages go out at once.
-    QMetaObject::invokeMethod(client, &MqttClient::connected, Qt::QueuedConnection);
+    m_connectTimer->stop();
+    m_connected = true;
+    m_failures = 0;
+    setReason({});
+    if (m_status)
+        m_status->set(MqttStatus::State::Connected);
+    for (const QString& topic : std::as_const(m_subscriptions))
+        m_session->subscribe(topic);
+    emit connected();
 }
 
 void MqttClient::drop()
 {
     m_connected = false;
     m_connectTimer->stop();
-    m_misc->stop();
-    // The notifiers go before the socket they watch is closed.
-    // The notifiers stop before the socket they watch is closed; they may be
-    // the sender of this call, so they go on a later turn.
-    for (QSocketNotifier** notifier : { &m_readNotifier, &m_writeNotifier }) {
-        if (*notifier) {
-            (*notifier)->setEnabled(false);
-            (*notifier)->deleteLater();
-            *notifier = nullptr;
-        }
-    }
-    mosquitto_disconnect(m_mosq);
+    m_session.reset();
 }
 
 void MqttClient::failed(const QString& reason)
@@ -211,11 +92,6 @@ void MqttClient::failed(const QString& reason)
     setReason(reason);
     if (m_status)
         m_status->set(MqttStatus::State::NotConnected, reason);
-    retryLater();
-}
-
-void MqttClient::retryLater()
-{
     ++m_failures;
     m_retry->start(m_backoff(m_failures));
 }
@@ -234,17 +110,11 @@ void MqttClient::setReason(const QString& reason)
 
 bool MqttClient::publish(const MqttMessage& message)
 {
-    if (!m_connected)
+    if (!m_connected || !m_session)
         return false;
-    const QByteArray topic = message.topic.toUtf8();
-    const int rc = mosquitto_publish(m_mosq, nullptr, topic.constData(), int(message.payload.size()),
-        message.payload.constData(), 0, message.retain);
-    if (rc != MOSQ_ERR_SUCCESS) {
-        failed(errorText(rc));
-        return false;
-    }
-    updateWriteNotifier();
-    return true;
+    // A full queue or a connection that just ended: the session's thread
+    // reports the end by itself.
+    return m_session->publish(message);
 }
 
 void MqttClient::finish(const MqttMessage& last)
@@ -254,14 +124,10 @@ void MqttClient::finish(const MqttMessage& last)
     publish(last);
     m_finished = true;
     m_retry->stop();
-    if (m_lookupId >= 0) {
-        QHostInfo::abortHostLookup(m_lookupId);
-        m_lookupId = -1;
-    }
-    // The message and the goodbye were written as they were queued; what a
-    // full socket held back gets a few more tries.
-    for (int i = 0; i < 10 && m_connected && mosquitto_want_write(m_mosq); ++i)
-        mosquitto_loop_write(m_mosq, 1);
+    m_connectTimer->stop();
+    // The last message and the goodbye get a moment to go out.
+    if (m_session)
+        m_session->finish(std::chrono::seconds(2));
     drop();
     if (m_status)
         m_status->set(MqttStatus::State::Off);

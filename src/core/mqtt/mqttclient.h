@@ -5,23 +5,22 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class MqttSession;
 class MqttStatus;
-class QHostInfo;
-class QSocketNotifier;
 class QTimer;
-struct mosquitto;
 
-// One connection to an MQTT broker through libmosquitto, driven from the
-// event loop of the thread that made it: its socket through socket
-// notifiers, keep-alive through a timer. The host name is looked up with
-// QHostInfo first, so that a slow name server never holds up the screens.
-// A lost or refused connection is tried again after a growing pause; while
-// not connected, publish() drops the message (the archive keeps readings).
+// The link to an MQTT broker, kept up: each attempt is a session of its own
+// (a fresh libmosquitto handle on a thread of its own), so that nothing on
+// this object's thread waits for a name server or the network. A lost or
+// refused connection is tried again after a growing pause; while not
+// connected, publish() drops the message (the archive keeps readings).
 class MqttClient final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MqttClient)
@@ -33,7 +32,6 @@ public:
     static std::chrono::milliseconds defaultBackoff(int failures);
 
     static constexpr std::chrono::seconds connectTimeout { 10 };
-    static constexpr int keepAliveSeconds = 30;
 
     // status may be null; the will is published by the broker when the
     // connection ends without a goodbye.
@@ -41,6 +39,8 @@ public:
     ~MqttClient() override;
 
     void setBackoff(Backoff backoff) { m_backoff = std::move(backoff); }
+    // Subscribed to on every connection; messages come as messageReceived.
+    void subscribe(const QString& topic);
 
     void start();
     bool isConnected() const { return m_connected; }
@@ -56,35 +56,25 @@ public:
 signals:
     // The broker accepted the connection; a new one after each reconnect.
     void connected();
+    void messageReceived(const QString& topic, const QByteArray& payload);
 
 private:
-    void resolved(const QHostInfo& info);
-    void connectTo(const QString& host);
-    void watchSocket();
-    void drop();
+    void onConnected(int attempt);
     void failed(const QString& reason);
-    void retryLater();
-    void pump(int rc);
-    void updateWriteNotifier();
+    void drop();
     void setReason(const QString& reason);
-
-    static void onConnect(mosquitto*, void* self, int rc);
 
     MqttBroker m_broker;
     MqttMessage m_will;
     QPointer<MqttStatus> m_status;
     Backoff m_backoff = &MqttClient::defaultBackoff;
-    mosquitto* m_mosq = nullptr;
-    QSocketNotifier* m_readNotifier = nullptr;
-    QSocketNotifier* m_writeNotifier = nullptr;
-    QTimer* m_misc = nullptr;
+    std::unique_ptr<MqttSession> m_session;
+    QStringList m_subscriptions;
     QTimer* m_retry = nullptr;
     QTimer* m_connectTimer = nullptr;
-    int m_lookupId = -1;
     bool m_connected = false;
     bool m_finished = false;
     int m_failures = 0;
     int m_attempts = 0;
-    int m_refusal = 0; // the broker's refusal code of the last attempt
     std::optional<QString> m_printed; // the last state printed: empty for connected
 };

@@ -43,6 +43,31 @@ QString MqttPayloads::objectId() const
     return id;
 }
 
+namespace {
+
+// An entity id's object part: lower case letters, digits and "_" only.
+QString entityIdPart(const QString& id)
+{
+    QString part = id.toLower();
+    for (QChar& c : part)
+        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+            c = QLatin1Char('_');
+    return part;
+}
+
+struct Measured {
+    const char* key;
+    const char* name;
+    const char* deviceClass;
+};
+constexpr Measured measured[] {
+    { "co2", "CO2", "carbon_dioxide" },
+    { "humidity", "Humidity", "humidity" },
+    { "temperature", "Temperature", "temperature" },
+};
+
+} // namespace
+
 QList<MqttMessage> MqttPayloads::discovery() const
 {
     const QString id = objectId();
@@ -54,48 +79,82 @@ QList<MqttMessage> MqttPayloads::discovery() const
         { QStringLiteral("sw_version"), version },
         { QStringLiteral("configuration_url"), QStringLiteral("http://") + sensorAddress },
     };
-    const auto config = [&](const QString& key, const QString& name) {
+    const QJsonObject origin {
+        { QStringLiteral("name"), QStringLiteral("co2-sensor") },
+        { QStringLiteral("sw_version"), version },
+        { QStringLiteral("support_url"), QStringLiteral("https://www.verdalis.eu") },
+    };
+    const auto config = [&](const QString& component, const QString& key, const QString& name) {
         return QJsonObject {
             { QStringLiteral("name"), name },
             { QStringLiteral("unique_id"), id + QLatin1Char('_') + key },
-            { QStringLiteral("object_id"), id + QLatin1Char('_') + key },
+            { QStringLiteral("default_entity_id"), component + QLatin1Char('.') + entityIdPart(id + QLatin1Char('_') + key) },
             { QStringLiteral("state_topic"), stateTopic() },
-            { QStringLiteral("availability_topic"), availabilityTopic() },
             { QStringLiteral("device"), device },
+            { QStringLiteral("origin"), origin },
         };
-    };
-    struct Measured {
-        const char* key;
-        const char* name;
-        const char* deviceClass;
-        QString unit;
-    };
-    const Measured measured[] {
-        { "co2", "CO2", "carbon_dioxide", QStringLiteral("ppm") },
-        { "humidity", "Humidity", "humidity", QStringLiteral("%") },
-        { "temperature", "Temperature", "temperature", fahrenheit ? QStringLiteral("°F") : QStringLiteral("°C") },
     };
     QList<MqttMessage> messages;
     for (const Measured& m : measured) {
         const QString key = QLatin1String(m.key);
-        QJsonObject object = config(key, QLatin1String(m.name));
+        QJsonObject object = config(QStringLiteral("sensor"), key, QLatin1String(m.name));
         object.insert(QStringLiteral("device_class"), QLatin1String(m.deviceClass));
-        object.insert(QStringLiteral("unit_of_measurement"), m.unit);
+        object.insert(QStringLiteral("unit_of_measurement"),
+            key == QLatin1String("co2")            ? QStringLiteral("ppm")
+                : key == QLatin1String("humidity") ? QStringLiteral("%")
+                : fahrenheit                       ? QStringLiteral("°F")
+                                                   : QStringLiteral("°C"));
         object.insert(QStringLiteral("state_class"), QStringLiteral("measurement"));
         // A state without a reading (the sensor silent since the start)
         // leaves the value unknown rather than failing the template.
         object.insert(QStringLiteral("value_template"),
             QStringLiteral("{{ value_json.%1 if value_json.%1 is defined else none }}").arg(key));
-        messages.append(
-            { QStringLiteral("%1/sensor/%2/%3/config").arg(discoveryPrefix, id, key), compact(object), true });
+        // Available only while both the program runs and the sensor answers:
+        // a value kept through an outage would enter Home Assistant's
+        // statistics as if measured. The sensor's side rides on the state
+        // itself, which says "offline" at once when the sensor falls silent.
+        object.insert(QStringLiteral("availability"),
+            QJsonArray {
+                QJsonObject { { QStringLiteral("topic"), availabilityTopic() } },
+                QJsonObject { { QStringLiteral("topic"), stateTopic() },
+                    { QStringLiteral("value_template"),
+                        QStringLiteral("{{ 'offline' if value_json.offline else 'online' }}") } },
+            });
+        object.insert(QStringLiteral("availability_mode"), QStringLiteral("all"));
+        messages.append({ configTopic(QStringLiteral("sensor"), key), compact(object), true });
     }
-    QJsonObject problem = config(QStringLiteral("problem"), QStringLiteral("Sensor offline"));
+    QJsonObject problem = config(QStringLiteral("binary_sensor"), QStringLiteral("problem"), QStringLiteral("Sensor offline"));
     problem.insert(QStringLiteral("device_class"), QStringLiteral("problem"));
+    problem.insert(QStringLiteral("entity_category"), QStringLiteral("diagnostic"));
     problem.insert(QStringLiteral("value_template"), QStringLiteral("{{ 'ON' if value_json.offline else 'OFF' }}"));
     problem.insert(QStringLiteral("payload_on"), QStringLiteral("ON"));
     problem.insert(QStringLiteral("payload_off"), QStringLiteral("OFF"));
-    messages.append(
-        { QStringLiteral("%1/binary_sensor/%2/problem/config").arg(discoveryPrefix, id), compact(problem), true });
+    // It tells of the outage, so it stays available through it.
+    problem.insert(QStringLiteral("availability_topic"), availabilityTopic());
+    messages.append({ configTopic(QStringLiteral("binary_sensor"), QStringLiteral("problem")), compact(problem), true });
+    return messages;
+}
+
+QString MqttPayloads::configTopic(const QString& component, const QString& key) const
+{
+    return QStringLiteral("%1/%2/%3/%4/config").arg(discoveryPrefix, component, objectId(), key);
+}
+
+MqttMessage MqttPayloads::temperatureConfig() const
+{
+    const QString topic = configTopic(QStringLiteral("sensor"), QStringLiteral("temperature"));
+    for (const MqttMessage& message : discovery())
+        if (message.topic == topic)
+            return message;
+    return {};
+}
+
+QList<MqttMessage> MqttPayloads::forget() const
+{
+    QList<MqttMessage> messages;
+    for (const MqttMessage& config : discovery())
+        messages.append({ config.topic, {}, true });
+    messages.append({ availabilityTopic(), {}, true });
     return messages;
 }
 

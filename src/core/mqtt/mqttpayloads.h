@@ -24,16 +24,27 @@ struct MqttPayloads {
     QString sensorAddress; // the address setting, for the device's page
     QString version; // the program's
     bool fahrenheit = false;
+    QString discoveryPrefix = defaultDiscoveryPrefix; // the "mqttDiscoveryPrefix" setting
 
-    static inline const QString discoveryPrefix = QStringLiteral("homeassistant");
+    static inline const QString defaultDiscoveryPrefix = QStringLiteral("homeassistant");
+    // Where the program says it is "online" or "offline" (its will).
+    static inline const QString availabilitySuffix = QStringLiteral("/availability");
 
     QString stateTopic() const { return topic + QStringLiteral("/state"); }
-    QString availabilityTopic() const { return topic + QStringLiteral("/availability"); }
+    QString availabilityTopic() const { return topic + availabilitySuffix; }
+    // Home Assistant says "online" here when it (re)starts.
+    QString homeAssistantStatusTopic() const { return discoveryPrefix + QStringLiteral("/status"); }
     // The topic with every character Home Assistant refuses in an id as "_".
     QString objectId() const;
+    QString configTopic(const QString& component, const QString& key) const;
 
     // The retained configs of the three sensors and of the problem sensor.
     QList<MqttMessage> discovery() const;
+    // The temperature sensor's config alone, for a change of unit.
+    MqttMessage temperatureConfig() const;
+    // Empty retained messages on every config topic and the availability
+    // topic: the broker forgets them, Home Assistant removes the device.
+    QList<MqttMessage> forget() const;
     // {"co2", "humidity", "temperature", "time"} of the reading when there is
     // one, and "offline" always.
     MqttMessage state(const std::optional<WifiData>& reading, bool offline) const;

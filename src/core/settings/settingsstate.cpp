@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "settingsstore.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSysInfo>
 
@@ -33,6 +34,8 @@ const Setting<qint64> co2OutdoorSetting { "co2Outdoor", &SettingsState::co2Outdo
 const Setting<QString> metricsSetting { "metrics", &SettingsState::metrics, QString() };
 const Setting<QString> mqttSetting { "mqtt", &SettingsState::mqtt, QString() };
 const Setting<QString> mqttTopicSetting { "mqttTopic", &SettingsState::mqttTopic, SettingsState::defaultMqttTopic() };
+const Setting<QString> mqttDiscoveryPrefixSetting { "mqttDiscoveryPrefix", &SettingsState::mqttDiscoveryPrefix,
+    QStringLiteral("homeassistant") };
 
 std::optional<qint64> get(const SettingsStore& store, const Setting<qint64>& s)
 {
@@ -130,19 +133,29 @@ QCoro::Task<> SettingsState::loadDataFullscreen()
 QCoro::Task<> SettingsState::loadMqtt()
 {
     co_await load(mqttSetting);
-    co_await load(mqttTopicSetting);
+    // The default depends on the settings file of this run, known by now.
+    const Setting<QString> topic { mqttTopicSetting.key, mqttTopicSetting.value, defaultMqttTopic() };
+    co_await load(topic);
+    co_await load(mqttDiscoveryPrefixSetting);
 }
 
 QString SettingsState::defaultMqttTopic()
 {
-    QString name = QSysInfo::machineHostName().toLower();
-    for (QChar& c : name) {
-        const bool kept = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-');
-        if (!kept)
-            c = QLatin1Char('_');
-    }
-    return QStringLiteral("co2-sensor/") + name;
+    const auto idPart = [](const QString& text) {
+        QString part = text.toLower();
+        for (QChar& c : part) {
+            const bool kept = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('-');
+            if (!kept)
+                c = QLatin1Char('_');
+        }
+        return part;
+    };
+    QString topic = QStringLiteral("co2-sensor/") + idPart(QSysInfo::machineHostName());
+    const QString file = SettingsStore::filePath();
+    if (QFileInfo(file).absoluteFilePath() != QFileInfo(SettingsStore::defaultFilePath()).absoluteFilePath())
+        topic += QLatin1Char('-') + idPart(QFileInfo(file).completeBaseName());
+    return topic;
 }
 
 QCoro::Task<> SettingsState::loadDataCo2Levels()
@@ -239,6 +252,7 @@ void SettingsState::resetForTesting()
     reset(metricsSetting);
     reset(mqttSetting);
     reset(mqttTopicSetting);
+    reset(mqttDiscoveryPrefixSetting);
     reset(fullscreenSetting);
     sensorForThisRun.clear();
     reset(co2OutdoorSetting);

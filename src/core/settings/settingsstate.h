@@ -38,8 +38,12 @@ public:
     static inline QString mqtt;
     static inline QString mqttTopic; // defaultMqttTopic() until loaded
     // "co2-sensor/" and the machine's host name in lower case, with every
-    // character outside [a-z0-9_-] as "_".
+    // character outside [a-z0-9_-] as "_"; for a settings file other than
+    // the default one, "-" and that file's base name follow, so that two
+    // windows with two sensors are two devices.
     static QString defaultMqttTopic();
+    // The topic prefix Home Assistant reads discovery configs under.
+    static inline QString mqttDiscoveryPrefix = QStringLiteral("homeassistant");
 
     // Each copies the stored entry (or the default when there is none) into
     // its value. A wrong type or an unreadable store fails the task and leaves

@@ -49,10 +49,15 @@ void App::prepareToolkit()
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
+void App::configureNames()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("co2-sensor"));
+    QCoreApplication::setOrganizationName(QStringLiteral("verdalis"));
+}
+
 void App::configure(QApplication& application)
 {
-    QApplication::setApplicationName(QStringLiteral("co2-sensor"));
-    QApplication::setOrganizationName(QStringLiteral("verdalis"));
+    configureNames();
     QApplication::setApplicationDisplayName(title);
     QApplication::setDesktopFileName(QStringLiteral("co2-sensor"));
     QLocale::setDefault(installTranslation(application));

@@ -35,6 +35,9 @@ public:
 
     // Name, locale, translation, palette and style of the running application.
     static void configure(QApplication& application);
+    // The names the settings and data paths are made from; also for a run
+    // without a window.
+    static void configureNames();
     // The translation for the user's languages (LANGUAGE, then LANG and the
     // LC_ variables), or none: the source texts are English. Answers the
     // locale whose forms of numbers, dates and times the screens use.
