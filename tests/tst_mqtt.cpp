@@ -710,6 +710,7 @@ struct TlsBroker {
     QTemporaryDir pki;
     MosquittoBroker broker;
     quint16 port = 0;
+    quint16 plainPort = closedPort(); // a second listener, for the test's own subscriber
 
     bool makeFiles()
     {
@@ -735,8 +736,9 @@ struct TlsBroker {
 
     bool start()
     {
-        if (!broker.start(QStringLiteral("allow_anonymous true\ncafile %1\ncertfile %2\nkeyfile %3")
-                              .arg(pki.filePath("ca.pem"), pki.filePath("server.pem"), pki.filePath("server.key")),
+        if (!broker.start(QStringLiteral("allow_anonymous true\ncafile %1\ncertfile %2\nkeyfile %3\nlistener %4 127.0.0.1")
+                              .arg(pki.filePath("ca.pem"), pki.filePath("server.pem"), pki.filePath("server.key"))
+                              .arg(plainPort),
                 port))
             return false;
         port = broker.port();
@@ -845,17 +847,17 @@ void TestMqtt::tlsReconnects()
     if (upAtStart)
         QVERIFY(tls->start());
 
-    // A plain broker beside it lets the test watch what arrives: the TLS
-    // one takes mosquitto_sub without a certificate only on its plain port.
     const MqttPayloads payloads { "co2-sensor/tls", "", "", false };
+    SensorStatus sensor;
     MqttStatus status;
     MqttClient client(MqttBroker::parse(QStringLiteral("mqtts://localhost:%1").arg(tls->port)),
         payloads.availability(false), &status);
+    MqttPublisher publisher(
+        payloads, sensor, [&](const MqttMessage& message) { return client.publish(message); }, [] { return false; },
+        &std::chrono::steady_clock::now);
+    connect(&client, &MqttClient::connected, &publisher, &MqttPublisher::connected);
     int connections = 0;
-    connect(&client, &MqttClient::connected, &client, [&] {
-        ++connections;
-        client.publish(payloads.availability(true));
-    });
+    connect(&client, &MqttClient::connected, &client, [&] { ++connections; });
     client.start();
     if (upAtStart) {
         QTRY_COMPARE_WITH_TIMEOUT(connections, 1, 10000);
@@ -866,11 +868,14 @@ void TestMqtt::tlsReconnects()
     QTest::qWait(10000);
     QCOMPARE(client.isConnected(), false);
     QVERIFY(tls->start());
-    QElapsedTimer back;
-    back.start();
-    QTRY_COMPARE_WITH_TIMEOUT(connections, upAtStart ? 2 : 1, 60000);
-    qInfo("connected again %lld ms after the broker came back", back.elapsed());
+    // What arrives, read on the broker's plain listener.
+    MqttSubscriber subscriber;
+    QVERIFY(subscriber.start(tls->plainPort));
+    QTRY_COMPARE_WITH_TIMEOUT(connections, upAtStart ? 2 : 1, 15000);
     QCOMPARE(status.state(), MqttStatus::State::Connected);
+    QTRY_VERIFY_WITH_TIMEOUT(subscriber.lastIndexOf(payloads.availabilityTopic(), "online") >= 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        subscriber.find("homeassistant/sensor/co2-sensor_tls/co2/config").size() >= 1, 10000);
 }
 
 void TestMqtt::homeAssistantBirthResendsDiscovery()

@@ -56,7 +56,8 @@ struct MqttSession::Shared : std::enable_shared_from_this<MqttSession::Shared> {
     mosquitto* handle = nullptr;
     std::atomic<bool> connected { false };
 
-    std::atomic<bool> stopped { false };
+    std::atomic<bool> silenced { false }; // no more events
+    std::atomic<bool> stopped { false }; // the loop ends
     int refusal = 0; // the broker's refusal code; the session's thread only
 
     std::mutex endMutex;
@@ -73,7 +74,7 @@ struct MqttSession::Shared : std::enable_shared_from_this<MqttSession::Shared> {
         QMetaObject::invokeMethod(
             receiver,
             [self = shared_from_this(), call = std::move(call)] {
-                if (!self->stopped)
+                if (!self->silenced)
                     call(self->events);
             },
             Qt::QueuedConnection);
@@ -87,9 +88,9 @@ struct MqttSession::Shared : std::enable_shared_from_this<MqttSession::Shared> {
         return use(handle) == MOSQ_ERR_SUCCESS;
     }
 
-    void detach()
+    void silence()
     {
-        stopped = true;
+        silenced = true;
         const std::lock_guard lock(receiverMutex);
         receiver = nullptr;
     }
@@ -229,18 +230,20 @@ bool MqttSession::subscribe(const QString& topic)
 
 void MqttSession::finish(std::chrono::milliseconds wait)
 {
-    m_shared->detach();
-    // The goodbye goes after what is queued; the thread ends once it is
+    m_shared->silence();
+    // The goodbye goes after what is queued; the loop ends once it is
     // written and the library has closed the connection.
-    if (!m_shared->withConnection([](mosquitto* mosq) { return mosquitto_disconnect(mosq); }))
-        return;
-    std::unique_lock lock(m_shared->endMutex);
-    m_shared->endCondition.wait_for(lock, wait, [&] { return m_shared->ended; });
+    if (m_shared->withConnection([](mosquitto* mosq) { return mosquitto_disconnect(mosq); })) {
+        std::unique_lock lock(m_shared->endMutex);
+        m_shared->endCondition.wait_for(lock, wait, [&] { return m_shared->ended; });
+    }
+    m_shared->stopped = true;
 }
 
 void MqttSession::stop()
 {
-    m_shared->detach();
+    m_shared->silence();
+    m_shared->stopped = true;
     // Wakes the loop, so the thread ends at once rather than after its wait.
     m_shared->withConnection([](mosquitto* mosq) { return mosquitto_disconnect(mosq); });
 }
