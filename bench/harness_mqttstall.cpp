@@ -149,8 +149,8 @@ int main(int argc, char* argv[])
     std::printf("Summary\n");
     for (const char* scheme : { "mqtt", "mqtts" }) {
         int attempts = 0;
-        const auto stall
-            = longestStall(QStringLiteral("%1://slow-broker.test:%2").arg(QLatin1String(scheme)).arg(port), 8s, attempts);
+        const auto stall = longestStall(
+            QStringLiteral("%1://slow-broker.test:%2").arg(QLatin1String(scheme)).arg(port), 8s, attempts);
         std::printf("GUI thread's longest stall, %-5s: %4lld ms over %d attempts   goal: under 100 ms\n", scheme,
             static_cast<long long>(stall.count()), attempts);
     }

@@ -1,3 +1,4 @@
+#include "clock/clock.h"
 #include "common/async.h"
 #include "common/error.h"
 #include "mosquittobroker.h"
@@ -8,7 +9,6 @@
 #include "mqtt/mqttpublisher.h"
 #include "mqtt/mqttstatus.h"
 #include "programenvironment.h"
-#include "clock/clock.h"
 #include "sensor/homepagestate.h"
 #include "sensor/sensorstatus.h"
 #include "settings/mqttline.h"
@@ -22,9 +22,9 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHttpServer>
 #include <QHttpServerResponse>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSet>
@@ -300,18 +300,23 @@ void TestMqtt::discoveryConfig_data()
 
     const QStringList both { "co2-sensor/Office.1/availability", "co2-sensor/Office.1/state" };
     const QStringList program { "co2-sensor/Office.1/availability" };
-    QTest::newRow("co2") << "ha/sensor/co2-sensor_Office_1/co2/config" << "sensor.co2_sensor_office_1_co2"
-                         << "carbon_dioxide" << "" << both << "all";
+    QTest::newRow("co2") << "ha/sensor/co2-sensor_Office_1/co2/config"
+                         << "sensor.co2_sensor_office_1_co2"
+                         << "carbon_dioxide"
+                         << "" << both << "all";
     QTest::newRow("humidity") << "ha/sensor/co2-sensor_Office_1/humidity/config"
                               << "sensor.co2_sensor_office_1_humidity"
-                              << "humidity" << "" << both << "all";
+                              << "humidity"
+                              << "" << both << "all";
     QTest::newRow("temperature") << "ha/sensor/co2-sensor_Office_1/temperature/config"
                                  << "sensor.co2_sensor_office_1_temperature"
-                                 << "temperature" << "" << both << "all";
+                                 << "temperature"
+                                 << "" << both << "all";
     // It tells of an outage, so it stays available through one.
     QTest::newRow("problem") << "ha/binary_sensor/co2-sensor_Office_1/problem/config"
                              << "binary_sensor.co2_sensor_office_1_problem"
-                             << "problem" << "diagnostic" << program << "";
+                             << "problem"
+                             << "diagnostic" << program << "";
 }
 
 void TestMqtt::discoveryConfig()
@@ -488,8 +493,7 @@ void TestMqtt::unitChangeResendsTemperature()
     recorder.publisher.readingsArrived({ reading(500, 40, 21, 69.8) });
     QCOMPARE(recorder.configs.size(), 5);
     QVERIFY(recorder.configs.last().topic.endsWith("/temperature/config"));
-    QCOMPARE(QJsonDocument::fromJson(recorder.configs.last().payload).object()["unit_of_measurement"].toString(),
-        "°F");
+    QCOMPARE(QJsonDocument::fromJson(recorder.configs.last().payload).object()["unit_of_measurement"].toString(), "°F");
     QCOMPARE(recorder.states.last()["temperature"].toDouble(), 69.8);
 }
 
@@ -506,8 +510,8 @@ void TestMqtt::seedAndOutageReadingsAreNeverPublished()
     });
     const quint16 port = sensor.listen(QHostAddress::LocalHost);
     QVERIFY(port != 0);
-    writeSettings(qEnvironmentVariable("XDG_CONFIG_HOME"),
-        QJsonObject { { "ipip", QStringLiteral("127.0.0.1:%1").arg(port) } });
+    writeSettings(
+        qEnvironmentVariable("XDG_CONFIG_HOME"), QJsonObject { { "ipip", QStringLiteral("127.0.0.1:%1").arg(port) } });
     QCoro::waitFor(SettingsState::loadDataIP());
 
     ManualClock clock(LocalTime::fromLocal(2026, 3, 5, 14, 0, 0, 0));
@@ -552,9 +556,12 @@ void TestMqtt::defaultTopicFollowsSettingsFile_data()
 {
     QTest::addColumn<QString>("file"); // empty: the default settings file
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("default file") << "" << "";
-    QTest::newRow("another file") << "lab.json" << "-lab";
-    QTest::newRow("odd name") << "Room 2.json" << "-room_2";
+    QTest::newRow("default file") << ""
+                                  << "";
+    QTest::newRow("another file") << "lab.json"
+                                  << "-lab";
+    QTest::newRow("odd name") << "Room 2.json"
+                              << "-room_2";
 }
 
 void TestMqtt::defaultTopicFollowsSettingsFile()
@@ -615,6 +622,19 @@ void TestMqtt::wrongSettingIsReported()
         QJsonObject { { "mqtt", "mqtt://127.0.0.1:1" }, { "mqttTopic", "a/#" } });
     const QString topic = Async::describe(run(MqttEndpoint::start(&owner, nullptr, nullptr)));
     QVERIFY2(topic.contains("setting \"mqttTopic\""), qPrintable(topic));
+    QVERIFY(owner.findChildren<MqttClient*>().isEmpty());
+
+    SettingsStore::resetForTesting();
+    writeSettings(qEnvironmentVariable("XDG_CONFIG_HOME"),
+        QJsonObject { { "mqtt", "mqtt://127.0.0.1:1" }, { "mqttDiscoveryPrefix", "ha/#" } });
+    const QString prefix = Async::describe(run(MqttEndpoint::start(&owner, nullptr, nullptr)));
+    QVERIFY2(prefix.contains("setting \"mqttDiscoveryPrefix\""), qPrintable(prefix));
+
+    SettingsStore::resetForTesting();
+    writeSettings(qEnvironmentVariable("XDG_CONFIG_HOME"),
+        QJsonObject { { "mqtt", "mqtt://127.0.0.1:1" }, { "mqttDiscoveryPrefix", 7 } });
+    const QString type = Async::describe(run(MqttEndpoint::start(&owner, nullptr, nullptr)));
+    QVERIFY2(type.contains("\"mqttDiscoveryPrefix\" holds"), qPrintable(type));
     QVERIFY(owner.findChildren<MqttClient*>().isEmpty());
 }
 
@@ -736,9 +756,10 @@ struct TlsBroker {
 
     bool start()
     {
-        if (!broker.start(QStringLiteral("allow_anonymous true\ncafile %1\ncertfile %2\nkeyfile %3\nlistener %4 127.0.0.1")
-                              .arg(pki.filePath("ca.pem"), pki.filePath("server.pem"), pki.filePath("server.key"))
-                              .arg(plainPort),
+        if (!broker.start(
+                QStringLiteral("allow_anonymous true\ncafile %1\ncertfile %2\nkeyfile %3\nlistener %4 127.0.0.1")
+                    .arg(pki.filePath("ca.pem"), pki.filePath("server.pem"), pki.filePath("server.key"))
+                    .arg(plainPort),
                 port))
             return false;
         port = broker.port();
@@ -807,9 +828,8 @@ void TestMqtt::tlsReason()
 
     MqttStatus status;
     QStringList reasons; // the reason of each failed attempt
-    MqttClient client(
-        MqttBroker::parse(QStringLiteral("mqtts://%1:%2").arg(host).arg(port)), { "t/availability", "offline", true },
-        &status);
+    MqttClient client(MqttBroker::parse(QStringLiteral("mqtts://%1:%2").arg(host).arg(port)),
+        { "t/availability", "offline", true }, &status);
     client.setBackoff([&](int) {
         reasons.append(status.reason());
         return 100ms;
@@ -874,8 +894,7 @@ void TestMqtt::tlsReconnects()
     QTRY_COMPARE_WITH_TIMEOUT(connections, upAtStart ? 2 : 1, 15000);
     QCOMPARE(status.state(), MqttStatus::State::Connected);
     QTRY_VERIFY_WITH_TIMEOUT(subscriber.lastIndexOf(payloads.availabilityTopic(), "online") >= 0, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        subscriber.find("homeassistant/sensor/co2-sensor_tls/co2/config").size() >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(subscriber.find("homeassistant/sensor/co2-sensor_tls/co2/config").size() >= 1, 10000);
 }
 
 void TestMqtt::homeAssistantBirthResendsDiscovery()

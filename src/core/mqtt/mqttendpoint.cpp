@@ -38,8 +38,8 @@ QCoro::Task<MqttConfig> loadConfig()
     } catch (const Error& error) {
         throw Error(QStringLiteral("setting \"mqttDiscoveryPrefix\": %1").arg(error.text()));
     }
-    config.payloads = MqttPayloads { SettingsState::mqttTopic, SettingsState::ip,
-        QStringLiteral(CO2_SENSOR_VERSION), SettingsState::enabletemperature, SettingsState::mqttDiscoveryPrefix };
+    config.payloads = MqttPayloads { SettingsState::mqttTopic, SettingsState::ip, QStringLiteral(CO2_SENSOR_VERSION),
+        SettingsState::enabletemperature, SettingsState::mqttDiscoveryPrefix };
     config.enabled = true;
     co_return config;
 }

@@ -88,7 +88,8 @@ QList<MqttMessage> MqttPayloads::discovery() const
         return QJsonObject {
             { QStringLiteral("name"), name },
             { QStringLiteral("unique_id"), id + QLatin1Char('_') + key },
-            { QStringLiteral("default_entity_id"), component + QLatin1Char('.') + entityIdPart(id + QLatin1Char('_') + key) },
+            { QStringLiteral("default_entity_id"),
+                component + QLatin1Char('.') + entityIdPart(id + QLatin1Char('_') + key) },
             { QStringLiteral("state_topic"), stateTopic() },
             { QStringLiteral("device"), device },
             { QStringLiteral("origin"), origin },
@@ -123,7 +124,8 @@ QList<MqttMessage> MqttPayloads::discovery() const
         object.insert(QStringLiteral("availability_mode"), QStringLiteral("all"));
         messages.append({ configTopic(QStringLiteral("sensor"), key), compact(object), true });
     }
-    QJsonObject problem = config(QStringLiteral("binary_sensor"), QStringLiteral("problem"), QStringLiteral("Sensor offline"));
+    QJsonObject problem
+        = config(QStringLiteral("binary_sensor"), QStringLiteral("problem"), QStringLiteral("Sensor offline"));
     problem.insert(QStringLiteral("device_class"), QStringLiteral("problem"));
     problem.insert(QStringLiteral("entity_category"), QStringLiteral("diagnostic"));
     problem.insert(QStringLiteral("value_template"), QStringLiteral("{{ 'ON' if value_json.offline else 'OFF' }}"));
@@ -131,7 +133,8 @@ QList<MqttMessage> MqttPayloads::discovery() const
     problem.insert(QStringLiteral("payload_off"), QStringLiteral("OFF"));
     // It tells of the outage, so it stays available through it.
     problem.insert(QStringLiteral("availability_topic"), availabilityTopic());
-    messages.append({ configTopic(QStringLiteral("binary_sensor"), QStringLiteral("problem")), compact(problem), true });
+    messages.append(
+        { configTopic(QStringLiteral("binary_sensor"), QStringLiteral("problem")), compact(problem), true });
     return messages;
 }
 

@@ -163,8 +163,8 @@ void run(std::shared_ptr<Shared> shared, MqttBroker broker, MqttMessage will)
     }
 
     errno = 0;
-    int rc = mosquitto_connect_async(
-        mosq, broker.host.toUtf8().constData(), broker.port, MqttSession::keepAliveSeconds);
+    int rc
+        = mosquitto_connect_async(mosq, broker.host.toUtf8().constData(), broker.port, MqttSession::keepAliveSeconds);
     // The one-step loop, not the read and write steps apart: only it carries
     // a TLS handshake through both directions. A publish from the other
     // thread wakes it.
@@ -217,8 +217,8 @@ bool MqttSession::publish(const MqttMessage& message)
 {
     const QByteArray topic = message.topic.toUtf8();
     return m_shared->withConnection([&](mosquitto* mosq) {
-        return mosquitto_publish(
-            mosq, nullptr, topic.constData(), int(message.payload.size()), message.payload.constData(), 0, message.retain);
+        return mosquitto_publish(mosq, nullptr, topic.constData(), int(message.payload.size()),
+            message.payload.constData(), 0, message.retain);
     });
 }
 
