@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -94,12 +95,17 @@ bool useOwnNameServer(const QByteArray& resolvConf)
 }
 
 // The longest gap between turns of the GUI thread's loop while the client
-// tries for `run`.
+// tries for `run`; with an empty url, the same loop without a client, for
+// the machine's own noise.
 std::chrono::milliseconds longestStall(const QString& url, std::chrono::milliseconds run, int& attempts)
 {
     MqttStatus status;
-    MqttClient client(MqttBroker::parse(url), { "bench/availability", "offline", true }, &status);
-    client.setBackoff([](int) { return 100ms; });
+    std::unique_ptr<MqttClient> client;
+    if (!url.isEmpty()) {
+        client = std::make_unique<MqttClient>(
+            MqttBroker::parse(url), MqttMessage { "bench/availability", "offline", true }, &status);
+        client->setBackoff([](int) { return 100ms; });
+    }
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
@@ -112,10 +118,13 @@ std::chrono::milliseconds longestStall(const QString& url, std::chrono::millisec
     });
     clock.start();
     turn.start();
-    client.start();
+    if (client)
+        client->start();
     QTimer::singleShot(run, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
-    attempts = client.attempts();
+    if (!client)
+        return std::chrono::milliseconds(longest);
+    attempts = client->attempts();
     std::printf("  %s: %s\n", qPrintable(url), qPrintable(status.text()));
     return std::chrono::milliseconds(longest);
 }
@@ -146,7 +155,11 @@ int main(int argc, char* argv[])
     closed.close();
 
     std::puts("Name server answering after 2 s; broker port closed; 8 s per scheme.");
+    int none = 0;
+    const auto noise = longestStall({}, 8s, none);
     std::printf("Summary\n");
+    std::printf("GUI thread's longest stall, no link: %4lld ms (the machine's own noise)\n",
+        static_cast<long long>(noise.count()));
     for (const char* scheme : { "mqtt", "mqtts" }) {
         int attempts = 0;
         const auto stall = longestStall(

@@ -4,13 +4,10 @@
 #include <QMetaObject>
 
 #include <mosquitto.h>
-#include <poll.h>
-#include <sys/socket.h>
 
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -100,21 +97,6 @@ namespace {
 
 using Shared = MqttSession::Shared;
 
-// The error of a connection that failed before it was made; 0 while it may
-// still be made.
-int failedConnection(mosquitto* mosq)
-{
-    pollfd watched { mosquitto_socket(mosq), POLLOUT, 0 };
-    if (watched.fd < 0 || ::poll(&watched, 1, 0) != 1 || !(watched.revents & (POLLHUP | POLLERR)))
-        return 0;
-    int error = 0;
-    socklen_t length = sizeof error;
-    getsockopt(watched.fd, SOL_SOCKET, SO_ERROR, &error, &length);
-    // OpenSSL's first read of a refused socket took its error; the hang-up
-    // of a socket that never connected is that refusal.
-    return error != 0 ? error : ECONNREFUSED;
-}
-
 void onConnect(mosquitto*, void* data, int rc)
 {
     auto* shared = static_cast<Shared*>(data);
@@ -162,24 +144,16 @@ void run(std::shared_ptr<Shared> shared, MqttBroker broker, MqttMessage will)
         shared->handle = mosq;
     }
 
+    // The synchronous connect, as the library asks of a program that turns
+    // its loop itself: it looks the name up and opens the connection here,
+    // on this thread; the TLS handshake and the broker's answer follow in
+    // the loop. A publish from the other thread wakes the loop.
     errno = 0;
-    int rc
-        = mosquitto_connect_async(mosq, broker.host.toUtf8().constData(), broker.port, MqttSession::keepAliveSeconds);
-    // The one-step loop, not the read and write steps apart: only it carries
-    // a TLS handshake through both directions. A publish from the other
-    // thread wakes it.
-    int socketError = 0;
-    while (rc == MOSQ_ERR_SUCCESS && !shared->stopped) {
+    int rc = mosquitto_connect(mosq, broker.host.toUtf8().constData(), broker.port, MqttSession::keepAliveSeconds);
+    while (rc == MOSQ_ERR_SUCCESS && !shared->stopped)
         rc = mosquitto_loop(mosq, 1000, 1);
-        // With TLS the library takes a refused connection for a handshake
-        // still under way and turns its loop at once, for ever: the socket
-        // tells.
-        if (rc == MOSQ_ERR_SUCCESS && !shared->connected && (socketError = failedConnection(mosq)) != 0)
-            break;
-    }
-    const QString reason = shared->refusal != 0 ? QString::fromUtf8(mosquitto_connack_string(shared->refusal))
-        : socketError != 0                      ? QString::fromLocal8Bit(std::strerror(socketError))
-                                                : errorText(rc);
+    const QString reason
+        = shared->refusal != 0 ? QString::fromUtf8(mosquitto_connack_string(shared->refusal)) : errorText(rc);
 
     {
         const std::lock_guard lock(shared->handleMutex);

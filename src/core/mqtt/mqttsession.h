@@ -14,12 +14,15 @@
 // A fresh handle per attempt, because Debian 12's libmosquitto refuses a
 // second connect of a TLS handle that trusts the system's store
 // (MOSQ_ERR_INVAL, "Invalid function arguments provided."). A thread of its
-// own, because the library resolves the host name with a blocking
-// getaddrinfo and a TLS connect needs the host name itself: a slow name
-// server must not hold up the screens or the metrics endpoint.
+// own, because the library's connect looks the host name up with a blocking
+// getaddrinfo (a TLS connect needs the name itself, for the certificate) and
+// opens the TCP connection blocking: a slow name server or a broker that
+// drops packets must not hold up the screens or the metrics endpoint. An
+// attempt given up by the client leaves its thread to end by itself once the
+// system gives up too; it reports nothing more.
 //
 // The thread reports through the three functions given, each called on the
-// thread of `receiver` by a queued call, never after stop().
+// thread of `receiver` by a queued call, never after stop() or finish().
 class MqttSession final {
 public:
     struct Events {
