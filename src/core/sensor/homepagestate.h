@@ -70,6 +70,8 @@ public:
     QTimer* pollTimer() const { return m_pollTimer; }
     QTimer* unitTimer() const { return m_unitTimer; }
     QTimer* logTimer() const { return m_logTimer; }
+    // Whether a poll is waiting for its answer; poll ticks start none then.
+    bool pollInFlight() const { return m_pollInFlight; }
 
     static constexpr QRgb co2RedColor = 0xFFF44336;
     static constexpr QRgb co2YellowColor = 0xFFFFEB3B;
@@ -102,4 +104,5 @@ private:
     QTimer* m_pollTimer = nullptr;
     QTimer* m_unitTimer = nullptr;
     QTimer* m_logTimer = nullptr;
+    bool m_pollInFlight = false;
 };
