@@ -139,14 +139,20 @@ private:
     {
         switch (m_reader.state()) {
         case AnswerReader::State::Failed:
-            if (m_reader.failure().startsWith(QLatin1String("the connection was closed without")))
+            switch (m_reader.failureKind()) {
+            case AnswerReader::Failure::NoAnswer:
+                // Closed without a word, as a sensor busy with another
+                // connection may: no answer at all, like a refusal.
                 return end(std::make_exception_ptr(
                     FetchError(QStringLiteral("%1: %2").arg(where(), m_reader.failure()), PollFailure::Refused)));
-            if (m_reader.failure().startsWith(QLatin1String("the answer was cut off"))
-                || m_reader.failure().startsWith(QLatin1String("the connection was closed")))
+            case AnswerReader::Failure::HeadCutOff:
+            case AnswerReader::Failure::BodyCutOff:
                 return end(std::make_exception_ptr(
                     FetchError(QStringLiteral("%1: %2").arg(where(), m_reader.failure()), PollFailure::Unreadable)));
-            return end(std::make_exception_ptr(FormatError(QStringLiteral("%1 %2").arg(where(), m_reader.failure()))));
+            default:
+                return end(
+                    std::make_exception_ptr(FormatError(QStringLiteral("%1 %2").arg(where(), m_reader.failure()))));
+            }
         case AnswerReader::State::Done:
         case AnswerReader::State::Body:
             answer.status = m_reader.status();
