@@ -26,8 +26,7 @@
 
 namespace {
 
-const QByteArray readingsJson
-    = R"([{"co2": "612", "humidity": "45.5", "temperature": "22.5", "fahrenheit": "72.5"}])";
+const QByteArray readingsJson = R"([{"co2": "612", "humidity": "45.5", "temperature": "22.5", "fahrenheit": "72.5"}])";
 
 // A small embedded sensor: one connection at a time (the next ones wait in
 // the listen queue), and answerTime from a complete request to its answer.
@@ -255,7 +254,8 @@ void TestRealLink::proxyFromTheEnvironmentIsNotUsed()
     // The sensor by a name of this test's own: localhost is exempt from
     // proxies anyway. A private mount namespace gets its own hosts file.
     if (QProcess::execute(QStringLiteral("unshare"), { "-m", "true" }) != 0)
-        QSKIP("unshare -m is not permitted here (it needs root, as on CI): no private hosts file for the sensor's name");
+        QSKIP(
+            "unshare -m is not permitted here (it needs root, as on CI): no private hosts file for the sensor's name");
     QTemporaryDir dir;
     const QString hosts = dir.filePath(QStringLiteral("hosts"));
     {
@@ -330,8 +330,8 @@ void TestRealLink::debianWebServersServeEveryPollWell()
     if (server == QLatin1String("nginx")) {
         // The compression is really on.
         const int fd = connectTo(port);
-        QVERIFY(sendAll(
-            fd, "GET /readings.json HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: gzip\r\nConnection: close\r\n\r\n"));
+        QVERIFY(sendAll(fd,
+            "GET /readings.json HTTP/1.1\r\nHost: 127.0.0.1\r\nAccept-Encoding: gzip\r\nConnection: close\r\n\r\n"));
         QByteArray head;
         char buffer[4096];
         ssize_t n = 0;
