@@ -101,14 +101,7 @@ void HomePageState::getWifiData(QTimer*)
 
 QCoro::Task<> HomePageState::poll()
 {
-    struct InFlight {
-        QPointer<HomePageState> state;
-        ~InFlight()
-        {
-            if (state)
-                state->m_pollInFlight = false;
-        }
-    } inFlight { this };
+    const InFlight inFlight(this);
     // The outcome goes to the sensor status beside the readings; failures are
     // passed on, so the console reports them as before.
     const QString address = QStringLiteral("http://") + SettingsState::ip;
@@ -141,6 +134,18 @@ QCoro::Task<> HomePageState::poll()
         emit readingsArrived(readings.constLast().co2);
         emit readingsAppended(readings);
     }
+}
+
+QCoro::Task<> HomePageState::discardedFetch()
+{
+    const InFlight inFlight(this);
+    co_await wifi();
+}
+
+HomePageState::InFlight::~InFlight()
+{
+    if (m_state)
+        m_state->m_pollInFlight = false;
 }
 
 void HomePageState::getTemperatur(QTimer*)
@@ -198,8 +203,10 @@ void HomePageState::resetTrace()
     // A fresh fetch whose readings are not kept; it only shows whether the
     // sensor answers. A poll under way shows that already, and a second
     // connection could stall a sensor that serves one at a time.
-    if (!m_pollInFlight)
-        Async::spawn(wifi(), QStringLiteral("sensor fetch"));
+    if (m_pollInFlight)
+        return;
+    m_pollInFlight = true;
+    Async::spawn(discardedFetch(), QStringLiteral("sensor fetch"));
 }
 
 void HomePageState::settingsClosed()

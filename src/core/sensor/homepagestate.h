@@ -99,6 +99,23 @@ private:
     void requestRedraw(const std::function<void()>& change);
     void startTraceTimer();
     QCoro::Task<> poll();
+    QCoro::Task<> discardedFetch();
+
+    // Held by a fetch for as long as it runs; the next poll may start once
+    // it has gone, however the fetch ended.
+    class InFlight {
+    public:
+        explicit InFlight(HomePageState* state)
+            : m_state(state)
+        {
+        }
+        ~InFlight();
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+
+    private:
+        QPointer<HomePageState> m_state;
+    };
 
     const Clock& m_clock;
     QTimer* m_pollTimer = nullptr;
