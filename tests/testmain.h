@@ -1,5 +1,7 @@
 #pragma once
 
+#include "httpclient/httpget.h"
+
 #include <QApplication>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
@@ -23,6 +25,8 @@
         QApplication app(argc, argv);                                                                                  \
         /* Requests to anything but loopback go to a dead local proxy, so no test can reach a real address */          \
         QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));   \
+        /* The sensor link takes no proxy at all: it refuses anything but loopback instead */                          \
+        httpGetOnlyToLoopback();                                                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         TestObject tc;                                                                                                 \
         return QTest::qExec(&tc, argc, argv);                                                                          \

@@ -7,7 +7,6 @@
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -311,24 +310,25 @@ void TestFaults::pollingOutlastsAFaultySensor()
         QTRY_COMPARE(readingCount(), expected);
     }
 
-    // The faulty one, polled on while its earlier polls may still wait.
+    // The faulty one, ticked on while its poll may still wait: such a tick
+    // starts no poll, so the polls meet the fault one after another.
     SettingsState::ip = faultyAddress;
-    for (int i = 0; i < faultyPolls; ++i) {
+    for (int started = 0; started < faultyPolls;) {
+        if (!state.pollInFlight())
+            ++started;
         state.getWifiData(nullptr);
         QTest::qWait(faultyPollSpacingMs);
     }
+    QTRY_VERIFY_WITH_TIMEOUT(!state.pollInFlight(), settleTimeoutMs);
 
-    // Back to the good one, at once: its answers are kept, and come as fast
-    // as ever, while polls of the faulty sensor have not ended yet.
+    // Back to the good one: its answers are kept as before.
     SettingsState::ip = m_good.address();
-    QElapsedTimer goodAgain;
-    goodAgain.start();
     for (int i = 0; i < goodPollsAfter; ++i) {
         const std::size_t before = readingCount();
         state.getWifiData(nullptr);
         QTRY_VERIFY(readingCount() >= before + goodReadingsPerAnswer);
+        QTRY_VERIFY(!state.pollInFlight());
     }
-    QVERIFY2(goodAgain.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(goodAgain.elapsed())));
     const std::size_t keptFromFaulty = std::size_t(faultyPolls * keptPerPoll);
     expected += std::size_t(goodPollsAfter * goodReadingsPerAnswer) + keptFromFaulty;
 

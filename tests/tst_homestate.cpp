@@ -465,7 +465,8 @@ void TestHomeState::traceResetRestartsSequenceAndDiscardsItsFetch()
     QVERIFY(!before);
     QCOMPARE(HomePageState::_timerchange->interval(), 2000);
     QTRY_COMPARE(requests, 1);
-    QTest::qWait(100); // the answer arrives and is dropped
+    // The answer arrives and is dropped.
+    QTRY_VERIFY(!state.pollInFlight());
     stderrCapture.restore();
     stdoutCapture.restore();
     QCOMPARE(HomePageState::wwifidata.size(), std::size_t(1));

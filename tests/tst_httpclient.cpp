@@ -101,6 +101,10 @@ class TestHttpClient : public QObject {
 private slots:
     void readerReadsOrRefuses_data();
     void readerReadsOrRefuses();
+    void answerFormsOfRealServers_data();
+    void answerFormsOfRealServers();
+    void failureKindsDecideHowTheLinkReportsThem_data();
+    void failureKindsDecideHowTheLinkReportsThem();
     void getEndsWithinItsLimits_data();
     void getEndsWithinItsLimits();
     void refusedConnectionIsWordedSo();
@@ -156,6 +160,80 @@ void TestHttpClient::readerReadsOrRefuses_data()
                                   << QByteArray() << "is longer than";
     QTest::newRow("cut off") << ok("Content-Length: 20\r\n", "0123456789") << true << 200 << QByteArray()
                              << "the answer was cut off after 10 of 20 bytes";
+}
+
+void TestHttpClient::answerFormsOfRealServers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("closed"); // the server closes after the answer
+    QTest::addColumn<QByteArray>("body"); // empty with a failure
+    QTest::addColumn<QString>("failure"); // a part of the reason; empty when read
+
+    const QByteArray json = R"([{"co2": "612"}])";
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray gzipChunks
+        = QByteArray::number(compressed(json).size(), 16) + "\r\n" + compressed(json) + "\r\n0\r\n\r\n";
+    QTest::newRow("bare LF everywhere, chunked")
+        << QByteArray("HTTP/1.1 200 OK\nTransfer-Encoding: chunked\n\n5\n[{\"co\nb\n2\": \"612\"}]\n0\n\n") << false
+        << json << QString();
+    QTest::newRow("bare LF after one chunk's data only")
+        << ok("Transfer-Encoding: chunked\r\n", "5\r\n[{\"co\nb\r\n2\": \"612\"}]\r\n0\r\n\r\n") << false << json
+        << QString();
+    QTest::newRow("obs-fold continues a header")
+        << ok("X-Note: first\r\n and more\r\nTransfer-Encoding:\r\n\tchunked\r\n", "10\r\n" + json + "\r\n0\r\n\r\n")
+        << false << json << QString();
+    QTest::newRow("obs-fold before any header") << QByteArray("HTTP/1.1 200 OK\r\n folded\r\n\r\n") << true
+                                                << QByteArray() << "a header line of the answer is malformed";
+    QTest::newRow("UTF-8 BOM before the body") << ok("Content-Length: " + QByteArray::number(json.size() + 3) + "\r\n",
+        bom + json) << false << json << QString();
+    QTest::newRow("UTF-8 BOM inside gzip")
+        << ok("Content-Encoding: gzip\r\n", compressed(bom + json)) << true << json << QString();
+    QTest::newRow("chunk size with an extension after spaces")
+        << ok("Transfer-Encoding: chunked\r\n", "10 ;name=x\r\n" + json + "\r\n0\r\n\r\n") << false << json
+        << QString();
+    QTest::newRow("chunk size in capitals") << ok(
+        "Transfer-Encoding: chunked\r\n", "A\r\n" + json.first(10) + "\r\n6\r\n" + json.sliced(10) + "\r\n0\r\n\r\n")
+                                            << false << json << QString();
+    for (const char* size : { "0x5", "+5", "-5", " 5", "5 ", "5\t" })
+        QTest::addRow("chunk size \"%s\" refused", size)
+            << ok("Transfer-Encoding: chunked\r\n", QByteArray(size) + "\r\n[{\"co\r\n0\r\n\r\n") << false
+            << QByteArray() << "a chunk size of the answer is malformed";
+    QTest::newRow("split Transfer-Encoding: gzip, then chunked")
+        << ok("Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", gzipChunks) << false << json << QString();
+    QTest::newRow("Transfer-Encoding: gzip, chunked on one line")
+        << ok("Transfer-Encoding: gzip, chunked\r\n", gzipChunks) << false << json << QString();
+    QTest::newRow("split Transfer-Encoding: chunked, then gzip")
+        << ok("Transfer-Encoding: chunked\r\nTransfer-Encoding: gzip\r\n", gzipChunks) << false << QByteArray()
+        << "transfer encoding \"chunked, gzip\" is not supported";
+    QTest::newRow("chunked twice") << ok("Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n", gzipChunks)
+                                   << false << QByteArray() << "is not supported";
+    QTest::newRow("gzip twice") << ok("Transfer-Encoding: gzip, chunked\r\nContent-Encoding: gzip\r\n", gzipChunks)
+                                << false << QByteArray() << "is not supported";
+    QTest::newRow("chunk data longer than its size")
+        << ok("Transfer-Encoding: chunked\r\n", "2\r\n[]x\r\n0\r\n\r\n") << false << QByteArray()
+        << "a chunk of the answer is longer than its size";
+}
+
+void TestHttpClient::answerFormsOfRealServers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, failure);
+    for (const qsizetype piece : { answer.size(), qsizetype(7), qsizetype(1) }) {
+        AnswerReader reader(maxBody);
+        for (qsizetype at = 0; at < answer.size() && reader.state() != AnswerReader::State::Failed; at += piece)
+            reader.feed(QByteArrayView(answer).sliced(at, std::min(piece, answer.size() - at)));
+        if (closed)
+            reader.finish();
+        if (failure.isEmpty()) {
+            QVERIFY2(reader.state() == AnswerReader::State::Done, qPrintable(reader.failure()));
+            QCOMPARE(reader.body(), body);
+        } else {
+            QCOMPARE(reader.state(), AnswerReader::State::Failed);
+            QVERIFY2(reader.failure().contains(failure), qPrintable(reader.failure()));
+        }
+    }
 }
 
 void TestHttpClient::readerReadsOrRefuses()
@@ -225,6 +303,37 @@ void TestHttpClient::getEndsWithinItsLimits()
         QVERIFY2(outcome.error.contains(failure), qPrintable(outcome.error));
     }
     QCOMPARE(server.connections, 1);
+}
+
+void TestHttpClient::failureKindsDecideHowTheLinkReportsThem_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("kind"); // a PollFailure, or -1 for a broken answer (FormatError)
+    QTest::newRow("closed without an answer") << QByteArray() << int(PollFailure::Refused);
+    QTest::newRow("closed in the headers") << QByteArray("HTTP/1.1 200 OK\r\nX-A: b") << int(PollFailure::Unreadable);
+    QTest::newRow("body cut off") << ok("Content-Length: 20\r\n", "[") << int(PollFailure::Unreadable);
+    QTest::newRow("chunk cut off") << ok("Transfer-Encoding: chunked\r\n", "5\r\n[") << int(PollFailure::Unreadable);
+    QTest::newRow("malformed chunk size") << ok("Transfer-Encoding: chunked\r\n", "0x5\r\n[]") << -1;
+    QTest::newRow("too large") << ok("Content-Length: 1048577\r\n", "[") << -1;
+    QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n") << -1;
+}
+
+void TestHttpClient::failureKindsDecideHowTheLinkReportsThem()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, kind);
+    OneAnswerServer server;
+    server.answer = answer;
+    server.closeAfter = true;
+    const GetOutcome outcome = runGet(server.url());
+    QVERIFY(!outcome.value);
+    if (kind < 0) {
+        QVERIFY2(!outcome.fetchError, qPrintable(outcome.error));
+        QVERIFY(!outcome.error.isEmpty());
+    } else {
+        QVERIFY2(outcome.fetchError, qPrintable(outcome.error));
+        QCOMPARE(int(outcome.fetchError->kind()), kind);
+    }
 }
 
 void TestHttpClient::refusedConnectionIsWordedSo()

@@ -147,6 +147,7 @@ MetricsSnapshot sampleSnapshot()
     snapshot.up = true;
     snapshot.lastSuccess = LocalTime(1'700'000'000'500'000);
     snapshot.polls = 10;
+    snapshot.pollsSkipped = 7;
     snapshot.failures = { 1, 2, 3, 4, 0 };
     return snapshot;
 }
@@ -274,6 +275,9 @@ sensor_last_success_timestamp_seconds{sensor="192.168.1.11"} 1700000000.5
 # HELP sensor_polls_total Polls of the sensor that have completed, good or not.
 # TYPE sensor_polls_total counter
 sensor_polls_total{sensor="192.168.1.11"} 10
+# HELP sensor_polls_skipped_total Poll ticks that started no poll because the previous poll was still waiting for its answer.
+# TYPE sensor_polls_skipped_total counter
+sensor_polls_skipped_total{sensor="192.168.1.11"} 7
 # HELP sensor_poll_failures_total Polls of the sensor that brought no good answer, by reason.
 # TYPE sensor_poll_failures_total counter
 sensor_poll_failures_total{sensor="192.168.1.11",reason="refused"} 1
@@ -474,7 +478,7 @@ void TestMetrics::awkwardSensorAddressKeepsEveryLineWhole()
     const QByteArray text = Exposition::text(snapshot);
     const QByteArray label = R"(sensor="10.0.0.7\"} 1\nfake_metric{x=\"\\")";
     QCOMPARE(text.count('\n'), Exposition::text(sampleSnapshot()).count('\n'));
-    QCOMPARE(text.count(label), 11);
+    QCOMPARE(text.count(label), 12); // one per sample
     QVERIFY(!text.contains("\nfake_metric"));
 }
 

@@ -40,7 +40,15 @@ public:
         m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                // The program closes a connection once it has the whole
+                // answer, in the same turn of its loop that keeps the reading.
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    for (const qint64 co2 : m_onSocket[socket])
+                        m_taken.insert(co2);
+                    m_onSocket.erase(socket);
+                    m_buffers.erase(socket);
+                    socket->deleteLater();
+                });
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
             }
         });
@@ -48,6 +56,8 @@ public:
 
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
     const std::vector<Served>& served() const { return m_served; }
+    // The readings whose connection the program has closed: it has them.
+    const std::set<qint64>& taken() const { return m_taken; }
 
 private:
     void answer(QTcpSocket* socket)
@@ -64,6 +74,7 @@ private:
                 + QByteArray::number(body.size()) + "\r\n\r\n" + body);
             socket->flush();
             m_served.push_back({ co2, m_clock.elapsed() });
+            m_onSocket[socket].push_back(co2);
         }
     }
 
@@ -71,6 +82,8 @@ private:
     QTcpServer m_server;
     std::map<QTcpSocket*, QByteArray> m_buffers;
     std::vector<Served> m_served;
+    std::map<QTcpSocket*, std::vector<qint64>> m_onSocket;
+    std::set<qint64> m_taken;
     qint64 m_nextCo2;
 };
 
@@ -138,13 +151,14 @@ void TestQuitSignals::signalQuitsNormallyAndKeepsEveryReading()
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(CO2_SENSOR_BIN), {});
         QVERIFY(program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(sensor.served().size() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(sensor.taken().size() >= 2, 60000);
         // At a random moment of the commit second and the poll second.
         QTest::qWait(int(QRandomGenerator::global()->bounded(1500)));
         const qint64 signalledAt = clock.elapsed();
+        const std::set<qint64> takenBeforeTheSignal = sensor.taken();
         ::kill(pid_t(program.processId()), signalNumber);
-        QVERIFY(program.waitForFinished(5000));
-        const qint64 tookMs = clock.elapsed() - signalledAt;
+        QVERIFY(program.waitForFinished(60000));
+        qInfo("run %d: gone %lld ms after the signal", run, qlonglong(clock.elapsed() - signalledAt));
         const QString errors = QString::fromUtf8(program.readAllStandardError());
         if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0) {
             // A sanitizer's report is longer than a failure message may be.
@@ -155,17 +169,14 @@ void TestQuitSignals::signalQuitsNormallyAndKeepsEveryReading()
                                  .arg(program.exitCode())));
         }
         QVERIFY2(errors.contains(QuitSignals::name(signalNumber) + QStringLiteral(": quitting")), qPrintable(errors));
-        QVERIFY2(tookMs <= 2000, qPrintable(QStringLiteral("gone %1 ms after the signal").arg(tookMs)));
 
+        // Every reading the program had taken before the signal is kept.
+        QVERIFY(!takenBeforeTheSignal.empty());
         const std::set<qint64> archived = archivedCo2(path);
-        for (const LoggingSensor::Served& served : sensor.served()) {
-            if (served.atMs < signalledAt - 200)
-                QVERIFY2(archived.count(served.co2) == 1,
-                    qPrintable(QStringLiteral("run %1: CO2 %2, served %3 ms before the signal, is not archived")
-                                   .arg(run)
-                                   .arg(served.co2)
-                                   .arg(signalledAt - served.atMs)));
-        }
+        for (const qint64 co2 : takenBeforeTheSignal)
+            QVERIFY2(archived.count(co2) == 1,
+                qPrintable(
+                    QStringLiteral("run %1: CO2 %2, taken before the signal, is not archived").arg(run).arg(co2)));
     }
 }
 

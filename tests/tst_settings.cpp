@@ -3,7 +3,9 @@
 #include "streamcapture.h"
 #include "taskoutcome.h"
 
+#include "cli/commandline.h"
 #include "common/error.h"
+#include "sensor/sensoraddress.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
 #include "settings/settingswritestatus.h"
@@ -108,6 +110,8 @@ private slots:
 
     void loadersGiveDefaultsOnAnEmptyStore();
     void loadersTakeStoredValues_data();
+    void addressFormsAreReadAlikeEverywhere_data();
+    void addressFormsAreReadAlikeEverywhere();
     void loadersTakeStoredValues();
     void typeErrorFailsOnlyItsLoaderAndKeepsTheValue_data();
     void typeErrorFailsOnlyItsLoaderAndKeepsTheValue();
@@ -205,6 +209,67 @@ void TestSettings::loadersTakeStoredValues()
     QCOMPARE(SettingsState::enabletemperature, fahrenheit);
     QCOMPARE(SettingsState::isWakeEnable, wakeLock);
     QCOMPARE(SettingsState::toolbarcolor, toolbar);
+}
+
+void TestSettings::addressFormsAreReadAlikeEverywhere_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("address"); // empty when refused
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("plain") << "192.168.1.11"
+                           << "192.168.1.11" << false;
+    QTest::newRow("spaces around") << "  192.168.1.11 \t"
+                                   << "192.168.1.11" << false;
+    QTest::newRow("pasted http://") << "http://192.168.1.11"
+                                    << "192.168.1.11" << false;
+    QTest::newRow("HTTP:// in capitals, port and path") << " HTTP://sensor.local:8080/data "
+                                                        << "sensor.local:8080/data" << false;
+    QTest::newRow("Http:// with a trailing slash") << "Http://10.0.0.7/"
+                                                   << "10.0.0.7/" << false;
+    QTest::newRow("name with http in it") << "http-sensor.local"
+                                          << "http-sensor.local" << false;
+    QTest::newRow("https://") << "https://192.168.1.11"
+                              << "" << true;
+    QTest::newRow("HTTPS:// with spaces") << " HTTPS://sensor.local "
+                                          << "" << true;
+}
+
+void TestSettings::addressFormsAreReadAlikeEverywhere()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, address);
+    QFETCH(bool, refused);
+    const QString plainHttp = QStringLiteral("the sensor link is plain HTTP");
+
+    const SensorAddress read = SensorAddress::read(typed);
+    QCOMPARE(read.usable(), !refused);
+    if (!refused)
+        QCOMPARE(read.text, address);
+    else
+        QCOMPARE(read.refusal, plainHttp);
+
+    // The settings file: loaded as the field would have stored it; a refused
+    // one is named once on standard error.
+    writeFile(settingsPath(), QJsonDocument(QJsonObject { { "ipip", typed } }).toJson());
+    StreamCapture stderrCapture(stderr);
+    QCOMPARE(run(SettingsState::loadDataIP()), std::exception_ptr());
+    stderrCapture.restore();
+    if (!refused) {
+        QCOMPARE(SettingsState::ip, address);
+        QCOMPARE(stderrCapture.lines(), QStringList());
+    } else {
+        QCOMPARE(stderrCapture.lines().size(), 1);
+        QVERIFY2(stderrCapture.lines().constFirst().contains(plainHttp), qPrintable(stderrCapture.lines().join('\n')));
+    }
+
+    // --sensor: the same form for the run, or one line and no run.
+    const CommandLineOutcome outcome = CommandLineParsing::parse({ "co2-sensor", "--sensor", typed });
+    QCOMPARE(outcome.options.has_value(), !refused);
+    if (!refused)
+        QCOMPARE(outcome.options->sensor, address);
+    else
+        QVERIFY2(outcome.error.contains(plainHttp), qPrintable(outcome.error));
 }
 
 void TestSettings::typeErrorFailsOnlyItsLoaderAndKeepsTheValue_data()

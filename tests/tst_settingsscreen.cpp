@@ -499,13 +499,26 @@ void TestSettingsScreen::ipFieldTakesAnyTextAsItIs()
 {
     ShownSettings shown = showSettings();
     QLineEdit* field = shown.screen->ipField();
+    auto* outline = qobject_cast<RoundedField*>(field->parentWidget());
+    QVERIFY(outline);
 
-    QVERIFY(replaceText(field, QStringLiteral(" 10.0.0.7:8080 ")));
+    // As pasted from a browser: stored trimmed and without "http://".
+    QVERIFY(replaceText(field, QStringLiteral(" http://10.0.0.7:8080 ")));
     shown.screen->actions()->applyIp();
-    QCOMPARE(SettingsState::ip, QStringLiteral(" 10.0.0.7:8080 "));
-    QTRY_COMPARE(stored(QStringLiteral("ipip")), QVariant(QStringLiteral(" 10.0.0.7:8080 ")));
+    QCOMPARE(SettingsState::ip, QStringLiteral("10.0.0.7:8080"));
+    QTRY_COMPARE(stored(QStringLiteral("ipip")), QVariant(QStringLiteral("10.0.0.7:8080")));
+    QVERIFY(!outline->isInvalid());
+
+    // https:// is refused at once, red, and the address in force stays.
+    QVERIFY(replaceText(field, QStringLiteral("https://10.0.0.8")));
+    QVERIFY(outline->isInvalid());
+    const QString errors = captured(stderr, [&] { shown.screen->actions()->applyIp(); });
+    QCOMPARE(SettingsState::ip, QStringLiteral("10.0.0.7:8080"));
+    QCOMPARE(errors, QStringLiteral("Settings: address https://10.0.0.8: the sensor link is plain HTTP.\n"));
+    QVERIFY(outline->isInvalid());
 
     QVERIFY(replaceText(field, QString()));
+    QVERIFY(!outline->isInvalid());
     shown.screen->actions()->applyIp();
     QCOMPARE(SettingsState::ip, QString());
     QTRY_COMPARE(stored(QStringLiteral("ipip")), QVariant(QString()));

@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "sensor/sensoraddress.h"
+
 #include <QCommandLineParser>
 #include <QCryptographicHash>
 #include <QDir>
@@ -149,9 +151,12 @@ CommandLineOutcome CommandLineParsing::parse(const QStringList& arguments)
     }
     CommandLine options;
     options.fullscreen = p.parser.isSet(p.fullscreen);
-    options.sensor = p.parser.value(p.sensor).trimmed();
-    if (p.parser.isSet(p.sensor) && options.sensor.isEmpty())
+    const SensorAddress sensor = SensorAddress::read(p.parser.value(p.sensor));
+    options.sensor = sensor.text;
+    if (p.parser.isSet(p.sensor) && options.sensor.isEmpty() && sensor.usable())
         return refused(QStringLiteral("--sensor needs an address."));
+    if (!sensor.usable())
+        return refused(QStringLiteral("--sensor %1: %2.").arg(p.parser.value(p.sensor).trimmed(), sensor.refusal));
     const QString settings = p.parser.value(p.settings);
     if (p.parser.isSet(p.settings)) {
         if (settings.isEmpty())

@@ -16,6 +16,27 @@
 class AnswerReader {
 public:
     enum class State { Head, Body, Done, Failed };
+    // Why an answer was refused. The link tells a sensor that closed
+    // without a word, an answer cut short and a broken one apart by these.
+    enum class Failure {
+        None,
+        NoAnswer, // closed before the first byte
+        HeadCutOff, // closed in the middle of the headers
+        BodyCutOff, // closed before the body's end
+        TooLarge, // more than maxBody, as sent or as declared
+        InflatesTooLarge, // more than maxBody once decompressed
+        NotHttp, // no HTTP/1.x status line
+        LongLine,
+        BadHeaderLine,
+        TwoLengths,
+        BadLength,
+        BadChunkSize,
+        LongChunk, // chunk data not followed by its line end
+        UnsupportedTransfer,
+        UnsupportedCoding,
+        BrokenCompression,
+        CompressionCutOff,
+    };
 
     // Room for the status line and the headers, apart from the body's limit.
     static constexpr qsizetype maxHead = 16 * 1024;
@@ -33,15 +54,18 @@ public:
     void finish();
 
     State state() const { return m_state; }
-    // Why the answer was refused, in a few words ("the answer was cut off
-    // after 10 of 20 bytes", "answered more than 1048576 bytes").
-    const QString& failure() const { return m_failure; }
-    // Whether the failure is the answer's size rather than its form.
-    bool tooLarge() const { return m_tooLarge; }
+    Failure failureKind() const { return m_failure; }
+    // Why the answer was refused, in a few words made from the kind ("the
+    // answer was cut off after 10 of 20 bytes", "answered more than 1048576
+    // bytes").
+    QString failure() const;
 
     // Known once the head is read.
     int status() const { return m_status; }
     QByteArray header(QByteArrayView name) const;
+    // Every line of a header joined into one list, as a repeated header
+    // means: "gzip, chunked" for two Transfer-Encoding lines.
+    QByteArray headerList(QByteArrayView name) const;
     // The body as the program reads it: unchunked and decompressed.
     const QByteArray& body() const { return m_body; }
 
@@ -54,13 +78,14 @@ private:
     bool readChunks();
     bool takeLine(QByteArray& line, qsizetype limit);
     void deliver(QByteArrayView data);
-    void fail(const QString& reason, bool tooLarge = false);
+    bool startBody();
+    void fail(Failure kind, const QString& detail = {});
     void done();
 
     const qint64 m_maxBody;
     State m_state = State::Head;
-    QString m_failure;
-    bool m_tooLarge = false;
+    Failure m_failure = Failure::None;
+    QString m_failureDetail; // the value or reason the text names
 
     QByteArray m_pending; // received, not yet parsed
     qint64 m_received = 0; // every byte handed in

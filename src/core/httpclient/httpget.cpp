@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QCoroSignal>
+#include <QHostAddress>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -17,6 +19,13 @@ namespace {
 // every piece at once, so nothing piles up unread.
 constexpr qint64 socketBuffer = 64 * 1024;
 
+bool onlyToLoopback = false;
+
+bool isLoopback(const QString& host)
+{
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
 // One GET in flight; finished() once it has an answer or a failure.
 class Get final : public QObject {
     Q_OBJECT
@@ -28,6 +37,7 @@ public:
         , m_reader(limits.maxBody)
     {
         m_socket.setReadBufferSize(socketBuffer);
+        m_socket.setProxy(QNetworkProxy::NoProxy);
         connect(&m_socket, &QTcpSocket::connected, this, &Get::send);
         connect(&m_socket, &QTcpSocket::readyRead, this, &Get::take);
         connect(&m_socket, &QTcpSocket::errorOccurred, this, &Get::socketFailed);
@@ -47,6 +57,9 @@ public:
 
     void start()
     {
+        if (onlyToLoopback && !isLoopback(m_url.host()))
+            return end(std::make_exception_ptr(FetchError(
+                QStringLiteral("%1: not a loopback address, refused in tests").arg(where()), PollFailure::Refused)));
         m_deadline.start(m_limits.deadline);
         m_socket.connectToHost(m_url.host(), quint16(m_url.port(80)));
     }
@@ -126,14 +139,20 @@ private:
     {
         switch (m_reader.state()) {
         case AnswerReader::State::Failed:
-            if (m_reader.failure().startsWith(QLatin1String("the connection was closed without")))
+            switch (m_reader.failureKind()) {
+            case AnswerReader::Failure::NoAnswer:
+                // Closed without a word, as a sensor busy with another
+                // connection may: no answer at all, like a refusal.
                 return end(std::make_exception_ptr(
                     FetchError(QStringLiteral("%1: %2").arg(where(), m_reader.failure()), PollFailure::Refused)));
-            if (m_reader.failure().startsWith(QLatin1String("the answer was cut off"))
-                || m_reader.failure().startsWith(QLatin1String("the connection was closed")))
+            case AnswerReader::Failure::HeadCutOff:
+            case AnswerReader::Failure::BodyCutOff:
                 return end(std::make_exception_ptr(
                     FetchError(QStringLiteral("%1: %2").arg(where(), m_reader.failure()), PollFailure::Unreadable)));
-            return end(std::make_exception_ptr(FormatError(QStringLiteral("%1 %2").arg(where(), m_reader.failure()))));
+            default:
+                return end(
+                    std::make_exception_ptr(FormatError(QStringLiteral("%1 %2").arg(where(), m_reader.failure()))));
+            }
         case AnswerReader::State::Done:
         case AnswerReader::State::Body:
             answer.status = m_reader.status();
@@ -168,6 +187,11 @@ private:
 };
 
 } // namespace
+
+void httpGetOnlyToLoopback()
+{
+    onlyToLoopback = true;
+}
 
 QCoro::Task<HttpAnswer> httpGet(const QUrl& url, HttpLimits limits)
 {

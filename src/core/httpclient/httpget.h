@@ -26,6 +26,17 @@ struct HttpAnswer {
     QByteArray body; // unchunked and decompressed; empty for a status other than 200
 };
 
+// The sensor is on the local network by definition: the GET connects
+// directly, whatever http_proxy, HTTP_PROXY, all_proxy or Qt's application
+// proxy say. A proxy would see a name it cannot resolve, or refuse the
+// CONNECT to a port other than 443, and the poll would fail as if the sensor
+// refused.
+//
+// For tests, once at their start: from then on a GET to anything but a
+// loopback address or "localhost" fails at once as a refused connection, so
+// no test can reach a real address through the link.
+void httpGetOnlyToLoopback();
+
 // Throws FetchError when no complete answer came (with the kind and a short
 // reason: "connection refused", "address not found", "network unreachable"),
 // FormatError when the answer breaks HTTP or the limits. The texts begin with

@@ -96,6 +96,9 @@ QByteArray text(const MetricsSnapshot& snapshot)
     }
     out.family("sensor_polls_total", "counter", "Polls of the sensor that have completed, good or not.");
     out.sample("sensor_polls_total", count(snapshot.polls));
+    out.family("sensor_polls_skipped_total", "counter",
+        "Poll ticks that started no poll because the previous poll was still waiting for its answer.");
+    out.sample("sensor_polls_skipped_total", count(snapshot.pollsSkipped));
     out.family("sensor_poll_failures_total", "counter", "Polls of the sensor that brought no good answer, by reason.");
     for (const PollFailure kind : allFailures) {
         out.sample("sensor_poll_failures_total", count(snapshot.failures[std::size_t(kind)]),

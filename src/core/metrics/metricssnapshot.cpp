@@ -20,6 +20,7 @@ MetricsSnapshot MetricsSnapshot::current()
     snapshot.up = status.isOnline();
     snapshot.lastSuccess = status.lastGood();
     snapshot.polls = status.pollsTotal();
+    snapshot.pollsSkipped = status.pollsSkipped();
     for (std::size_t kind = 0; kind < snapshot.failures.size(); ++kind)
         snapshot.failures[kind] = status.failuresTotal(PollFailure(kind));
     if (const VentilationMonitor* ventilation = VentilationMonitor::shared()) {

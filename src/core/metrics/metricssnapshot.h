@@ -16,6 +16,7 @@ struct MetricsSnapshot {
     bool up = true;
     std::optional<LocalTime> lastSuccess;
     quint64 polls = 0;
+    quint64 pollsSkipped = 0; // ticks that found the previous poll still waiting
     std::array<quint64, 5> failures {}; // indexed by PollFailure
     std::optional<double> redForecastSeconds; // while CO2 rises toward red at a known pace
     std::optional<double> airChangesPerHour; // the last airing's, once there has been one

@@ -89,11 +89,19 @@ void HomePageState::initCharts()
 void HomePageState::getWifiData(QTimer*)
 {
     SensorStatus::instance().evaluate(m_clock.now());
+    // One poll at a time: many sensors serve one connection at a time, and a
+    // slow one would spend its time answering polls already given up.
+    if (m_pollInFlight) {
+        SensorStatus::instance().recordSkipped();
+        return;
+    }
+    m_pollInFlight = true;
     Async::spawn(poll(), QStringLiteral("sensor fetch"));
 }
 
 QCoro::Task<> HomePageState::poll()
 {
+    const InFlight inFlight(this);
     // The outcome goes to the sensor status beside the readings; failures are
     // passed on, so the console reports them as before.
     const QString address = QStringLiteral("http://") + SettingsState::ip;
@@ -126,6 +134,18 @@ QCoro::Task<> HomePageState::poll()
         emit readingsArrived(readings.constLast().co2);
         emit readingsAppended(readings);
     }
+}
+
+QCoro::Task<> HomePageState::discardedFetch()
+{
+    const InFlight inFlight(this);
+    co_await wifi();
+}
+
+HomePageState::InFlight::~InFlight()
+{
+    if (m_state)
+        m_state->m_pollInFlight = false;
 }
 
 void HomePageState::getTemperatur(QTimer*)
@@ -181,8 +201,12 @@ void HomePageState::resetTrace()
     _timerchange->stop();
     Async::spawn(initDataAsync(), QStringLiteral("start-up sequence"));
     // A fresh fetch whose readings are not kept; it only shows whether the
-    // sensor answers.
-    Async::spawn(wifi(), QStringLiteral("sensor fetch"));
+    // sensor answers. A poll under way shows that already, and a second
+    // connection could stall a sensor that serves one at a time.
+    if (m_pollInFlight)
+        return;
+    m_pollInFlight = true;
+    Async::spawn(discardedFetch(), QStringLiteral("sensor fetch"));
 }
 
 void HomePageState::settingsClosed()

@@ -70,6 +70,8 @@ public:
     QTimer* pollTimer() const { return m_pollTimer; }
     QTimer* unitTimer() const { return m_unitTimer; }
     QTimer* logTimer() const { return m_logTimer; }
+    // Whether a poll is waiting for its answer; poll ticks start none then.
+    bool pollInFlight() const { return m_pollInFlight; }
 
     static constexpr QRgb co2RedColor = 0xFFF44336;
     static constexpr QRgb co2YellowColor = 0xFFFFEB3B;
@@ -97,9 +99,27 @@ private:
     void requestRedraw(const std::function<void()>& change);
     void startTraceTimer();
     QCoro::Task<> poll();
+    QCoro::Task<> discardedFetch();
+
+    // Held by a fetch for as long as it runs; the next poll may start once
+    // it has gone, however the fetch ended.
+    class InFlight {
+    public:
+        explicit InFlight(HomePageState* state)
+            : m_state(state)
+        {
+        }
+        ~InFlight();
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+
+    private:
+        QPointer<HomePageState> m_state;
+    };
 
     const Clock& m_clock;
     QTimer* m_pollTimer = nullptr;
     QTimer* m_unitTimer = nullptr;
     QTimer* m_logTimer = nullptr;
+    bool m_pollInFlight = false;
 };

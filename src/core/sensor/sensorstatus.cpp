@@ -113,5 +113,6 @@ void SensorStatus::resetForTesting()
     m_latest.reset();
     m_lastFailure.reset();
     m_pollsTotal = 0;
+    m_pollsSkipped = 0;
     m_failures = {};
 }

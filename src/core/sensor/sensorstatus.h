@@ -73,6 +73,10 @@ public:
     const std::optional<Outcome>& lastFailure() const { return m_lastFailure; }
 
     quint64 pollsTotal() const { return m_pollsTotal; }
+    // A poll tick came while the previous poll was still waiting: no poll
+    // started.
+    void recordSkipped() { ++m_pollsSkipped; }
+    quint64 pollsSkipped() const { return m_pollsSkipped; }
     quint64 failuresTotal(PollFailure kind) const { return m_failures[std::size_t(kind)]; }
 
     // The program's one status, fed by the home state's polls.
@@ -99,5 +103,6 @@ private:
     std::optional<Outcome> m_latest;
     std::optional<Outcome> m_lastFailure;
     quint64 m_pollsTotal = 0;
+    quint64 m_pollsSkipped = 0;
     std::array<quint64, 5> m_failures {};
 };

@@ -3,6 +3,7 @@
 #include "common/console.h"
 #include "common/error.h"
 #include "httpclient/httpget.h"
+#include "sensoraddress.h"
 #include "sensorresponse.h"
 #include "settings/settingsstate.h"
 
@@ -16,7 +17,10 @@ QCoro::Task<QList<WifiData>> wifi()
 
 QCoro::Task<SensorAnswer> fetchSensor()
 {
-    const QString address = QStringLiteral("http://") + SettingsState::ip;
+    const SensorAddress setting = SensorAddress::read(SettingsState::ip);
+    if (!setting.usable())
+        throw FetchError(QStringLiteral("%1: %2").arg(SettingsState::ip, setting.refusal), PollFailure::Address);
+    const QString address = QStringLiteral("http://") + setting.text;
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid())
         throw FetchError(QStringLiteral("%1 is no URL: %2").arg(address, url.errorString()), PollFailure::Address);

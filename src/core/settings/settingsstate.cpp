@@ -1,7 +1,9 @@
 #include "settingsstate.h"
 
 #include "common/async.h"
+#include "common/console.h"
 #include "common/error.h"
+#include "sensor/sensoraddress.h"
 #include "settingsstore.h"
 
 #include <QFileInfo>
@@ -100,6 +102,12 @@ QCoro::Task<> SettingsState::loadDataIP()
         co_return;
     }
     co_await load(ipSetting);
+    // A stored address as pasted works as the field would have stored it.
+    const SensorAddress address = SensorAddress::read(ip);
+    if (address.usable())
+        ip = address.text;
+    else
+        Console::problem(QStringLiteral("Settings: \"ipip\" %1: %2.").arg(ip, address.refusal));
 }
 QCoro::Task<> SettingsState::loadDataTemperature()
 {

@@ -241,6 +241,7 @@ Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     connect(m_ip, &QLineEdit::editingFinished, m_actions, &SettingsActions::ipEditingFinished);
     // The mark speaks of the address polled, which is the one applied.
     connect(m_actions, &SettingsActions::ipApplied, m_addressCheck, &AddressCheck::setAddressSetting);
+    connect(m_actions, &SettingsActions::ipRefused, ip, &RoundedField::setInvalid);
     connect(m_interval, &QLineEdit::textEdited, m_actions, &SettingsActions::intervalEdited);
     connect(m_color, &QLineEdit::textEdited, m_actions, &SettingsActions::colorEdited);
     connect(m_unit, &ToggleSwitch::clicked, m_actions, &SettingsActions::unitFlipped);

@@ -2,6 +2,7 @@
 
 #include "common/console.h"
 #include "common/numbers.h"
+#include "sensor/sensoraddress.h"
 #include "settings/settingsstate.h"
 #include "settings/wakelock.h"
 
@@ -35,8 +36,11 @@ SettingsActions::SettingsActions(QObject* parent)
 
 SettingsActions::~SettingsActions()
 {
-    if (m_typedIp)
-        SettingsState::setIp(*m_typedIp);
+    if (m_typedIp) {
+        const SensorAddress address = SensorAddress::read(*m_typedIp);
+        if (address.usable())
+            SettingsState::setIp(address.text);
+    }
 }
 
 QString SettingsActions::ipText()
@@ -62,6 +66,7 @@ void SettingsActions::ipEdited(const QString& text)
 {
     m_typedIp = text;
     m_ipTimer.start();
+    emit ipRefused(!SensorAddress::read(text).usable());
 }
 
 void SettingsActions::ipEditingFinished()
@@ -74,10 +79,18 @@ void SettingsActions::applyIp()
     m_ipTimer.stop();
     if (!m_typedIp)
         return;
-    const QString text = *std::exchange(m_typedIp, std::nullopt);
-    // Any text is an address, the empty one included: the next poll uses it.
-    SettingsState::setIp(text);
-    emit ipApplied(text);
+    const QString typed = *std::exchange(m_typedIp, std::nullopt);
+    const SensorAddress address = SensorAddress::read(typed);
+    emit ipRefused(!address.usable());
+    if (!address.usable()) {
+        // The last usable address stays in force.
+        Console::problem(QStringLiteral("Settings: address %1: %2.").arg(typed.trimmed(), address.refusal));
+        return;
+    }
+    // Any other text is an address, the empty one included: the next poll
+    // uses it, trimmed and without a pasted "http://".
+    SettingsState::setIp(address.text);
+    emit ipApplied(address.text);
     requestRedraw();
 }
 

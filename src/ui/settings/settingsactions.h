@@ -53,8 +53,11 @@ signals:
     // made during one turn of the event loop give one redraw, at the end of
     // the turn, so it sees every change the turn made.
     void redrawRequested();
-    // The address setting took a typed text.
+    // The address setting took a typed text (trimmed, without "http://").
     void ipApplied(const QString& text);
+    // Whether the typed text is refused ("https://..."): the field shows it
+    // with a red outline, and the address in force stays.
+    void ipRefused(bool refused);
 
 private:
     void requestRedraw();
