@@ -6,6 +6,7 @@
 #include "archive/archive.h"
 #include "archive/archivestore.h"
 #include "roommodel.h"
+#include "sensormodel.h"
 #include "ventilation/archivedecays.h"
 #include "ventilation/decayfinder.h"
 #include "ventilation/ventilationanalysis.h"
@@ -51,7 +52,25 @@ ReadingList schoolDays(int days)
     return readings;
 }
 
+// The same day read through a sensor with 25 ppm of noise, 5 s updates, a
+// 45 s lag and breaths: the robust level's and the noise's work at its worst.
+ReadingList realisticDay()
+{
+    sensorsim::RoomModel lesson;
+    lesson.volume = 180;
+    lesson.people = 25;
+    lesson.ach = 0.6;
+    for (int s = 2700; s < kDay; s += 2700)
+        lesson.airings.append({ double(s), 5, 12, std::nullopt });
+    sensorsim::Sensor sensor(lesson, sensorsim::SensorModel::realistic(), 42);
+    ReadingList readings;
+    for (int s = 0; s < kDay; ++s)
+        readings.push_back(WifiData { sensor.read(s), 0, 0, 0, LocalTime(kEpochUs + qint64(s) * 1'000'000) });
+    return readings;
+}
+
 double g_perReadingNs = 0;
+double g_perRealisticReadingNs = 0;
 double g_monthMs = 0;
 double g_archiveMonthMs = 0;
 qsizetype g_archiveDecays = 0;
@@ -60,6 +79,19 @@ qsizetype g_monthDecays = 0;
 void BM_AnalysisPerReading(benchmark::State& state)
 {
     const ReadingList day = schoolDays(1);
+    for (auto _ : state) {
+        VentilationAnalysis analysis;
+        analysis.setLevels(420, 1000);
+        for (const WifiData& reading : day)
+            analysis.add(reading.czas, double(reading.co2));
+        benchmark::DoNotOptimize(analysis.decays().size());
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(day.size()));
+}
+
+void BM_AnalysisPerRealisticReading(benchmark::State& state)
+{
+    const ReadingList day = realisticDay();
     for (auto _ : state) {
         VentilationAnalysis analysis;
         analysis.setLevels(420, 1000);
@@ -111,6 +143,7 @@ void BM_DecaysInArchivedMonth(benchmark::State& state)
 }
 
 BENCHMARK(BM_AnalysisPerReading)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisPerRealisticReading)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecaysInMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecaysInArchivedMonth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -123,6 +156,8 @@ public:
             const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.benchmark_name() == "BM_AnalysisPerReading")
                 g_perReadingNs = seconds * 1e9 / kDay;
+            else if (run.benchmark_name() == "BM_AnalysisPerRealisticReading")
+                g_perRealisticReadingNs = seconds * 1e9 / kDay;
             else if (run.benchmark_name() == "BM_DecaysInMonth")
                 g_monthMs = seconds * 1e3;
             else if (run.benchmark_name().rfind("BM_DecaysInArchivedMonth", 0) == 0)
@@ -142,6 +177,9 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::printf("Summary, ventilation analysis\n");
     std::printf("  per reading, a day fed one by one:  %8.2f us   goal: at most 50 us\n", g_perReadingNs / 1e3);
+    std::printf(
+        "  the same through a realistic sensor: %8.2f us   goal: at most 50 us (robust level, noise measured)\n",
+        g_perRealisticReadingNs / 1e3);
     std::printf("  decays in 31 days of readings:      %8.1f ms   goal: at most 200 ms (%lld decays)\n", g_monthMs,
         static_cast<long long>(g_monthDecays));
     std::printf("  the same read from the archive:      %8.1f ms   off the GUI thread (%lld decays)\n",

@@ -12,6 +12,10 @@
 #include "sensor/sensorstatus.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
+#include "ventilation/ventilationmonitor.h"
+
+#include "../tools/sensor-sim/roommodel.h"
+#include "../tools/sensor-sim/sensormodel.h"
 
 #include <QCoroTask>
 #include <QDBusConnection>
@@ -102,15 +106,21 @@ private slots:
     void oscillationAroundTheLevelRaisesNoSecond();
     void fallingBelowRedMinus50ReArms();
     void remindsEvery15MinutesWhileItStaysRed();
+    void aBumpOrShortRedRaisesNothing_data();
+    void aBumpOrShortRedRaisesNothing();
+    void flatNoisyRoomWithBreathsRaisesNothing();
+    void noisyCrossingRaisesExactlyOne();
     void offlineForAMinuteAndBackRaiseOneEach();
     void alertsSwitchedOffRaiseNothing();
     void withoutTheServiceOneStderrLineAndNothingElse();
     void withoutABusOneStderrLineAndNothingElse();
-    void simulatorAt1200RaisesOneAlert_data();
-    void simulatorAt1200RaisesOneAlert();
+    void simulatorAt1200RaisesOneAlertOnceRedHeld_data();
+    void simulatorAt1200RaisesOneAlertOnceRedHeld();
 
 private:
     bool registerService();
+    // One reading a second for `seconds`, as a sensor polled once a second.
+    void hold(Co2Alert& alert, qint64 co2, int seconds = 40);
     // Lets the calls made so far reach the fake service.
     void deliver();
 
@@ -122,6 +132,14 @@ private:
 bool TestAlerts::registerService()
 {
     return QDBusConnection(serviceConnection).registerService(DesktopNotifier::service);
+}
+
+void TestAlerts::hold(Co2Alert& alert, qint64 co2, int seconds)
+{
+    for (int i = 0; i < seconds; ++i) {
+        alert.reading(co2);
+        m_clock.advance(1s);
+    }
 }
 
 void TestAlerts::deliver()
@@ -187,10 +205,8 @@ void TestAlerts::firstCrossingRaisesOneCriticalNotifyWithTheValue()
     QFETCH(QStringList, summaries);
     QVERIFY(SettingsState::setCo2Levels(std::min<qint64>(600, red - 1), red));
     Co2Alert alert(m_status, m_clock.clock);
-    for (qint64 co2 : readings) {
-        alert.reading(co2);
-        m_clock.advance(1s);
-    }
+    for (qint64 co2 : readings)
+        hold(alert, co2, 30);
     deliver();
     QCOMPARE(m_fake.summaries(), summaries);
     if (summaries.isEmpty())
@@ -207,10 +223,8 @@ void TestAlerts::firstCrossingRaisesOneCriticalNotifyWithTheValue()
 void TestAlerts::oscillationAroundTheLevelRaisesNoSecond()
 {
     Co2Alert alert(m_status, m_clock.clock);
-    for (qint64 co2 : { 1001, 990, 1010, 960, 1000, 951, 1040 }) {
-        alert.reading(co2);
-        m_clock.advance(1s);
-    }
+    for (qint64 co2 : { 1001, 990, 1010, 960, 1000, 951, 1040 })
+        hold(alert, co2, 30);
     deliver();
     QCOMPARE(m_fake.summaries(), QStringList { "CO2 1001 ppm" });
 }
@@ -219,14 +233,14 @@ void TestAlerts::fallingBelowRedMinus50ReArms()
 {
     QVERIFY(SettingsState::setCo2Levels(700, 800));
     Co2Alert alert(m_status, m_clock.clock);
-    alert.reading(800);
-    alert.reading(750); // red - 50 is not below red - 50
+    hold(alert, 800);
+    hold(alert, 750); // red - 50 is not below red - 50
     QVERIFY(alert.isRaised());
-    alert.reading(820);
-    alert.reading(749);
+    hold(alert, 820);
+    hold(alert, 749);
     QVERIFY(!alert.isRaised());
-    alert.reading(790);
-    alert.reading(830);
+    hold(alert, 790);
+    hold(alert, 830);
     deliver();
     QCOMPARE(m_fake.summaries(), (QStringList { "CO2 800 ppm", "CO2 830 ppm" }));
 }
@@ -234,18 +248,81 @@ void TestAlerts::fallingBelowRedMinus50ReArms()
 void TestAlerts::remindsEvery15MinutesWhileItStaysRed()
 {
     Co2Alert alert(m_status, m_clock.clock);
-    alert.reading(1100);
-    m_clock.advance(15min - 1s);
-    alert.reading(1200); // not yet
-    m_clock.advance(1s);
-    alert.reading(990); // still raised, but below red: no reminder
-    alert.reading(1150); // 15 minutes after the first
-    m_clock.advance(15min - 1s);
-    alert.reading(1160);
-    m_clock.advance(1s);
-    alert.reading(1170);
+    hold(alert, 1100, 16 * 60); // the first, and one 15 minutes later
+    hold(alert, 990, 60); // still raised, but below red: no reminder
+    hold(alert, 1150, 15 * 60); // 15 minutes after the second
     deliver();
-    QCOMPARE(m_fake.summaries(), (QStringList { "CO2 1100 ppm", "CO2 1150 ppm", "CO2 1170 ppm" }));
+    QCOMPARE(m_fake.summaries(), (QStringList { "CO2 1100 ppm", "CO2 1100 ppm", "CO2 1150 ppm" }));
+}
+
+void TestAlerts::aBumpOrShortRedRaisesNothing_data()
+{
+    QTest::addColumn<int>("redSeconds");
+    QTest::addColumn<int>("alerts");
+    QTest::newRow("a breath: 5 s") << 5 << 0;
+    QTest::newRow("14 s") << 14 << 0;
+    QTest::newRow("30 s") << 30 << 1;
+}
+
+void TestAlerts::aBumpOrShortRedRaisesNothing()
+{
+    // Red is what stays red for 15 s, by the median of the readings.
+    QFETCH(int, redSeconds);
+    QFETCH(int, alerts);
+    Co2Alert alert(m_status, m_clock.clock);
+    hold(alert, 700, 60);
+    hold(alert, 1400, redSeconds);
+    hold(alert, 700, 60);
+    deliver();
+    QCOMPARE(m_fake.shown.size(), alerts);
+}
+
+void TestAlerts::flatNoisyRoomWithBreathsRaisesNothing()
+{
+    // 700 ppm for half an hour through a sensor with 25 ppm of noise, a
+    // value every 5 s, a 45 s lag and a breath every 10 minutes: neither a
+    // red alert nor a warning before red.
+    sensorsim::RoomModel room;
+    room.people = 0;
+    room.ach = 0;
+    room.start = 700;
+    sensorsim::SensorModel model = sensorsim::SensorModel::realistic();
+    model.breathsPerHour = 6;
+    sensorsim::Sensor sensor(room, model, 3);
+    Co2Alert alert(m_status, m_clock.clock);
+    VentilationMonitor monitor;
+    for (int s = 0; s <= 30 * 60; ++s) {
+        const qint64 co2 = sensor.read(s);
+        alert.reading(co2);
+        monitor.readings({ WifiData { co2, 0, 0, 0, m_clock.now().wall } });
+        m_clock.advance(1s);
+    }
+    QTest::qWait(100);
+    deliver();
+    QVERIFY2(m_fake.shown.isEmpty(), qPrintable(m_fake.summaries().join(QStringLiteral(", "))));
+}
+
+void TestAlerts::noisyCrossingRaisesExactlyOne()
+{
+    // A classroom climbing through red, read through the same sensor:
+    // one red alert, not one each time the noise crosses the level.
+    sensorsim::RoomModel room;
+    room.volume = 180;
+    room.people = 25;
+    room.ach = 0.6;
+    room.start = 800;
+    for (const quint64 seed : { 1, 2, 3 }) {
+        m_fake.shown.clear();
+        sensorsim::Sensor sensor(room, sensorsim::SensorModel::realistic(), seed);
+        Co2Alert alert(m_status, m_clock.clock);
+        for (int s = 0; s <= 14 * 60; ++s) {
+            alert.reading(sensor.read(s));
+            m_clock.advance(1s);
+        }
+        deliver();
+        QCOMPARE(m_fake.shown.size(), 1);
+        QVERIFY(m_fake.shown[0].summary.startsWith(QStringLiteral("CO2 ")));
+    }
 }
 
 void TestAlerts::offlineForAMinuteAndBackRaiseOneEach()
@@ -302,7 +379,7 @@ void TestAlerts::alertsSwitchedOffRaiseNothing()
     m_clock.advance(2min);
     alert.check();
     m_status.recordGood(address, m_clock.now());
-    alert.reading(1600);
+    hold(alert, 1600);
     QTest::qWait(100);
     deliver();
     QVERIFY(m_fake.shown.isEmpty());
@@ -310,7 +387,7 @@ void TestAlerts::alertsSwitchedOffRaiseNothing()
 
     // Switched on again, the next red reading is the first crossing.
     SettingsState::setAlerts(true);
-    alert.reading(1600);
+    hold(alert, 1600);
     deliver();
     QCOMPARE(m_fake.summaries(), QStringList { "CO2 1600 ppm" });
 }
@@ -320,9 +397,9 @@ void TestAlerts::withoutTheServiceOneStderrLineAndNothingElse()
     QVERIFY(QDBusConnection(serviceConnection).unregisterService(DesktopNotifier::service));
     StreamCapture err(stderr);
     Co2Alert alert(m_status, m_clock.clock);
-    alert.reading(1200);
-    alert.reading(900);
-    alert.reading(1300);
+    hold(alert, 1200);
+    hold(alert, 900);
+    hold(alert, 1300);
     // The readings returned without waiting for the bus: its answer is
     // still to come.
     QVERIFY(!settled());
@@ -335,8 +412,8 @@ void TestAlerts::withoutTheServiceOneStderrLineAndNothingElse()
 
     // A service that turns up later gets the next alert.
     QVERIFY(registerService());
-    alert.reading(800);
-    alert.reading(1100);
+    hold(alert, 800);
+    hold(alert, 1100);
     deliver();
     QCOMPARE(m_fake.summaries(), QStringList { "CO2 1100 ppm" });
 }
@@ -362,7 +439,7 @@ void TestAlerts::withoutABusOneStderrLineAndNothingElse()
     QVERIFY2(lines[0].contains(QStringLiteral("no session bus")), qPrintable(lines[0]));
 }
 
-void TestAlerts::simulatorAt1200RaisesOneAlert_data()
+void TestAlerts::simulatorAt1200RaisesOneAlertOnceRedHeld_data()
 {
     QTest::addColumn<qint64>("red");
     QTest::addColumn<int>("alerts");
@@ -371,7 +448,7 @@ void TestAlerts::simulatorAt1200RaisesOneAlert_data()
     QTest::newRow("red from 1300") << qint64(1300) << 0;
 }
 
-void TestAlerts::simulatorAt1200RaisesOneAlert()
+void TestAlerts::simulatorAt1200RaisesOneAlertOnceRedHeld()
 {
     QFETCH(qint64, red);
     QFETCH(int, alerts);
@@ -386,18 +463,16 @@ void TestAlerts::simulatorAt1200RaisesOneAlert()
     SettingsStore* store = QCoro::waitFor(SettingsStore::obtain());
     store->set(QStringLiteral("ipip"), simAddress);
     store->set(QStringLiteral("co2Red"), red);
+    store->set(QStringLiteral("sekundy"), 1);
     SensorStatus::instance().resetForTesting();
 
-    QElapsedTimer sinceStart;
     {
         App root;
-        sinceStart.start();
         root.start();
+        // Red must hold for 15 s by the median of 20 s of readings.
         if (alerts > 0) {
-            // With the first reading at 1200 ppm; how soon is the machine's
-            // load as much as the program's.
-            QTRY_VERIFY_WITH_TIMEOUT(!m_fake.shown.isEmpty(), 60000);
-            qInfo("alert shown %lld ms after the start", qlonglong(sinceStart.elapsed()));
+            // How soon is the machine's load as much as the program's.
+            QTRY_VERIFY_WITH_TIMEOUT(!m_fake.shown.isEmpty(), 90000);
             QCOMPARE(m_fake.shown[0].summary, QStringLiteral("CO2 1200 ppm"));
         }
         // The simulator goes on answering 1200 every second: no second alert.

@@ -217,10 +217,12 @@ void TestClocks::sleepAndClockStepsRaiseOnlyTheTruth_data()
         << QStringList { "CO2 sensor offline", "CO2 sensor back online" };
     QTest::newRow("clock forward 40 days: nothing")
         << "up run:5 wall:3456000 run:30 wall:-3456000 run:30" << qint64(-1) << QStringList {};
+    // A red alert needs 15 s of red after the median's first 15 s: it
+    // comes about 30 s in, and its reminder 15 minutes later.
     QTest::newRow("clock back 1 h: reminder on time")
-        << "red run:5 wall:-3600 run:900" << qint64(-1) << QStringList { "CO2 1500 ppm", "CO2 1500 ppm" };
+        << "red run:35 wall:-3600 run:900" << qint64(-1) << QStringList { "CO2 1500 ppm", "CO2 1500 ppm" };
     QTest::newRow("clock forward 1 h: no early reminder")
-        << "red run:5 wall:3600 run:890" << qint64(-1) << QStringList { "CO2 1500 ppm" };
+        << "red run:35 wall:3600 run:890" << qint64(-1) << QStringList { "CO2 1500 ppm" };
 }
 
 void TestClocks::sleepAndClockStepsRaiseOnlyTheTruth()

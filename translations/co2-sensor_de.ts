@@ -699,10 +699,6 @@
         <translation>pendelt sich bei etwa %1 ppm ein</translation>
     </message>
     <message>
-        <source>last airing %1 air changes per hour (%2)</source>
-        <translation>letztes Lüften %1 Luftwechsel pro Stunde (%2)</translation>
-    </message>
-    <message>
         <source>CO2 will reach the red level in about %1 minutes at the current trend</source>
         <translation>Bei der jetzigen Entwicklung erreicht CO2 die rote Stufe in etwa %1 Minuten</translation>
     </message>
@@ -710,9 +706,41 @@
         <source>CO2 levels off near %1 ppm, below the red level</source>
         <translation>CO2 pendelt sich bei etwa %1 ppm ein, unter der roten Stufe</translation>
     </message>
+    <message numerus="yes">
+        <source>last airing (%1): good - fresh air %n times an hour</source>
+        <translation>
+            <numerusform>letzte Lüftung (%1): gut - Frischluft %n-mal pro Stunde</numerusform>
+            <numerusform>letzte Lüftung (%1): gut - Frischluft %n-mal pro Stunde</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The last airing, ending at %1, was good: the air was replaced %n times an hour</source>
+        <translation>
+            <numerusform>Die letzte Lüftung bis %1 war gut: die Luft wurde %n-mal pro Stunde ausgetauscht</numerusform>
+            <numerusform>Die letzte Lüftung bis %1 war gut: die Luft wurde %n-mal pro Stunde ausgetauscht</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>last airing (%1): weak - fresh air %n times an hour</source>
+        <translation>
+            <numerusform>letzte Lüftung (%1): schwach - Frischluft %n-mal pro Stunde</numerusform>
+            <numerusform>letzte Lüftung (%1): schwach - Frischluft %n-mal pro Stunde</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The last airing, ending at %1, was weak: the air was replaced only %n times an hour. Open the windows wide</source>
+        <translation>
+            <numerusform>Die letzte Lüftung bis %1 war schwach: die Luft wurde nur %n-mal pro Stunde ausgetauscht. Öffnen Sie die Fenster weit</numerusform>
+            <numerusform>Die letzte Lüftung bis %1 war schwach: die Luft wurde nur %n-mal pro Stunde ausgetauscht. Öffnen Sie die Fenster weit</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>The last airing gave %1 air changes per hour, ending at %2</source>
-        <translation>Das letzte Lüften ergab %1 Luftwechsel pro Stunde und endete um %2</translation>
+        <source>CO2 fell slowly (%1): windows shut?</source>
+        <translation>CO2 sank langsam (%1): Fenster zu?</translation>
+    </message>
+    <message>
+        <source>CO2 fell slowly until %1, as it does with the windows shut</source>
+        <translation>CO2 sank bis %1 langsam, wie bei geschlossenen Fenstern</translation>
     </message>
 </context>
 </TS>

@@ -699,10 +699,6 @@
         <translation>se estabiliza cerca de %1 ppm</translation>
     </message>
     <message>
-        <source>last airing %1 air changes per hour (%2)</source>
-        <translation>última ventilación %1 renovaciones de aire por hora (%2)</translation>
-    </message>
-    <message>
         <source>CO2 will reach the red level in about %1 minutes at the current trend</source>
         <translation>Con la tendencia actual, el CO2 llegará al nivel rojo en unos %1 minutos</translation>
     </message>
@@ -710,9 +706,41 @@
         <source>CO2 levels off near %1 ppm, below the red level</source>
         <translation>El CO2 se estabiliza cerca de %1 ppm, por debajo del nivel rojo</translation>
     </message>
+    <message numerus="yes">
+        <source>last airing (%1): good - fresh air %n times an hour</source>
+        <translation>
+            <numerusform>última ventilación (%1): buena - aire renovado %n vez por hora</numerusform>
+            <numerusform>última ventilación (%1): buena - aire renovado %n veces por hora</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The last airing, ending at %1, was good: the air was replaced %n times an hour</source>
+        <translation>
+            <numerusform>La última ventilación, terminada a las %1, fue buena: el aire se renovó %n vez por hora</numerusform>
+            <numerusform>La última ventilación, terminada a las %1, fue buena: el aire se renovó %n veces por hora</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>last airing (%1): weak - fresh air %n times an hour</source>
+        <translation>
+            <numerusform>última ventilación (%1): débil - aire renovado %n vez por hora</numerusform>
+            <numerusform>última ventilación (%1): débil - aire renovado %n veces por hora</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The last airing, ending at %1, was weak: the air was replaced only %n times an hour. Open the windows wide</source>
+        <translation>
+            <numerusform>La última ventilación, terminada a las %1, fue débil: el aire se renovó solo %n vez por hora. Abra las ventanas de par en par</numerusform>
+            <numerusform>La última ventilación, terminada a las %1, fue débil: el aire se renovó solo %n veces por hora. Abra las ventanas de par en par</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>The last airing gave %1 air changes per hour, ending at %2</source>
-        <translation>La última ventilación dio %1 renovaciones de aire por hora y terminó a las %2</translation>
+        <source>CO2 fell slowly (%1): windows shut?</source>
+        <translation>El CO2 bajó despacio (%1): ¿ventanas cerradas?</translation>
+    </message>
+    <message>
+        <source>CO2 fell slowly until %1, as it does with the windows shut</source>
+        <translation>El CO2 bajó despacio hasta las %1, como con las ventanas cerradas</translation>
     </message>
 </context>
 </TS>

@@ -699,10 +699,6 @@
         <translation>se stabilise vers %1 ppm</translation>
     </message>
     <message>
-        <source>last airing %1 air changes per hour (%2)</source>
-        <translation>dernière aération %1 renouvellements d’air par heure (%2)</translation>
-    </message>
-    <message>
         <source>CO2 will reach the red level in about %1 minutes at the current trend</source>
         <translation>À la tendance actuelle, le CO2 atteindra le niveau rouge dans environ %1 minutes</translation>
     </message>
@@ -710,9 +706,41 @@
         <source>CO2 levels off near %1 ppm, below the red level</source>
         <translation>Le CO2 se stabilise vers %1 ppm, sous le niveau rouge</translation>
     </message>
+    <message numerus="yes">
+        <source>last airing (%1): good - fresh air %n times an hour</source>
+        <translation>
+            <numerusform>dernière aération (%1) : bonne - air renouvelé %n fois par heure</numerusform>
+            <numerusform>dernière aération (%1) : bonne - air renouvelé %n fois par heure</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The last airing, ending at %1, was good: the air was replaced %n times an hour</source>
+        <translation>
+            <numerusform>La dernière aération, terminée à %1, était bonne : l&apos;air a été renouvelé %n fois par heure</numerusform>
+            <numerusform>La dernière aération, terminée à %1, était bonne : l&apos;air a été renouvelé %n fois par heure</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>last airing (%1): weak - fresh air %n times an hour</source>
+        <translation>
+            <numerusform>dernière aération (%1) : faible - air renouvelé %n fois par heure</numerusform>
+            <numerusform>dernière aération (%1) : faible - air renouvelé %n fois par heure</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The last airing, ending at %1, was weak: the air was replaced only %n times an hour. Open the windows wide</source>
+        <translation>
+            <numerusform>La dernière aération, terminée à %1, était faible : l&apos;air n&apos;a été renouvelé que %n fois par heure. Ouvrez grand les fenêtres</numerusform>
+            <numerusform>La dernière aération, terminée à %1, était faible : l&apos;air n&apos;a été renouvelé que %n fois par heure. Ouvrez grand les fenêtres</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>The last airing gave %1 air changes per hour, ending at %2</source>
-        <translation>La dernière aération a donné %1 renouvellements d’air par heure et s’est terminée à %2</translation>
+        <source>CO2 fell slowly (%1): windows shut?</source>
+        <translation>Le CO2 a baissé lentement (%1) : fenêtres fermées ?</translation>
+    </message>
+    <message>
+        <source>CO2 fell slowly until %1, as it does with the windows shut</source>
+        <translation>Le CO2 a baissé lentement jusqu&apos;à %1, comme fenêtres fermées</translation>
     </message>
 </context>
 </TS>

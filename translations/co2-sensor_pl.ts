@@ -704,10 +704,6 @@
         <translation>ustala się w okolicy %1 ppm</translation>
     </message>
     <message>
-        <source>last airing %1 air changes per hour (%2)</source>
-        <translation>ostatnie wietrzenie %1 wymian powietrza na godzinę (%2)</translation>
-    </message>
-    <message>
         <source>CO2 will reach the red level in about %1 minutes at the current trend</source>
         <translation>Przy obecnym trendzie CO2 osiągnie czerwony poziom za około %1 min</translation>
     </message>
@@ -715,9 +711,45 @@
         <source>CO2 levels off near %1 ppm, below the red level</source>
         <translation>CO2 ustala się w okolicy %1 ppm, poniżej czerwonego poziomu</translation>
     </message>
+    <message numerus="yes">
+        <source>last airing (%1): good - fresh air %n times an hour</source>
+        <translation>
+            <numerusform>ostatnie wietrzenie (%1): dobre - świeże powietrze %n raz na godzinę</numerusform>
+            <numerusform>ostatnie wietrzenie (%1): dobre - świeże powietrze %n razy na godzinę</numerusform>
+            <numerusform>ostatnie wietrzenie (%1): dobre - świeże powietrze %n razy na godzinę</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The last airing, ending at %1, was good: the air was replaced %n times an hour</source>
+        <translation>
+            <numerusform>Ostatnie wietrzenie, zakończone o %1, było dobre: powietrze wymieniało się %n raz na godzinę</numerusform>
+            <numerusform>Ostatnie wietrzenie, zakończone o %1, było dobre: powietrze wymieniało się %n razy na godzinę</numerusform>
+            <numerusform>Ostatnie wietrzenie, zakończone o %1, było dobre: powietrze wymieniało się %n razy na godzinę</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>last airing (%1): weak - fresh air %n times an hour</source>
+        <translation>
+            <numerusform>ostatnie wietrzenie (%1): słabe - świeże powietrze %n raz na godzinę</numerusform>
+            <numerusform>ostatnie wietrzenie (%1): słabe - świeże powietrze %n razy na godzinę</numerusform>
+            <numerusform>ostatnie wietrzenie (%1): słabe - świeże powietrze %n razy na godzinę</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The last airing, ending at %1, was weak: the air was replaced only %n times an hour. Open the windows wide</source>
+        <translation>
+            <numerusform>Ostatnie wietrzenie, zakończone o %1, było słabe: powietrze wymieniało się tylko %n raz na godzinę. Otwórz okna szeroko</numerusform>
+            <numerusform>Ostatnie wietrzenie, zakończone o %1, było słabe: powietrze wymieniało się tylko %n razy na godzinę. Otwórz okna szeroko</numerusform>
+            <numerusform>Ostatnie wietrzenie, zakończone o %1, było słabe: powietrze wymieniało się tylko %n razy na godzinę. Otwórz okna szeroko</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>The last airing gave %1 air changes per hour, ending at %2</source>
-        <translation>Ostatnie wietrzenie dało %1 wymian powietrza na godzinę i zakończyło się o %2</translation>
+        <source>CO2 fell slowly (%1): windows shut?</source>
+        <translation>CO2 spadało powoli (%1): okna zamknięte?</translation>
+    </message>
+    <message>
+        <source>CO2 fell slowly until %1, as it does with the windows shut</source>
+        <translation>CO2 spadało powoli do %1, jak przy zamkniętych oknach</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "roommodel.h"
 #include "sensor/homepagestate.h"
 #include "sensor/sensorstatus.h"
+#include "sensormodel.h"
 #include "settings/co2levelscard.h"
 #include "settings/settings.h"
 #include "settings/settingsstate.h"
@@ -72,13 +73,14 @@ void fillRoomReadings(int seconds)
     room.ach = 0.6;
     room.start = 700;
     room.airings.append({ double(seconds) * 0.55, 8, 14, 0 });
-    std::mt19937_64 random(4);
+    // Read as a real sensor reads it: noise, 5 s updates, lag, breaths.
+    sensorsim::Sensor sensor(room, sensorsim::SensorModel::realistic(), 4);
     const LocalTime now = LocalTime::now();
     HomePageState::wwifidata.clear();
     HomePageState::traceDustt = std::make_shared<RealList>();
     for (int i = 0; i < seconds; ++i) {
         WifiData reading;
-        reading.co2 = room.reading(i, random);
+        reading.co2 = sensor.read(i);
         reading.humi = std::round((44 + 4 * std::sin(i / 400.0)) * 10) / 10;
         reading.temp = std::round((22 + 1.2 * std::sin(i / 700.0)) * 10) / 10;
         reading.far = std::round((reading.temp * 9 / 5 + 32) * 10) / 10;

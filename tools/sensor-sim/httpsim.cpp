@@ -59,6 +59,8 @@ HttpSimulator::HttpSimulator(const SimConfig& config, QObject* parent)
     , m_noise(config.seed)
 {
     m_roomClock.start();
+    if (config.room && config.sensor)
+        m_sensor.emplace(*config.room, *config.sensor, config.seed);
     m_server.route("/", [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
         respond(request, std::move(responder), true);
     });
@@ -93,7 +95,7 @@ Answer HttpSimulator::answerFor(const QHttpServerRequest& request, bool isRoot)
     if (m_config.room) {
         const double seconds = double(m_roomClock.nsecsElapsed()) / 1e9 * m_config.speed;
         for (Reading& reading : readings)
-            reading.co2 = m_config.room->reading(seconds, m_noise);
+            reading.co2 = m_sensor ? m_sensor->read(seconds) : m_config.room->reading(seconds, m_noise);
     }
     if (m_config.broken)
         return brokenAnswer(*m_config.broken, readings);

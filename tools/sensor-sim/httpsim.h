@@ -28,6 +28,7 @@ private:
     ReadingGenerator m_generator;
     QElapsedTimer m_roomClock;
     std::mt19937_64 m_noise;
+    std::optional<Sensor> m_sensor;
     QHttpServer m_server;
 };
 

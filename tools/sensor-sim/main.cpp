@@ -95,13 +95,19 @@ SimConfig parseArguments(const QCoreApplication& app)
         QStringLiteral("With --room, windows open from START seconds for MINUTES at ACH air changes per hour, "
                        "with PEOPLE in the room (all by default): start=S,minutes=M,ach=N[,people=N]. Repeatable."),
         QStringLiteral("AIRING"));
+    const QCommandLineOption sensorOption(QStringLiteral("sensor"),
+        QStringLiteral("With --room, read the room through a realistic sensor instead of the room's uniform noise: "
+                       "noise=SIGMA_PPM (Gaussian),update=SECONDS (each value held),lag=SECONDS (first-order "
+                       "response)[,breaths=PER_HOUR (5 s bumps of +600 ppm)][,drift=PPM (outdoor level wandering)]; "
+                       "\"realistic\" for noise=25,update=5,lag=45,breaths=3."),
+        QStringLiteral("SENSOR"));
     const QCommandLineOption speedOption(QStringLiteral("speed"),
         QStringLiteral("With --room, room seconds per real second (1-3600)."), QStringLiteral("N"));
     const QCommandLineOption verboseOption(
         QStringLiteral("verbose"), QStringLiteral("Log the seed, then one line per request, on standard error."));
 
     parser.addOptions({ portOption, readingsOption, seedOption, statusOption, delayOption, brokenOption, hangOption,
-        resetOption, hugeOption, co2Option, roomOption, airingOption, speedOption, verboseOption });
+        resetOption, hugeOption, co2Option, roomOption, airingOption, sensorOption, speedOption, verboseOption });
     parser.process(app);
 
     if (!parser.positionalArguments().isEmpty())
@@ -124,10 +130,19 @@ SimConfig parseArguments(const QCoreApplication& app)
                 fail(QStringLiteral("--airing: %1").arg(error));
         }
         config.room = room;
+        if (parser.isSet(sensorOption)) {
+            SensorModel sensor = SensorModel::realistic();
+            if (parser.value(sensorOption) != QLatin1String("realistic")) {
+                sensor = SensorModel {};
+                if (const QString error = sensor.parse(parser.value(sensorOption)); !error.isEmpty())
+                    fail(QStringLiteral("--sensor: %1").arg(error));
+            }
+            config.sensor = sensor;
+        }
         if (parser.isSet(speedOption))
             config.speed = double(integerOption(parser, speedOption, 1, 3600));
-    } else if (parser.isSet(airingOption) || parser.isSet(speedOption)) {
-        fail(QStringLiteral("--airing and --speed need --room"));
+    } else if (parser.isSet(airingOption) || parser.isSet(speedOption) || parser.isSet(sensorOption)) {
+        fail(QStringLiteral("--airing, --sensor and --speed need --room"));
     }
     if (parser.isSet(seedOption)) {
         bool ok = false;

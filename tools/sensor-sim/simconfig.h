@@ -2,6 +2,7 @@
 
 #include "bodies.h"
 #include "roommodel.h"
+#include "sensormodel.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -18,6 +19,7 @@ struct SimConfig {
     bool verbose = false;
     std::optional<int> co2; // every reading's CO2 in ppm instead of the drifting curve
     std::optional<RoomModel> room; // CO2 from a room model instead of the drifting curve
+    std::optional<SensorModel> sensor; // the room read through a realistic sensor
     double speed = 1.0; // room seconds per real second
 
     // At most one of these is set; none means well-formed readings.

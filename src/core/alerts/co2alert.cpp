@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <cmath>
+
 Co2Alert::Co2Alert(SensorStatus& status, const Clock& clock, QObject* parent)
     : QObject(parent)
     , m_status(status)
@@ -48,22 +50,31 @@ void Co2Alert::reading(qint64 co2)
     }
     const qint64 red = SettingsState::co2Red;
     const std::chrono::nanoseconds now = m_clock.now().steady;
+    const std::optional<RobustLevel::Level> level
+        = m_level.add(std::chrono::duration_cast<std::chrono::microseconds>(now).count(), double(co2));
+    if (!level)
+        return;
+    const qint64 ppm = std::llround(level->ppm);
+    if (level->ppm < double(red)) {
+        m_redSinceUs.reset();
+        // Values wavering around the level raise nothing new; only a clear
+        // fall, beyond the sensor's own noise, re-arms the alert.
+        if (m_raisedAt && level->ppm < double(red) - std::max(double(hysteresis), 3.0 * m_level.noiseSigma()))
+            m_raisedAt.reset();
+        return;
+    }
+    if (!m_redSinceUs)
+        m_redSinceUs = level->us;
     if (!m_raisedAt) {
-        if (co2 >= red) {
+        if (std::chrono::microseconds(level->us - *m_redSinceUs) >= redHold) {
             m_raisedAt = now;
-            Notifier::instance().notify(co2Notification(co2, red));
+            Notifier::instance().notify(co2Notification(ppm, red));
         }
         return;
     }
-    // Values wavering around the level raise nothing new; only a clear fall
-    // re-arms the alert.
-    if (co2 < red - hysteresis) {
-        m_raisedAt.reset();
-        return;
-    }
-    if (co2 >= red && now - *m_raisedAt >= reminderInterval) {
+    if (now - *m_raisedAt >= reminderInterval) {
         m_raisedAt = now;
-        Notifier::instance().notify(co2Notification(co2, red));
+        Notifier::instance().notify(co2Notification(ppm, red));
     }
 }
 
@@ -94,5 +105,7 @@ void Co2Alert::onlineChanged(bool online)
 void Co2Alert::forget()
 {
     m_raisedAt.reset();
+    m_redSinceUs.reset();
+    m_level.clear();
     m_offlineRaised = false;
 }

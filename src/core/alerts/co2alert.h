@@ -2,6 +2,7 @@
 
 #include "clock/clock.h"
 #include "notifier.h"
+#include "robustlevel/robustlevel.h"
 
 #include <QObject>
 #include <QString>
@@ -14,9 +15,13 @@ class SensorStatus;
 
 // When to tell the user that the room needs air, or that the sensor is gone.
 //
-// The newest CO2 reaching the co2Red setting raises one notification. No
-// other follows until CO2 has fallen below co2Red - hysteresis, except a
-// reminder at most every reminderInterval while it stays at or above co2Red.
+// CO2 at or above the co2Red setting for redHold raises one notification.
+// CO2 here is the robust level of the readings (a median over a window
+// longer than a sensor's 5 s update), so a breath into the sensor or a
+// noisy reading never raises one. No other follows until the level has
+// fallen below co2Red by max(hysteresis, three standard deviations of the
+// sensor's measured noise), except a reminder at most every
+// reminderInterval while it stays at or above co2Red.
 // A sensor offline for offlineNotice raises one notification with the
 // reason, and one more when it is back. With the alerts setting off nothing
 // is raised and nothing is remembered.
@@ -25,7 +30,8 @@ class Co2Alert final : public QObject {
     Q_DISABLE_COPY_MOVE(Co2Alert)
 
 public:
-    static constexpr qint64 hysteresis = 50; // ppm
+    static constexpr qint64 hysteresis = 50; // ppm, at least
+    static constexpr std::chrono::seconds redHold { 15 };
     static constexpr std::chrono::minutes reminderInterval { 15 };
     static constexpr std::chrono::minutes offlineNotice { 1 };
     static constexpr std::chrono::seconds checkInterval { 1 };
@@ -44,8 +50,7 @@ public:
     // The once-a-second look at the sensor's status.
     void check();
 
-    // Whether a CO2 alert is raised and not yet re-armed by a fall below
-    // co2Red - hysteresis.
+    // Whether a CO2 alert is raised and not yet re-armed by a clear fall.
     bool isRaised() const { return m_raisedAt.has_value(); }
     bool isOfflineRaised() const { return m_offlineRaised; }
 
@@ -61,5 +66,7 @@ private:
     const Clock& m_clock;
     QTimer* m_checkTimer = nullptr;
     std::optional<std::chrono::nanoseconds> m_raisedAt; // steady time of the last CO2 notification, while raised
+    std::optional<qint64> m_redSinceUs; // steady time since which the level has stayed at or above red
+    RobustLevel m_level; // on the steady clock
     bool m_offlineRaised = false;
 };

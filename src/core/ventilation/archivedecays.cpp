@@ -1,7 +1,6 @@
 #include "archivedecays.h"
 
 #include "archive/archive.h"
-#include "spikefilter.h"
 
 #include <limits>
 
@@ -17,17 +16,13 @@ struct ArchiveDecays::Progress {
     void add(qint64 us, double co2)
     {
         nextUs = us + 1;
-        const auto point = filter.add({ us, co2 });
-        if (!point)
-            return;
-        if (auto decay = finder.add(point->us, point->co2))
+        if (auto decay = finder.addReading(us, co2))
             closed.append(*decay);
     }
 
     double outdoor;
     qint64 startUs; // the span's start when the finder started
     qint64 nextUs; // rows before it have been handed to the finder
-    SpikeFilter filter;
     DecayFinder finder;
     QList<Decay> closed;
 };

@@ -1,7 +1,5 @@
 #include "decayfinder.h"
 
-#include "spikefilter.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,28 +28,70 @@ void DecayFinder::begin(qint64 us, double co2)
     m_peak = co2;
     m_logPeakExcess = std::log(std::max(co2 - m_outdoor, floorExcess));
     m_sums = Sums {};
+    m_recent.clear();
     include(us, co2);
 }
 
 void DecayFinder::include(qint64 us, double co2)
 {
     const double excess = co2 - m_outdoor;
-    m_sums.lastUs = us;
-    m_sums.lastPpm = co2;
-    if (excess < floorExcess)
+    if (excess < margin(floorExcess, 3.0) || us - m_originUs < fitDelayUs)
         return;
     const double t = double(us - m_originUs) / usPerHour;
     // Relative to the peak's logarithm, so the sums stay small and nothing
     // cancels when they are centred.
     const double y = std::log(excess) - m_logPeakExcess;
     const double w = excess * excess;
+    if (m_sums.count == 0)
+        m_sums.firstUs = us;
     ++m_sums.count;
+    m_sums.lastUs = us;
+    m_sums.spacingUs = m_sums.count > 1 ? double(us - m_sums.firstUs) / double(m_sums.count - 1) : 0.0;
     m_sums.w += w;
     m_sums.wt += w * t;
     m_sums.wy += w * y;
     m_sums.wtt += w * t * t;
     m_sums.wty += w * t * y;
     m_sums.wyy += w * y * y;
+}
+
+void DecayFinder::remember(qint64 us)
+{
+    m_recent.push_back({ us, m_sums });
+    while (m_recent.size() > 2 && m_recent[1].us <= us - fitEndTrimUs)
+        m_recent.pop_front();
+}
+
+void DecayFinder::reachLowest(qint64 us, double co2)
+{
+    m_lowest = co2;
+    m_lowestUs = us;
+    // The fit ends a time constant before: the lag's flattening into the
+    // lowest point is the sensor's, not the room's.
+    m_atLowest = Sums {};
+    for (const Snapshot& snapshot : m_recent) {
+        if (snapshot.us > us - fitEndTrimUs)
+            break;
+        m_atLowest = snapshot.sums;
+    }
+}
+
+std::optional<Decay> DecayFinder::closeAndBegin(qint64 us, double co2)
+{
+    std::optional<Decay> closed = evaluate(m_atLowest);
+    begin(us, co2);
+    return closed;
+}
+
+std::optional<Decay> DecayFinder::addReading(qint64 us, double co2)
+{
+    if (m_active && us <= m_lastUs)
+        m_level.clear();
+    const std::optional<RobustLevel::Level> level = m_level.add(us, co2);
+    m_sigma = m_level.noiseSigma();
+    if (!level || level->us <= m_lastUs)
+        return std::nullopt;
+    return add(level->us, level->ppm);
 }
 
 std::optional<Decay> DecayFinder::add(qint64 us, double co2)
@@ -73,27 +113,21 @@ std::optional<Decay> DecayFinder::add(qint64 us, double co2)
             return closed;
         }
         include(us, co2);
-        if (co2 <= m_peak - enterDrop) {
+        remember(us);
+        if (co2 <= m_peak - margin(enterDrop, 4.0)) {
             m_falling = true;
-            m_lowest = co2;
-            m_atLowest = m_sums;
+            reachLowest(us, co2);
         }
         return closed;
     }
-    if (co2 > m_lowest + reboundTolerance) {
-        closed = evaluate(m_atLowest);
-        begin(us, co2);
-        return closed;
-    }
+    if (co2 > m_lowest + margin(reboundTolerance, 4.0))
+        return closeAndBegin(us, co2);
     include(us, co2);
-    if (co2 < m_lowest) {
-        m_lowest = co2;
-        m_atLowest = m_sums;
-    }
-    if (co2 - m_outdoor < floorExcess) {
-        closed = evaluate(m_atLowest);
-        begin(us, co2);
-    }
+    remember(us);
+    if (co2 < m_lowest)
+        reachLowest(us, co2);
+    if (co2 - m_outdoor < margin(floorExcess, 3.0))
+        return closeAndBegin(us, co2);
     return closed;
 }
 
@@ -104,6 +138,7 @@ std::optional<Decay> DecayFinder::finish()
         closed = evaluate(m_atLowest);
     m_active = false;
     m_falling = false;
+    m_level.clear();
     return closed;
 }
 
@@ -117,7 +152,7 @@ std::optional<Decay> DecayFinder::ongoing() const
 std::optional<Decay> DecayFinder::evaluate(const Sums& s) const
 {
     if (m_peak - m_outdoor < minimumStartExcess || s.count < minimumReadings
-        || s.lastUs - m_originUs < minimumDurationUs)
+        || m_lowestUs - m_originUs < minimumDurationUs)
         return std::nullopt;
     const double tMean = s.wt / s.w;
     const double yMean = s.wy / s.w;
@@ -134,23 +169,22 @@ std::optional<Decay> DecayFinder::evaluate(const Sums& s) const
     if (rate * durationHours < minimumLogFall)
         return std::nullopt;
     const double residual = std::max(0.0, syy - slope * sty);
-    const double standardError = std::sqrt(residual / double(s.count - 2) / stt);
+    // Levels closer than the level's window share readings: the residuals
+    // count as that many fewer independent ones.
+    const double shared = std::max(1.0, double(RobustLevel::windowUs) / std::max(s.spacingUs, 1.0));
+    const double standardError = std::sqrt(residual / double(s.count - 2) / stt * shared);
     const double quality = std::clamp(1.0 - residual / syy, 0.0, 1.0);
     if (standardError > maximumRelativeError * rate || quality < minimumFitQuality)
         return std::nullopt;
-    return Decay { LocalTime(m_originUs), LocalTime(s.lastUs), rate, quality, m_peak, s.lastPpm };
+    return Decay { LocalTime(m_originUs), LocalTime(m_lowestUs), rate, quality, m_peak, m_lowest };
 }
 
 QList<Decay> DecayFinder::find(const ReadingList& readings, double outdoorPpm)
 {
     QList<Decay> decays;
     DecayFinder finder(outdoorPpm);
-    SpikeFilter filter;
     for (const WifiData& reading : readings) {
-        const auto point = filter.add({ reading.czas.microsecondsSinceEpoch(), double(reading.co2) });
-        if (!point)
-            continue;
-        if (auto decay = finder.add(point->us, point->co2))
+        if (auto decay = finder.addReading(reading.czas.microsecondsSinceEpoch(), double(reading.co2)))
             decays.append(*decay);
     }
     if (auto decay = finder.finish())

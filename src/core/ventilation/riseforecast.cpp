@@ -1,5 +1,8 @@
 #include "riseforecast.h"
 
+#include "robustlevel/robustlevel.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -63,43 +66,58 @@ std::optional<Forecast> RiseForecast::forecast(double outdoorPpm, double redPpm)
     if (stt <= 0.0)
         return std::nullopt;
 
+    // Levels closer than the level's window share readings: the residuals
+    // count as that many fewer independent ones.
+    const double spacingUs = (newest.t - m_points.front().t) * usPerHour / std::max(1.0, s.n - 1.0);
+    const double shared = std::max(1.0, double(RobustLevel::windowUs) / std::max(spacingUs, 1.0));
+
     // The straight line first: is this a rise at all?
     const double slope = stc / stt;
     const double lineResidual = std::max(0.0, scc - slope * stc);
-    const double slopeError = std::sqrt(lineResidual / (s.n - 2.0) / stt);
+    const double slopeError = std::sqrt(lineResidual / (s.n - 2.0) / stt * shared);
     if (!(slope > slopeSignificance * slopeError) || slope <= 0.0)
         return std::nullopt;
     double level = cm + slope * (newest.t - tm);
 
     // Then the mass balance, C = a + g t - n I.
     const double det = stt * sii - sti * sti;
-    std::optional<double> rate;
-    double generation = 0.0;
-    if (det > 1e-12 * stt * sii) {
-        generation = (stc * sii - sic * sti) / det;
-        const double minusRate = (sic * stt - stc * sti) / det;
-        const double residual = std::max(0.0, scc - generation * stc - minusRate * sic);
-        const double rateError = std::sqrt(residual / (s.n - 3.0) * stt / det);
-        if (-minusRate > rateSignificance * rateError) {
-            rate = -minusRate;
-            level = cm + generation * (newest.t - tm) + minusRate * (newest.integral - im);
-        }
-    }
+    if (!(det > 1e-12 * stt * sii))
+        return std::nullopt;
+    const double generation = (stc * sii - sic * sti) / det;
+    const double minusRate = (sic * stt - stc * sti) / det;
+    const double residual = std::max(0.0, scc - generation * stc - minusRate * sic);
+    const double rateError = std::sqrt(residual / (s.n - 3.0) * stt / det * shared);
+    const double rate = -minusRate;
+    const bool rateKnown = rate > rateSignificance * rateError;
+    if (rateKnown)
+        level = cm + generation * (newest.t - tm) + minusRate * (newest.integral - im);
     if (level >= redPpm)
         return std::nullopt;
 
+    // Red is promised only when even the highest air change rate the
+    // readings allow still settles above it: with n held there, the rise's
+    // generation refitted, C = a + g t - n I.
+    const double highRate = std::max(rate, 0.0) + confidence * rateError;
+    const double highRateGeneration = (stc + highRate * sti) / stt;
+    const bool redForSure = highRate > 0.0 && outdoorPpm + highRateGeneration / highRate > redPpm;
+
     Forecast forecast;
     double hours = 0.0;
-    if (rate) {
-        const double steady = outdoorPpm + generation / *rate;
-        if (steady <= level)
-            return std::nullopt;
-        if (steady <= redPpm) {
-            forecast.levelsOffPpm = steady;
-            return forecast;
-        }
-        hours = std::log((steady - level) / (steady - redPpm)) / *rate;
+    const double steady = rate > 0.0 ? outdoorPpm + generation / rate : 0.0;
+    if (rateKnown && steady <= level)
+        return std::nullopt;
+    if (rateKnown && steady <= redPpm) {
+        forecast.levelsOffPpm = steady;
+        return forecast;
+    }
+    if (!redForSure)
+        return std::nullopt;
+    if (rate > 0.0 && steady > redPpm) {
+        // The curve at the fitted rate, known well or not: it bends the
+        // same way as the room does.
+        hours = std::log((steady - level) / (steady - redPpm)) / rate;
     } else {
+        // No curvature to speak of: the rise is a line.
         hours = (redPpm - level) / slope;
     }
     if (!(hours >= 0.0) || hours > maxHorizonHours)

@@ -2,7 +2,6 @@
 
 #include "decayfinder.h"
 #include "riseforecast.h"
-#include "spikefilter.h"
 
 #include <QList>
 
@@ -28,15 +27,19 @@ public:
     const QList<Decay>& decays() const { return m_decays; }
     // The decay under way, when it already gives a good fit.
     std::optional<Decay> ongoing() const { return m_decayFinder.ongoing(); }
-    // The latest decay, under way or ended: "the last airing".
+    // The latest ended decay fast enough to be an airing: "the last airing".
+    // Its rate and end stay as they are; a decay under way is not one yet.
     std::optional<Decay> lastAiring() const;
+    // The latest ended decay, an airing or not.
+    std::optional<Decay> lastDecay() const;
     // Whether CO2 is falling clearly from a peak right now.
     bool isFalling() const { return m_decayFinder.isFalling(); }
+    // The sensor's noise as measured on its readings, one standard deviation.
+    double noiseSigma() const { return m_decayFinder.level().noiseSigma(); }
 
     void clear();
 
 private:
-    SpikeFilter m_filter;
     DecayFinder m_decayFinder;
     RiseForecast m_rise;
     QList<Decay> m_decays;

@@ -18,12 +18,6 @@ QPointer<VentilationMonitor>& sharedMonitor()
     return monitor;
 }
 
-// Shown only: in the user's decimal form.
-QString rateText(double rate)
-{
-    return QLocale().toString(rate, 'f', 1);
-}
-
 } // namespace
 
 VentilationMonitor::VentilationMonitor(QObject* parent)
@@ -84,7 +78,8 @@ void VentilationMonitor::warnIfDue()
         return;
     }
     if (m_warned) {
-        // A clear fall is an airing; a forecast far off again is a new rise.
+        // A clear fall of the robust level is an airing; a forecast far off
+        // again is a new rise.
         if (m_analysis.isFalling() || (seconds && Seconds(*seconds) > rearmAhead))
             m_warned = false;
         return;
@@ -109,11 +104,26 @@ VentilationMonitor::HomeLine VentilationMonitor::homeLine() const
                 tr("CO2 levels off near %1 ppm, below the red level").arg(ppm) };
         }
     }
-    if (const std::optional<Decay> airing = m_analysis.lastAiring()) {
-        const QString rate = rateText(airing->airChangesPerHour);
-        const QString end = airing->end.toDateTime().toString(QStringLiteral("HH:mm"));
-        return { tr("last airing %1 air changes per hour (%2)").arg(rate, end),
-            tr("The last airing gave %1 air changes per hour, ending at %2").arg(rate, end) };
+    if (const std::optional<Decay> decay = m_analysis.lastDecay()) {
+        const QString end = decay->end.toDateTime().toString(QStringLiteral("HH:mm"));
+        const int times = int(std::lround(decay->airChangesPerHour));
+        // An airing is 2 an hour or more, so English needs no singular; the
+        // translations have their plural forms.
+        switch (Decay::verdict(decay->airChangesPerHour)) {
+        case Decay::Verdict::Good:
+            return { tr("last airing (%1): good - fresh air %n times an hour", nullptr, times).arg(end),
+                tr("The last airing, ending at %1, was good: the air was replaced %n times an hour", nullptr, times)
+                    .arg(end) };
+        case Decay::Verdict::Weak:
+            return { tr("last airing (%1): weak - fresh air %n times an hour", nullptr, times).arg(end),
+                tr("The last airing, ending at %1, was weak: the air was replaced only %n times an hour. Open "
+                   "the windows wide",
+                    nullptr, times)
+                    .arg(end) };
+        case Decay::Verdict::WindowsShut:
+            return { tr("CO2 fell slowly (%1): windows shut?").arg(end),
+                tr("CO2 fell slowly until %1, as it does with the windows shut").arg(end) };
+        }
     }
     return {};
 }

@@ -36,9 +36,11 @@ public:
 
     const VentilationAnalysis& analysis() const { return m_analysis; }
 
-    // The home screen's line: "red in about 8 min", "levels off near 870 ppm"
-    // or "last airing 14.2 air changes per hour (10:42)", and the same said
-    // in a sentence for screen readers; both empty when there is nothing to say.
+    // The home screen's line: "red in about 8 min", "levels off near 870 ppm",
+    // "last airing (10:42): good - fresh air 14 times an hour" (or weak), or
+    // "CO2 fell slowly (10:42): windows shut?" for a fall too slow to be an
+    // airing, and the same said in a sentence for screen readers; both empty
+    // when there is nothing to say. A fall is judged once it has ended.
     struct HomeLine {
         QString text;
         QString description;
