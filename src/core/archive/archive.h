@@ -3,6 +3,7 @@
 #include "archivespan.h"
 #include "archivestate.h"
 #include "clock/clockwatch.h"
+#include "readticket.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -79,12 +80,14 @@ public:
     // one). Readings appended before the call are included. Empty or short,
     // with the span's `error` telling why, when the archive is closed or a
     // read fails.
-    QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, bool perMinute);
+    // A read whose ticket is superseded before it ends is dropped where it
+    // stands: it answers what it had, with the failure Superseded.
+    QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, bool perMinute, ReadTicket ticket = {});
     // Summaries joined into buckets of a whole number of minutes, aligned on
     // multiples of the bucket since the epoch (UTC): for long spans, where a
     // minute each would be far more than a chart can show. Buckets of whole
     // hours are read from hourly summaries: a year in hours is 8,760 rows.
-    QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, std::chrono::minutes bucket);
+    QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, std::chrono::minutes bucket, ReadTicket ticket = {});
 
     // Hands the time and CO2 of every full row in [fromUs, toUs) to `visit`
     // on the archive's thread, oldest first, and answers on the GUI thread
@@ -122,7 +125,7 @@ private:
     struct Link;
 
     void post(std::function<void(ArchiveWorker&)> job);
-    QCoro::Task<ArchiveSpan> readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs);
+    QCoro::Task<ArchiveSpan> readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs, ReadTicket ticket);
     // Hands the readings appended so far to the archive's thread ahead of
     // whatever is posted next, so that a read includes them; false if the
     // archive went away meanwhile.
