@@ -1095,6 +1095,11 @@ void TestArchive::supersededReadIsDroppedPartWay()
         QCOMPARE(store.readFailure(), ArchiveReadFailure::Superseded);
         QVERIFY(store.minutes(base - day, base, ArchiveStore::minuteUs, old).empty());
         QCOMPARE(store.readFailure(), ArchiveReadFailure::Superseded);
+        qint64 visited = 0;
+        store.eachCo2(
+            base - day, base, [&visited](qint64, double) { ++visited; }, old);
+        QCOMPARE(visited, 0);
+        QCOMPARE(store.readFailure(), ArchiveReadFailure::Superseded);
         // Retention after it reads all it needs: the ticket went with the read.
         while (store.retentionStep(base)) { }
         QCOMPARE(store.summarisedToUs(), base);

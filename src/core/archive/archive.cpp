@@ -287,7 +287,8 @@ QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bu
     co_return std::move(*span);
 }
 
-QCoro::Task<> Archive::scanCo2(qint64 fromUs, qint64 toUs, std::function<void(qint64 timeUs, double co2)> visit)
+QCoro::Task<> Archive::scanCo2(
+    qint64 fromUs, qint64 toUs, std::function<void(qint64 timeUs, double co2)> visit, ReadTicket ticket)
 {
     if (!m_thread->isRunning())
         co_return;
@@ -295,7 +296,8 @@ QCoro::Task<> Archive::scanCo2(qint64 fromUs, qint64 toUs, std::function<void(qi
     const bool open = co_await std::move(flushing);
     if (!open)
         co_return;
-    post([fromUs, toUs, visit = std::move(visit)](ArchiveWorker& worker) { worker.eachCo2(fromUs, toUs, visit); });
+    post([fromUs, toUs, visit = std::move(visit), ticket](
+             ArchiveWorker& worker) { worker.eachCo2(fromUs, toUs, visit, ticket); });
     // The archive's thread takes its jobs in order: once it is settled, the scan is done.
     QCoro::Task<> done = settled();
     co_await std::move(done);

@@ -95,7 +95,9 @@ public:
     // that must not hold up the window. Whatever `visit` touches belongs to
     // the archive's thread until the answer. Readings appended before the
     // call are included.
-    QCoro::Task<> scanCo2(qint64 fromUs, qint64 toUs, std::function<void(qint64 timeUs, double co2)> visit);
+    // A scan whose ticket is superseded ends early, as a read does.
+    QCoro::Task<> scanCo2(
+        qint64 fromUs, qint64 toUs, std::function<void(qint64 timeUs, double co2)> visit, ReadTicket ticket = {});
 
     // The commit tick: hands the pending readings to the archive's thread,
     // which writes them in one transaction and does a little retention. With

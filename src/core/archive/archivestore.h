@@ -75,7 +75,8 @@ public:
     // first, handed over one at a time: a month of rows is never held at
     // once. A read that fails ends the visits early, with readError() saying
     // why; a later scan from the last row visited takes up the rest.
-    void eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit);
+    void eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit,
+        const ReadTicket& ticket = {});
     // Summaries of the minutes that start in [fromUs, toUs), oldest first:
     // the stored ones, and for minutes not summarised yet (the last few, or
     // all of them before retention has run) ones made from the full rows.

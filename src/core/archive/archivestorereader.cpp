@@ -132,9 +132,11 @@ std::vector<ArchiveMinute> ArchiveStore::summariseRows(qint64 fromUs, qint64 toU
     return folder.take();
 }
 
-void ArchiveStore::eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit)
+void ArchiveStore::eachCo2(
+    qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit, const ReadTicket& ticket)
 {
-    startRead({});
+    startRead(ticket);
+    const auto forget = qScopeGuard([this] { forgetTicket(); });
     if (!m_db.isOpen()) {
         readFailed(ArchiveReadFailure::NotOpen, QStringLiteral("the archive is not open"));
         return;
@@ -144,7 +146,7 @@ void ArchiveStore::eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(
     QSqlQuery query(m_db);
     if (!runRead(query, selectCo2, { fromUs, toUs }))
         return;
-    while (query.next())
+    while (goOn() && query.next())
         visit(query.value(0).toLongLong(), query.value(1).toDouble());
     endRead(query);
 }

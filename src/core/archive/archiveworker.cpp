@@ -264,11 +264,12 @@ ArchiveStatus ArchiveWorker::commit(std::vector<ArchiveRow> rows, qint64 nowUs, 
     return status();
 }
 
-void ArchiveWorker::eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit)
+void ArchiveWorker::eachCo2(
+    qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit, const ReadTicket& ticket)
 {
     if (m_state == ArchiveState::ReadOnly && !m_store.isOpen())
         openForReading();
-    m_store.eachCo2(fromUs, toUs, visit);
+    m_store.eachCo2(fromUs, toUs, visit, ticket);
 }
 
 ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, qint64 bucketUs, const ReadTicket& ticket)

@@ -47,7 +47,8 @@ public:
     ArchiveSpan read(qint64 fromUs, qint64 toUs, qint64 bucketUs, const ReadTicket& ticket = {});
     // Hands the time and CO2 of each full row in [fromUs, toUs) to `visit`,
     // oldest first.
-    void eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit);
+    void eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit,
+        const ReadTicket& ticket = {});
     void close();
 
     std::size_t heldRows() const { return m_held.size(); }

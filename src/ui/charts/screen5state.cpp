@@ -165,7 +165,7 @@ void Screen5State::setRange(ChartRange range)
         // Airings are told apart on the last day's full readings; the longer
         // ranges are drawn from summaries and mark none.
         if (m_window && range == ChartRange::Day)
-            m_archiveDecays = std::make_shared<ArchiveDecays>(Archive::shared());
+            m_archiveDecays = std::make_shared<ArchiveDecays>(Archive::shared(), ticket);
     }
     emit rangeChanged();
     if (!m_shown)
