@@ -8,6 +8,7 @@
 
 #include "archive/archive.h"
 #include "archive/archivestore.h"
+#include "archive/archivesummaries.h"
 #include "archive/archiveworker.h"
 #include "charts/archivestatusline.h"
 #include "charts/screen5state.h"
@@ -177,6 +178,9 @@ private slots:
     void readingsBeforeTheOpenWaitForIt_data();
     void readingsBeforeTheOpenWaitForIt();
     void secondProgramWritesOnceTheFirstEnds();
+    void supersededReadIsDroppedPartWay_data();
+    void supersededReadIsDroppedPartWay();
+    void summaryArithmeticWithoutTheDatabase();
 
 private:
     QString archivePath() const { return m_dir->path() + QStringLiteral("/verdalis/co2-sensor/readings.sqlite"); }
@@ -1055,6 +1059,113 @@ void TestArchive::secondProgramWritesOnceTheFirstEnds()
     QVERIFY(later.waitForFinished(5000));
     sim.terminate();
     sim.waitForFinished(5000);
+}
+
+void TestArchive::supersededReadIsDroppedPartWay_data()
+{
+    QTest::addColumn<bool>("perMinute");
+    QTest::newRow("full rows") << false;
+    QTest::newRow("minutes") << true;
+}
+
+void TestArchive::supersededReadIsDroppedPartWay()
+{
+    QFETCH(bool, perMinute);
+    // Far more rows than one batch: the long read has many chances to stop.
+    constexpr qint64 count = 40 * ArchiveStore::batchRows;
+    std::vector<ArchiveRow> rows;
+    for (qint64 i = 0; i < count; ++i)
+        rows.push_back(row(base - count * second + i * second, 400 + i % 100));
+    QVERIFY(QDir().mkpath(QFileInfo(archivePath()).absolutePath()));
+    for (const QString& path : { archivePath(), m_dir->path() + QStringLiteral("/store.sqlite") }) {
+        ArchiveStore store;
+        QCOMPARE(store.open(path, ArchiveStore::Mode::Write), ArchiveStore::OpenResult::Opened);
+        QVERIFY(store.append(rows));
+    }
+    {
+        ArchiveStore store;
+        QCOMPARE(store.open(m_dir->path() + QStringLiteral("/store.sqlite"), ArchiveStore::Mode::Write),
+            ArchiveStore::OpenResult::Opened);
+
+        // A ticket already superseded reads nothing at all.
+        ReadLane lane;
+        const ReadTicket old = lane.next();
+        lane.next();
+        QVERIFY(store.rows(base - day, base, old).empty());
+        QCOMPARE(store.readFailure(), ArchiveReadFailure::Superseded);
+        QVERIFY(store.minutes(base - day, base, ArchiveStore::minuteUs, old).empty());
+        QCOMPARE(store.readFailure(), ArchiveReadFailure::Superseded);
+        qint64 visited = 0;
+        store.eachCo2(
+            base - day, base, [&visited](qint64, double) { ++visited; }, old);
+        QCOMPARE(visited, 0);
+        QCOMPARE(store.readFailure(), ArchiveReadFailure::Superseded);
+        // Retention after it reads all it needs: the ticket went with the read.
+        while (store.retentionStep(base)) { }
+        QCOMPARE(store.summarisedToUs(), base);
+        QCOMPARE(qint64(store.minutes(base - day, base).size()), (count + 59) / 60);
+    }
+
+    Archive archive;
+    archive.open(archivePath());
+    ReadLane lane;
+    // The whole span, then, before it can end, the range is switched away:
+    // the newer read supersedes it.
+    const auto readAll = [&](const ReadTicket& ticket) {
+        return perMinute ? archive.read(base - day, base, std::chrono::minutes(1), ticket)
+                         : archive.read(base - day, base, false, ticket);
+    };
+    QCoro::Task<ArchiveSpan> old = readAll(lane.next());
+    QCoro::Task<ArchiveSpan> latest = archive.read(base - 10 * second, base, false, lane.next());
+    const ArchiveSpan newer = QCoro::waitFor(std::move(latest));
+    const ArchiveSpan dropped = QCoro::waitFor(std::move(old));
+    QCOMPARE(newer.failure, ArchiveReadFailure::None);
+    QCOMPARE(newer.rows.size(), std::size_t(10));
+    QCOMPARE(dropped.failure, ArchiveReadFailure::Superseded);
+    QVERIFY(!dropped.error.isEmpty());
+    const std::size_t whole = perMinute ? std::size_t((count + 59) / 60) : std::size_t(count);
+    const std::size_t got = perMinute ? dropped.minutes.size() : dropped.rows.size();
+    QVERIFY2(got < whole, qPrintable(QStringLiteral("%1 of %2").arg(got).arg(whole)));
+    // Read again with a ticket that stays the latest, it is whole.
+    const ArchiveSpan again = QCoro::waitFor(readAll(lane.next()));
+    QCOMPARE(again.failure, ArchiveReadFailure::None);
+    QCOMPARE(perMinute ? again.minutes.size() : again.rows.size(), whole);
+}
+
+void TestArchive::summaryArithmeticWithoutTheDatabase()
+{
+    // Two minutes, the first with a reading before the epoch's minute edge.
+    const std::vector<ArchiveRow> rows {
+        row(base - second, 700, 40.0, 20.0),
+        row(base, 400, 40.0, 20.0),
+        row(base + 30 * second, 600, 50.0, 22.0),
+        row(base + minute, 1000, 60.0, 24.0),
+    };
+    const std::vector<ArchiveMinute> minutes = ArchiveSummaries::summarise(rows);
+    QCOMPARE(minutes.size(), std::size_t(3));
+    QCOMPARE(minutes[0].minuteUs, base - minute);
+    QCOMPARE(minutes[1].minuteUs, base);
+    QCOMPARE(minutes[1].count, 2);
+    QCOMPARE(minutes[1].co2.min, 400.0);
+    QCOMPARE(minutes[1].co2.mean, 500.0);
+    QCOMPARE(minutes[1].co2.max, 600.0);
+    QCOMPARE(minutes[1].humi.mean, 45.0);
+    QCOMPARE(ArchiveSummaries::minuteStart(base - 1), base - minute);
+
+    // Joined into buckets of two minutes on multiples of two since the epoch,
+    // the means weighted by how many readings each minute holds.
+    const qint64 bucket = 2 * minute;
+    QCOMPARE(base % bucket, minute); // base is an odd minute
+    const std::vector<ArchiveMinute> joined = ArchiveSummaries::merge(minutes, bucket);
+    QCOMPARE(joined.size(), std::size_t(2));
+    QCOMPARE(joined[0].minuteUs, base - minute);
+    QCOMPARE(joined[0].count, 3);
+    QCOMPARE(joined[0].co2.min, 400.0);
+    QCOMPARE(joined[0].co2.max, 700.0);
+    QCOMPARE(joined[0].co2.mean, (700.0 + 2 * 500.0) / 3.0);
+    QCOMPARE(joined[1].count, 1);
+    // A minute's bucket leaves them as they are.
+    QCOMPARE(ArchiveSummaries::merge(minutes, minute).size(), minutes.size());
 }
 
 CO2_TEST_MAIN(TestArchive)

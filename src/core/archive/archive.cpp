@@ -251,40 +251,44 @@ void Archive::commit()
     });
 }
 
-QCoro::Task<ArchiveSpan> Archive::read(qint64 fromUs, qint64 toUs, bool perMinute)
+QCoro::Task<ArchiveSpan> Archive::read(qint64 fromUs, qint64 toUs, bool perMinute, ReadTicket ticket)
 {
-    return readSpan(fromUs, toUs, perMinute ? std::chrono::microseconds(std::chrono::minutes(1)).count() : 0);
+    return readSpan(
+        fromUs, toUs, perMinute ? std::chrono::microseconds(std::chrono::minutes(1)).count() : 0, std::move(ticket));
 }
 
-QCoro::Task<ArchiveSpan> Archive::read(qint64 fromUs, qint64 toUs, std::chrono::minutes bucket)
+QCoro::Task<ArchiveSpan> Archive::read(qint64 fromUs, qint64 toUs, std::chrono::minutes bucket, ReadTicket ticket)
 {
-    return readSpan(fromUs, toUs, std::chrono::microseconds(std::max(bucket, std::chrono::minutes(1))).count());
+    return readSpan(
+        fromUs, toUs, std::chrono::microseconds(std::max(bucket, std::chrono::minutes(1))).count(), std::move(ticket));
 }
 
-QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs)
+QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs, ReadTicket ticket)
 {
+    const auto unread = [&](ArchiveReadFailure failure, const QString& why) {
+        return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs, why, failure };
+    };
     if (!m_thread->isRunning())
-        co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs,
-            QStringLiteral("the archive is not open") };
+        co_return unread(ArchiveReadFailure::NotOpen, QStringLiteral("the archive is not open"));
     QCoro::Task<bool> flushing = commitPending();
     const bool open = co_await std::move(flushing);
     if (!open)
-        co_return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs,
-            QStringLiteral("the archive was closed") };
+        co_return unread(ArchiveReadFailure::NotOpen, QStringLiteral("the archive was closed"));
     // The span goes back by pointer: a year of minutes is tens of megabytes
     // and is never copied.
     auto promise = std::make_shared<QPromise<std::shared_ptr<ArchiveSpan>>>();
     QFuture<std::shared_ptr<ArchiveSpan>> future = promise->future();
     promise->start();
-    post([promise, fromUs, toUs, bucketUs](ArchiveWorker& worker) {
-        promise->addResult(std::make_shared<ArchiveSpan>(worker.read(fromUs, toUs, bucketUs)));
+    post([promise, fromUs, toUs, bucketUs, ticket](ArchiveWorker& worker) {
+        promise->addResult(std::make_shared<ArchiveSpan>(worker.read(fromUs, toUs, bucketUs, ticket)));
         promise->finish();
     });
     const std::shared_ptr<ArchiveSpan> span = co_await future;
     co_return std::move(*span);
 }
 
-QCoro::Task<> Archive::scanCo2(qint64 fromUs, qint64 toUs, std::function<void(qint64 timeUs, double co2)> visit)
+QCoro::Task<> Archive::scanCo2(
+    qint64 fromUs, qint64 toUs, std::function<void(qint64 timeUs, double co2)> visit, ReadTicket ticket)
 {
     if (!m_thread->isRunning())
         co_return;
@@ -292,7 +296,8 @@ QCoro::Task<> Archive::scanCo2(qint64 fromUs, qint64 toUs, std::function<void(qi
     const bool open = co_await std::move(flushing);
     if (!open)
         co_return;
-    post([fromUs, toUs, visit = std::move(visit)](ArchiveWorker& worker) { worker.eachCo2(fromUs, toUs, visit); });
+    post([fromUs, toUs, visit = std::move(visit), ticket](
+             ArchiveWorker& worker) { worker.eachCo2(fromUs, toUs, visit, ticket); });
     // The archive's thread takes its jobs in order: once it is settled, the scan is done.
     QCoro::Task<> done = settled();
     co_await std::move(done);

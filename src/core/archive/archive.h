@@ -3,6 +3,7 @@
 #include "archivespan.h"
 #include "archivestate.h"
 #include "clock/clockwatch.h"
+#include "readticket.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -79,12 +80,14 @@ public:
     // one). Readings appended before the call are included. Empty or short,
     // with the span's `error` telling why, when the archive is closed or a
     // read fails.
-    QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, bool perMinute);
+    // A read whose ticket is superseded before it ends is dropped where it
+    // stands: it answers what it had, with the failure Superseded.
+    QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, bool perMinute, ReadTicket ticket = {});
     // Summaries joined into buckets of a whole number of minutes, aligned on
     // multiples of the bucket since the epoch (UTC): for long spans, where a
     // minute each would be far more than a chart can show. Buckets of whole
     // hours are read from hourly summaries: a year in hours is 8,760 rows.
-    QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, std::chrono::minutes bucket);
+    QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, std::chrono::minutes bucket, ReadTicket ticket = {});
 
     // Hands the time and CO2 of every full row in [fromUs, toUs) to `visit`
     // on the archive's thread, oldest first, and answers on the GUI thread
@@ -92,7 +95,9 @@ public:
     // that must not hold up the window. Whatever `visit` touches belongs to
     // the archive's thread until the answer. Readings appended before the
     // call are included.
-    QCoro::Task<> scanCo2(qint64 fromUs, qint64 toUs, std::function<void(qint64 timeUs, double co2)> visit);
+    // A scan whose ticket is superseded ends early, as a read does.
+    QCoro::Task<> scanCo2(
+        qint64 fromUs, qint64 toUs, std::function<void(qint64 timeUs, double co2)> visit, ReadTicket ticket = {});
 
     // The commit tick: hands the pending readings to the archive's thread,
     // which writes them in one transaction and does a little retention. With
@@ -122,7 +127,7 @@ private:
     struct Link;
 
     void post(std::function<void(ArchiveWorker&)> job);
-    QCoro::Task<ArchiveSpan> readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs);
+    QCoro::Task<ArchiveSpan> readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs, ReadTicket ticket);
     // Hands the readings appended so far to the archive's thread ahead of
     // whatever is posted next, so that a read includes them; false if the
     // archive went away meanwhile.

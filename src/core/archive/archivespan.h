@@ -33,6 +33,14 @@ struct ArchiveMinute {
     ArchiveBand far;
 };
 
+// Why a read answered less than the archive holds.
+enum class ArchiveReadFailure {
+    None,
+    NotOpen, // the archive is closed, or was closed meanwhile
+    Query, // SQLite failed a query or a page could not be read
+    Superseded, // a newer read of the same requester took its place
+};
+
 // What the archive holds for [fromUs, toUs), oldest first: full rows or
 // per-minute summaries, as asked.
 struct ArchiveSpan {
@@ -48,4 +56,5 @@ struct ArchiveSpan {
     // the archive is not open); empty when it is. A chart may show what it
     // got, an export must not pass a hole off as a quiet hour.
     QString error;
+    ArchiveReadFailure failure = ArchiveReadFailure::None;
 };

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "archivespan.h"
+#include "archivesummaries.h"
+#include "readticket.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
-// The archive database itself: schema, writing, reading and retention, all
-// synchronous. It is used by one thread only, the one that opened it (the
+// The archive database itself: connection and schema (archivestore.cpp),
+// writing (archivestorewriter.cpp), reading (archivestorereader.cpp) and
+// retention (archiveretention.cpp), all synchronous; the summaries'
+// arithmetic is in ArchiveSummaries. It is used by one thread only, the one that opened it (the
 // archive's worker thread in the program, the test's own thread in tests),
 // because a Qt SQL connection belongs to the thread that made it.
 //
@@ -20,6 +26,8 @@
 // remembers up to where minutes and hours have been summarised. Humidity and
 // temperatures are kept as whole hundredths when that is exact (sensors send
 // tenths), which halves a row.
+class QSqlQuery;
+
 class ArchiveStore final {
     Q_DISABLE_COPY_MOVE(ArchiveStore)
 
@@ -59,13 +67,16 @@ public:
     // another. False (and nothing written) when the write fails.
     bool append(const std::vector<ArchiveRow>& rows);
 
-    // Full rows with fromUs <= time < toUs, oldest first.
-    std::vector<ArchiveRow> rows(qint64 fromUs, qint64 toUs);
+    // Full rows with fromUs <= time < toUs, oldest first. A read whose
+    // ticket is superseded ends early with readFailure() Superseded; so does
+    // minutes().
+    std::vector<ArchiveRow> rows(qint64 fromUs, qint64 toUs, const ReadTicket& ticket = {});
     // The time and CO2 of each full row with fromUs <= time < toUs, oldest
     // first, handed over one at a time: a month of rows is never held at
     // once. A read that fails ends the visits early, with readError() saying
     // why; a later scan from the last row visited takes up the rest.
-    void eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit);
+    void eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit,
+        const ReadTicket& ticket = {});
     // Summaries of the minutes that start in [fromUs, toUs), oldest first:
     // the stored ones, and for minutes not summarised yet (the last few, or
     // all of them before retention has run) ones made from the full rows.
@@ -73,11 +84,15 @@ public:
     // buckets aligned on multiples of it since the epoch (UTC); whole hours
     // come from the hourly summaries then, so a year reads 8,760 of them
     // instead of 525,600 minutes.
-    std::vector<ArchiveMinute> minutes(qint64 fromUs, qint64 toUs, qint64 bucketUs = minuteUs);
+    std::vector<ArchiveMinute> minutes(
+        qint64 fromUs, qint64 toUs, qint64 bucketUs = minuteUs, const ReadTicket& ticket = {});
 
     // Why the latest rows() or minutes() answer is not complete (a query
     // failed, or the file is not open); empty when it is.
     QString readError() const { return m_readError; }
+    ArchiveReadFailure readFailure() const { return m_readFailure; }
+    // Rows read between two looks at the ticket.
+    static constexpr qint64 batchRows = 1024;
 
     // One small piece of retention: summarises at most summaryStep of
     // finished minutes and hourStep of hours whose minutes are summarised,
@@ -106,13 +121,11 @@ public:
     // "ok", or SQLite's findings.
     QString integrityCheck();
 
-    static constexpr qint64 minuteUs = 60'000'000;
-    static constexpr qint64 hourUs = 60 * minuteUs;
+    static constexpr qint64 minuteUs = ArchiveSummaries::minuteUs;
+    static constexpr qint64 hourUs = ArchiveSummaries::hourUs;
+    // ArchiveSummaries' arithmetic, under the names its callers know.
     static qint64 minuteStart(qint64 timeUs);
-    // Summaries of rows in time order, one per minute that holds any.
     static std::vector<ArchiveMinute> summarise(const std::vector<ArchiveRow>& rows);
-    // Summaries in time order joined into buckets of bucketUs; the means
-    // weighted by the number of readings.
     static std::vector<ArchiveMinute> merge(const std::vector<ArchiveMinute>& summaries, qint64 bucketUs);
 
 private:
@@ -129,14 +142,39 @@ private:
     std::vector<ArchiveMinute> minutesWithin(qint64 fromUs, qint64 toUs);
     qint64 watermark(const QString& key);
     bool setWatermark(const QString& key, qint64 value);
+    // Stores `value` as the mark `key` and in `mark`, when it moved.
+    bool moveWatermark(const QString& key, qint64& mark, qint64 value);
     bool fail(const QString& what, const QString& why);
     std::vector<ArchiveRow> rowsWithin(qint64 fromUs, qint64 toUs);
-    void readFailed(const QString& why);
+    // The least key of `table` at or above `bound`; none when there is none.
+    std::optional<qint64> firstKeyFrom(const QString& table, const QString& key, qint64 bound);
+    // Runs `work` in a transaction, rolled back (with the marks) when it fails.
+    bool inTransaction(const std::function<bool()>& work);
+    // Deletes the oldest keys of `table` below `cutoff`, at most `step` keys'
+    // worth: whether more are left, none when the delete failed.
+    std::optional<bool> pruneOlderThan(const QString& table, const QString& key, qint64 cutoff, qint64 step);
+    void readFailed(ArchiveReadFailure failure, const QString& why);
+    // Prepares, binds and runs a read; false, with the failure noted, when
+    // one of them fails.
+    bool runRead(QSqlQuery& query, const QString& sql, std::initializer_list<QVariant> values);
+    // Notes a read that ended early on a page that could not be read.
+    void endRead(const QSqlQuery& query);
+    void startRead(const ReadTicket& ticket);
+    // Forgets the read's ticket: retention reads through the same steps
+    // and must never stop short.
+    void forgetTicket();
+    // Counts a row read; false when the read is to end here because its
+    // ticket was superseded.
+    bool goOn();
 
     QString m_connection;
     QSqlDatabase m_db;
     QString m_error;
     QString m_readError;
+    ArchiveReadFailure m_readFailure = ArchiveReadFailure::None;
+    ReadTicket m_ticket;
+    bool m_dropped = false; // the read under way saw its ticket superseded
+    qint64 m_rowsVisited = 0;
     qint64 m_summarisedTo = 0;
     qint64 m_hoursTo = 0;
     bool m_integrityPassed = false;

@@ -264,14 +264,15 @@ ArchiveStatus ArchiveWorker::commit(std::vector<ArchiveRow> rows, qint64 nowUs, 
     return status();
 }
 
-void ArchiveWorker::eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit)
+void ArchiveWorker::eachCo2(
+    qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit, const ReadTicket& ticket)
 {
     if (m_state == ArchiveState::ReadOnly && !m_store.isOpen())
         openForReading();
-    m_store.eachCo2(fromUs, toUs, visit);
+    m_store.eachCo2(fromUs, toUs, visit, ticket);
 }
 
-ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, qint64 bucketUs)
+ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, qint64 bucketUs, const ReadTicket& ticket)
 {
     if ((m_state == ArchiveState::ReadOnly || m_state == ArchiveState::Failed) && !m_store.isOpen())
         openForReading();
@@ -281,11 +282,12 @@ ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, qint64 bucketUs)
     span.perMinute = bucketUs > 0;
     if (span.perMinute) {
         span.bucketUs = std::max(ArchiveStore::minuteUs, bucketUs / ArchiveStore::minuteUs * ArchiveStore::minuteUs);
-        span.minutes = m_store.minutes(fromUs, toUs, span.bucketUs);
+        span.minutes = m_store.minutes(fromUs, toUs, span.bucketUs, ticket);
     } else {
-        span.rows = m_store.rows(fromUs, toUs);
+        span.rows = m_store.rows(fromUs, toUs, ticket);
     }
     span.error = m_store.readError();
+    span.failure = m_store.readFailure();
     return span;
 }
 

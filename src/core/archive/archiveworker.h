@@ -42,11 +42,13 @@ public:
     // Writes the rows (and any held back before), then a little retention.
     // A read-only or failed archive tries again here when a retry is due.
     ArchiveStatus commit(std::vector<ArchiveRow> rows, qint64 nowUs, ArchiveStore::Pruning pruning);
-    // Full rows with a bucket of 0, summaries otherwise.
-    ArchiveSpan read(qint64 fromUs, qint64 toUs, qint64 bucketUs);
+    // Full rows with a bucket of 0, summaries otherwise; dropped where it
+    // stands once its ticket is superseded.
+    ArchiveSpan read(qint64 fromUs, qint64 toUs, qint64 bucketUs, const ReadTicket& ticket = {});
     // Hands the time and CO2 of each full row in [fromUs, toUs) to `visit`,
     // oldest first.
-    void eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit);
+    void eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit,
+        const ReadTicket& ticket = {});
     void close();
 
     std::size_t heldRows() const { return m_held.size(); }

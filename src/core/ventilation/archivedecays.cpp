@@ -27,8 +27,9 @@ struct ArchiveDecays::Progress {
     QList<Decay> closed;
 };
 
-ArchiveDecays::ArchiveDecays(Archive* archive)
+ArchiveDecays::ArchiveDecays(Archive* archive, ReadTicket ticket)
     : m_archive(archive)
+    , m_ticket(std::move(ticket))
 {
 }
 
@@ -45,8 +46,8 @@ QCoro::Task<QList<Decay>> ArchiveDecays::follow(qint64 fromUs, qint64 toUs, doub
     // that began before the span still gets its whole fit.
     const qint64 scanFrom = std::max(fromUs, progress->nextUs);
     if (archive && scanFrom < toUs) {
-        QCoro::Task<> scan
-            = archive->scanCo2(scanFrom, toUs, [progress](qint64 us, double co2) { progress->add(us, co2); });
+        QCoro::Task<> scan = archive->scanCo2(
+            scanFrom, toUs, [progress](qint64 us, double co2) { progress->add(us, co2); }, m_ticket);
         co_await std::move(scan);
     }
     // The archive's thread is done with the progress: the rest is a handful

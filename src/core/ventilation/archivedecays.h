@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/readticket.h"
 #include "decayfinder.h"
 
 #include <QCoroTask>
@@ -20,7 +21,8 @@ class ArchiveDecays {
     Q_DISABLE_COPY_MOVE(ArchiveDecays)
 
 public:
-    explicit ArchiveDecays(Archive* archive);
+    // The scans stop where they stand once `ticket` is superseded.
+    explicit ArchiveDecays(Archive* archive, ReadTicket ticket = {});
     ~ArchiveDecays();
 
     // Brings the decays up to the span [fromUs, toUs), with `outdoorPpm` as
@@ -35,6 +37,7 @@ private:
     struct Progress;
 
     QPointer<Archive> m_archive;
+    ReadTicket m_ticket;
     // Touched on the archive's thread while a follow() reads, on the GUI
     // thread only between reads.
     std::shared_ptr<Progress> m_progress;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/readticket.h"
 #include "history/chartrange.h"
 #include "history/chartseries.h"
 #include "history/rangewindow.h"
@@ -77,8 +78,8 @@ public:
 
     // How ranges other than the run read the program's archive
     // (Archive::shared()); unset while there is none, and those ranges then
-    // stay empty.
-    static RangeWindow::Reader archiveReader();
+    // stay empty. Reads whose ticket is superseded are dropped part-way.
+    static RangeWindow::Reader archiveReader(ReadTicket ticket = {});
     // The archive range shown and what it holds; none for the run.
     const RangeWindow* rangeWindow() const { return m_window.get(); }
     // The decays in the archive range shown, as far as the latest read; only
@@ -152,4 +153,6 @@ private:
     std::shared_ptr<LevelsWindow> m_levels;
     std::shared_ptr<FirstRead> m_firstRead;
     bool m_reading = false;
+    // Each range's reads: a switch supersedes those of the range left.
+    ReadLane m_reads;
 };
