@@ -348,6 +348,9 @@ private slots:
         Screen5* screen = shownIn(window);
         screen->rangeChoice()->button(ChartRange(range))->click();
         QCoreApplication::processEvents();
+        // The card lies this far inside the chart's edges, at any size.
+        const qreal inset = screen->chart()->width() - cardOf(screen->chart()).width();
+        QVERIFY(inset >= 0 && inset < 40);
         window.resize(size);
         QCoreApplication::processEvents();
         for (HistoryChart* chart : { screen->chart(), screen->humidityStrip(), screen->temperatureStrip() }) {
@@ -356,7 +359,7 @@ private slots:
             // and plot the chart.
             QCOMPARE(chart->width(), screen->chart()->parentWidget()->layout()->contentsRect().width());
             const QRectF card = cardOf(chart);
-            QVERIFY2(qAbs(card.width() - chart->width()) <= 2,
+            QVERIFY2(qAbs(card.width() + inset - chart->width()) <= 1,
                 qPrintable(QStringLiteral("%1: card %2 wide, chart %3")
                                .arg(chart->objectName())
                                .arg(card.width())

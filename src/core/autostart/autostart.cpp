@@ -63,7 +63,10 @@ bool plain(const QString& argument)
 
 QString Autostart::entryName(const QString& settingsFile, const QString& defaultSettingsFile)
 {
-    if (settingsFile.isEmpty() || QFileInfo(settingsFile) == QFileInfo(defaultSettingsFile))
+    // Compared as paths: QFileInfo takes two files that do not exist (yet) for the same.
+    if (settingsFile.isEmpty()
+        || QDir::cleanPath(QFileInfo(settingsFile).absoluteFilePath())
+            == QDir::cleanPath(QFileInfo(defaultSettingsFile).absoluteFilePath()))
         return defaultEntry;
     // A desktop file ID holds letters, digits, "-", "_" and ".".
     static const QRegularExpression unfit(QStringLiteral("[^A-Za-z0-9_.-]"));

@@ -344,9 +344,12 @@ void HistoryChart::resizeEvent(QResizeEvent* event)
     // takes the new one. The area is let go, the chart laid out at its new
     // size, and the area fixed again.
     chart()->setPlotArea(QRectF());
-    if (QGraphicsLayout* layout = chart()->layout())
+    if (QGraphicsLayout* layout = chart()->layout()) {
+        layout->invalidate();
         layout->activate();
-    placePlotArea();
+    }
+    // And after the layout the release asked for, which waits in the event queue.
+    QMetaObject::invokeMethod(this, &HistoryChart::placePlotArea, Qt::QueuedConnection);
 }
 
 void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine temperature, qint64 stride)
