@@ -15,12 +15,13 @@ build_packages=(
     qt6-l10n-tools qt6-tools-dev # lupdate and lrelease for the translations
     desktop-file-utils # tst_wallsetup validates the autostart entry
     nginx busybox util-linux # tst_reallink: real HTTP servers as sensors; unshare for a private hosts file
+    qt6-translations-l10n # the toolkit's own texts (file dialog) in the user's language
 )
 
 # What scripts/package checks the .deb and its metadata with, and what a full
 # screen run under a window manager is looked at with.
 package_check_packages=(dpkg-dev desktop-file-utils appstream lintian man-db)
-display_packages=(openbox xdotool x11-utils xvfb xauth)
+display_packages=(openbox xdotool x11-utils xvfb xauth libx11-dev libxfixes-dev) # the last two: wall-check reads the pointer
 
 ensure_packages() {
     local missing=()

@@ -11,8 +11,11 @@
 #include "shared/titlebar.h"
 
 #include <QAccessible>
+#include <QImage>
 #include <QMainWindow>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -47,6 +50,9 @@ private slots:
     void cleanup();
 
     void valueTilesReadAsSentences();
+    void homeTreeHasNamesRolesAndValues();
+    void chartsTilePressesLikeAButton();
+    void focusRingStandsOut();
     void titleBarIconsHaveToolTips_data();
     void titleBarIconsHaveToolTips();
     void everyReachableControlHasAName_data();
@@ -106,6 +112,77 @@ void TstAccessibility::valueTilesReadAsSentences()
     QCOMPARE(accessibleText(home->humidityTile(), QAccessible::Description), QStringLiteral("humidity 45.0 %"));
     QCOMPARE(accessibleText(home->temperatureTile(), QAccessible::Description), QStringLiteral("temperature 22.5 °C"));
     QCOMPARE(accessibleText(home->chartsTile(), QAccessible::Name), QStringLiteral("charts"));
+}
+
+// What a screen reader walks: the window by its name, the value tiles as
+// texts with their values, the charts tile as a button.
+void TstAccessibility::homeTreeHasNamesRolesAndValues()
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_app->window());
+    QVERIFY(window);
+    QCOMPARE(window->text(QAccessible::Name), App::title);
+    struct Expected {
+        Tile* tile;
+        QString name;
+        QAccessible::Role role;
+        QString value;
+    };
+    HomePage* home = m_app->home();
+    const QList<Expected> tiles { { home->co2Tile(), "carbon dioxide", QAccessible::StaticText, "612 ppm" },
+        { home->humidityTile(), "humidity", QAccessible::StaticText, "45.0 %" },
+        { home->temperatureTile(), "temperature", QAccessible::StaticText, QString::fromUtf8("22.5 °C") },
+        { home->chartsTile(), "charts", QAccessible::Button, QString() } };
+    for (const Expected& expected : tiles) {
+        QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(expected.tile);
+        QVERIFY(tile);
+        QCOMPARE(tile->text(QAccessible::Name), expected.name);
+        QCOMPARE(tile->role(), expected.role);
+        QCOMPARE(tile->text(QAccessible::Value), expected.value);
+        // Reached from the window down, as a screen reader walks it.
+        QAccessibleInterface* up = tile;
+        while (up && up->object() != m_app->window())
+            up = up->parent();
+        QVERIFY2(up, qPrintable(expected.name));
+        // The name shown is the name read.
+        QCOMPARE(expected.tile->label(), expected.name);
+    }
+}
+
+void TstAccessibility::chartsTilePressesLikeAButton()
+{
+    QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(m_app->home()->chartsTile());
+    QAccessibleActionInterface* actions = tile->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(qobject_cast<QWidget*>(m_app->stack()->top()));
+    QCOMPARE(m_app->stack()->top()->objectName(), QStringLiteral("charts"));
+}
+
+// WCAG's contrast of two colours, from their relative luminances.
+static double contrast(QColor a, QColor b)
+{
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void TstAccessibility::focusRingStandsOut()
+{
+    Tile* tile = m_app->home()->chartsTile();
+    const QColor ring = QColor::fromRgba(Card::focusRingColor);
+    QVERIFY(contrast(ring, tile->color()) >= 3.0);
+    QVERIFY(contrast(ring, QColor::fromRgba(HomePage::background)) >= 3.0);
+    tile->setFocus(Qt::TabFocusReason);
+    QVERIFY(tile->hasFocus());
+    // Drawn: the ring's colour sits on the card's edge.
+    const QImage image = tile->grab().toImage();
+    const int y = image.height() / 2;
+    QCOMPARE(image.pixelColor(1, y).rgb(), ring.rgb());
 }
 
 void TstAccessibility::titleBarIconsHaveToolTips_data()

@@ -157,7 +157,13 @@ private:
     std::optional<QTemporaryDir> m_place;
     QString m_documents;
 
-    std::unique_ptr<Screen5> shownScreen() { return shownScreen5(); }
+    // Its reset is confirmed, as by a click on "Yes".
+    std::unique_ptr<Screen5> shownScreen()
+    {
+        auto screen = shownScreen5();
+        screen->setResetConfirmation([](QWidget*) { return true; });
+        return screen;
+    }
 
 private slots:
     void initTestCase()
@@ -761,15 +767,17 @@ private slots:
         QCOMPARE(screen->titleBar()->color(), QColor::fromRgba(0xFF3F51B5));
     }
 
-    void bodyRowsShareTwoTwentyFiveTwo()
+    // The range bar's row keeps one height; the chart and the status line
+    // share the rest 25 : 2.
+    void bodyRowsKeepTheRangeBarAndShareTheRest()
     {
         const auto screen = shownScreen();
         const QWidget* strip = screen->body()->findChild<QWidget*>(QStringLiteral("strip"));
         QVERIFY(strip);
-        const int total = screen->body()->height();
-        QVERIFY(std::abs(strip->height() - total * 2 / 29) <= 2);
-        QVERIFY(std::abs(screen->chart()->height() - total * 25 / 29) <= 2);
-        QVERIFY(std::abs(screen->statusLine()->height() - total * 2 / 29) <= 2);
+        QCOMPARE(strip->height(), Screen5::stripHeight);
+        const int rest = screen->body()->height() - Screen5::stripHeight;
+        QVERIFY(std::abs(screen->chart()->height() - rest * 25 / 27) <= 2);
+        QVERIFY(std::abs(screen->statusLine()->height() - rest * 2 / 27) <= 2);
         QCOMPARE(screen->body()->palette().color(QPalette::Window), QColor::fromRgba(Screen5::background));
     }
 
@@ -809,6 +817,21 @@ private slots:
         HomePageState::sekundyCharts = 10;
         const auto screen = shownScreen();
         const int redraws = screen->redrawCount();
+
+        // Asked first: "No" keeps everything.
+        int asked = 0;
+        screen->setResetConfirmation([&asked](QWidget*) {
+            ++asked;
+            return false;
+        });
+        screen->resetButton()->click();
+        QCOMPARE(asked, 1);
+        QCOMPARE(HomePageState::wwifidata.size(), std::size_t(2000));
+        QCOMPARE(HomePageState::sekundyCharts, 10);
+        screen->setResetConfirmation([&asked](QWidget*) {
+            ++asked;
+            return true;
+        });
 
         screen->resetButton()->click();
 

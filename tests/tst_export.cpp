@@ -100,6 +100,7 @@ private:
             m_suggested = suggested;
             return answer;
         });
+        screen->setResetConfirmation([](QWidget*) { return true; });
         screen->resize(1280, 800);
         screen->show();
         return screen;

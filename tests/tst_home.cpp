@@ -80,6 +80,10 @@ private slots:
     void temperatureFollowsTheUnitAfterARedraw();
     void maximumLineCutsTheFraction_data();
     void maximumLineCutsTheFraction();
+    void maximumLineReadsFromAcrossTheRoom_data();
+    void maximumLineReadsFromAcrossTheRoom();
+    void co2TileTakesTheLevelColourOnlyWhenAsked_data();
+    void co2TileTakesTheLevelColourOnlyWhenAsked();
     void extremeAnswersShowNumbersFromTilesToChartAxes_data();
     void extremeAnswersShowNumbersFromTilesToChartAxes();
     void pollUnitAndLogTicksDoNotRedraw();
@@ -175,6 +179,58 @@ void TstHome::temperatureFollowsTheUnitAfterARedraw()
     QCOMPARE(home->temperatureTile()->value(), QStringLiteral("0.0 °C"));
     home->state()->getTraceDust(nullptr);
     QCOMPARE(home->temperatureTile()->value(), QStringLiteral("72.5 °F"));
+}
+
+void TstHome::maximumLineReadsFromAcrossTheRoom_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("smallestPixels");
+    // 1/40 of a 1080p screen's height, read from 3 m.
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 27;
+    QTest::newRow("1280x800") << QSize(1280, 800) << 16;
+    QTest::newRow("960x1080") << QSize(960, 1080) << 16;
+    QTest::newRow("800x480") << QSize(800, 480) << 10;
+    QTest::newRow("600x900") << QSize(600, 900) << 16;
+}
+
+void TstHome::maximumLineReadsFromAcrossTheRoom()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, smallestPixels);
+    startApp(window);
+    QLabel* line = m_app->home()->maximumLine();
+    const QFontMetrics metrics(line->font());
+    qInfo("maximum line at %dx%d: %d px letters, %d px line height, %d px band", window.width(), window.height(),
+        line->font().pixelSize(), metrics.height(), line->height());
+    QVERIFY(line->font().pixelSize() >= smallestPixels);
+    // Never cut: the whole line fits its band.
+    QVERIFY(metrics.height() <= line->contentsRect().height());
+    QVERIFY(metrics.horizontalAdvance(line->text()) <= line->contentsRect().width());
+}
+
+void TstHome::co2TileTakesTheLevelColourOnlyWhenAsked_data()
+{
+    QTest::addColumn<bool>("levelColour");
+    QTest::addColumn<qint64>("co2");
+    QTest::addColumn<QRgb>("color");
+    QTest::newRow("off, red reading") << false << qint64(1500) << QRgb(0xFF8BC34A);
+    QTest::newRow("on, green") << true << qint64(599) << HomePageState::co2GreenColor;
+    QTest::newRow("on, yellow") << true << qint64(600) << HomePageState::co2YellowColor;
+    QTest::newRow("on, red") << true << qint64(1000) << HomePageState::co2RedColor;
+}
+
+void TstHome::co2TileTakesTheLevelColourOnlyWhenAsked()
+{
+    QFETCH(bool, levelColour);
+    QFETCH(qint64, co2);
+    QFETCH(QRgb, color);
+    seedSettings({ { "ipip", "127.0.0.1:9" }, { "co2TileLevelColour", levelColour } });
+    startApp();
+    QVERIFY(waitForTraceTimer());
+    QCOMPARE(SettingsState::co2TileLevelColour, levelColour);
+    HomePageState::wwifidata.push_back(WifiData { co2, 45, 22.5, 72.5, LocalTime::now() });
+    m_app->home()->state()->getTraceDust(nullptr);
+    QTRY_COMPARE(m_app->home()->co2Tile()->color().rgba(), color);
 }
 
 void TstHome::maximumLineCutsTheFraction_data()

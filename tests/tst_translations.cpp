@@ -2,10 +2,14 @@
 // German screens, the longest texts, fit at both window sizes.
 
 #include "about/about.h"
+#include "app/app.h"
 #include "app/screenstack.h"
 #include "archive/archivestate.h"
 #include "charts/archivestatusline.h"
+#include "charts/levelhours.h"
 #include "charts/screen5.h"
+#include "common/dateforms.h"
+#include "history/chartscale.h"
 #include "home/homepage.h"
 #include "mqtt/mqttstatus.h"
 #include "sensor/sensorstatus.h"
@@ -17,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
@@ -187,6 +192,138 @@ private slots:
         QFETCH(bool, found);
         QTranslator translator;
         QCOMPARE(translator.load(QLocale(language), "co2-sensor", "_", ":/i18n"), found);
+    }
+
+    // The file dialog of the export speaks the user's language too: Qt's own
+    // translations are loaded with the program's.
+    void toolkitDialogsSpeakTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lookIn");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("German") << "de_DE"
+                                << "Suchen in:"
+                                << "Abbrechen";
+        QTest::newRow("Polish") << "pl_PL"
+                                << "Szukaj w:"
+                                << "Anuluj";
+    }
+    void toolkitDialogsSpeakTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, lookIn);
+        QFETCH(QString, cancel);
+        const QLocale chosen = App::installTranslation(*qApp, QLocale(language));
+        // A translator taken out of the application when it goes.
+        const auto restore = qScopeGuard([] { qDeleteAll(qApp->findChildren<QTranslator*>()); });
+        QCOMPARE(chosen.language(), QLocale(language).language());
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+        QVERIFY(QCoreApplication::translate("QFileDialog", "&Save") != QStringLiteral("&Save"));
+    }
+
+    // Counted texts say "1 day", "7 days" in English too, whatever the
+    // user's language: every text counted with %n has English forms.
+    void englishCountsInPlurals()
+    {
+        App::installTranslation(*qApp, QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([] { qDeleteAll(qApp->findChildren<QTranslator*>()); });
+        LevelHours hours;
+        const DailyLevels none(600, 1000);
+        hours.setLevels(none, 600, 1000, QDate(2026, 12, 17), 7);
+        QVERIFY2(hours.totalText().endsWith(" in 7 days"), qPrintable(hours.totalText()));
+        hours.setLevels(none, 600, 1000, QDate(2026, 12, 17), 1);
+        QVERIFY2(hours.totalText().endsWith(" in 1 day"), qPrintable(hours.totalText()));
+        QStringList missing;
+        for (const Message& message : textsInSources()) {
+            if (!message.numerus)
+                continue;
+            const QByteArray context = message.context.toUtf8();
+            const QByteArray source = message.source.toUtf8();
+            const QByteArray comment = message.comment.toUtf8();
+            const QString one = QCoreApplication::translate(
+                context.constData(), source.constData(), comment.isEmpty() ? nullptr : comment.constData(), 1);
+            if (one == QString(message.source).replace("%n", "1").replace("%Ln", "1"))
+                missing << message.context + ": " + message.source;
+        }
+        QVERIFY2(missing.isEmpty(),
+            qPrintable(
+                "counted texts without English forms in translations/co2-sensor_en.ts:\n  " + missing.join("\n  ")));
+    }
+
+    // Words people stumbled over, and the ones chosen instead.
+    void termsReadAsMeant_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char* language, const char* context, const char* source, const char* expected) {
+            QTest::addRow("%s %s", language, source) << language << context << source << QString::fromUtf8(expected);
+        };
+        row("de", "RangeChoice", "Last year", "Letzte 12 Monate");
+        row("es", "RangeChoice", "Last year", "Últimos 12 meses");
+        row("fr", "RangeChoice", "Last year", "12 derniers mois");
+        row("de", "RangeChoice", "run", "seit Start");
+        row("de", "RangeChoice", "This run", "Seit Programmstart");
+        row("de", "MqttStatus", "the topic is empty", "das Topic ist leer");
+        row("de", "HistoryChart", "Humidity", "Luftfeuchtigkeit");
+        row("de", "HomePage", "Reset trace", "Kurve zurücksetzen");
+        row("de", "Screen5", "Reset history", "Verlauf löschen");
+        row("de", "HistoryChart", "%1 to %2, %3 air changes per hour, fit %4",
+            "%1 bis %2, %3 Luftwechsel pro Stunde, Güte %4");
+        row("fr", "Co2LevelsCard", "yellow from", "jaune à partir de");
+        row("es", "Screen5State", "the archive is not available", "el histórico no está disponible");
+        row("es", "Settings", "start at login", "abrir al iniciar sesión");
+        row("es", "HomePage", "Reset trace", "Borrar la línea");
+        row("pl", "AddressCheck", "waiting for a poll", "czekam na odpytanie");
+        row("pl", "HistoryChart", "%1 to %2, %3 air changes per hour, fit %4",
+            "od %1 do %2, %3 wymiany powietrza na godzinę, dopasowanie %4");
+        row("de", "Screen5", "Carpet", "Heatmap");
+        row("fr", "Screen5", "Carpet", "Carte thermique");
+        row("es", "Screen5", "Carpet", "Mapa de calor");
+        row("pl", "Screen5", "Carpet", "Mapa cieplna");
+    }
+    void termsReadAsMeant()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, expected);
+        QTranslator translator;
+        QVERIFY(translator.load(":/i18n/co2-sensor_" + language + ".qm"));
+        QCOMPARE(translator.translate(context.toUtf8().constData(), source.toUtf8().constData()), expected);
+    }
+
+    void countedDaysInFrench()
+    {
+        QTranslator french;
+        QVERIFY(french.load(":/i18n/co2-sensor_fr.qm"));
+        const QString text
+            = french.translate("LevelHours", "Above %1 ppm: %2 h · above %3 ppm: %4 h in %n day(s)", nullptr, 7);
+        QVERIFY2(text.endsWith(" h sur %n jours"), qPrintable(text));
+    }
+
+    // Dates in the order German readers expect, on every screen that shows one.
+    void germanDatesInGermanOrder()
+    {
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QCOMPARE(DateForms::text(QDate(2026, 12, 11), "d MMM", german), QStringLiteral("11. Dez."));
+        QCOMPARE(DateForms::text(QDate(2026, 11, 18), "ddd d MMM", german), QStringLiteral("Mi., 18. Nov."));
+        QCOMPARE(DateForms::text(QDateTime(QDate(2026, 11, 18), QTime(9, 5, 7)), "d MMM yyyy, HH:mm:ss", german),
+            QStringLiteral("18. Nov. 2026, 09:05:07"));
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        QCOMPARE(DateForms::text(QDate(2026, 12, 11), "d MMM", english), QStringLiteral("11 Dec"));
+        // The chart's day ticks.
+        const QLocale before;
+        QLocale::setDefault(german);
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        const double to = double(QDateTime(QDate(2026, 12, 11), QTime(12, 0)).toMSecsSinceEpoch());
+        const ChartScale::FrameTicks ticks = ChartScale::frameTicks(to - 7 * 86'400'000.0, to, 8, false);
+        QVERIFY(!ticks.labels.isEmpty());
+        static const QRegularExpression dayThenMonth(QStringLiteral("^\\d{1,2}\\. \\S+$"));
+        for (const QString& label : ticks.labels)
+            QVERIFY2(dayThenMonth.match(label).hasMatch(), qPrintable(label));
     }
 
     // Reasons kept in English for the console reach the screen in German;

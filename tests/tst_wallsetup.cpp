@@ -2,9 +2,14 @@
 
 #include "programenvironment.h"
 
+#include "app/app.h"
 #include "app/fullscreen.h"
+#include "app/screenstack.h"
 #include "autostart/autostart.h"
+#include "charts/screen5.h"
 #include "cli/commandline.h"
+#include "home/homepage.h"
+#include "sensor/homepagestate.h"
 #include "settings/settings.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
@@ -14,6 +19,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
@@ -23,6 +29,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -72,6 +80,7 @@ private slots:
     void cleanup()
     {
         Autostart::disable();
+        Autostart::setEntryName(Autostart::entryName({}, {}));
         SettingsState::resetForTesting();
         SettingsStore::resetForTesting();
         SettingsStore::setFilePath({});
@@ -197,6 +206,63 @@ private slots:
         QVERIFY(!Autostart::isEnabled());
     }
 
+    void entryIsNamedAfterTheSettingsFile_data()
+    {
+        QTest::addColumn<QString>("settingsFile");
+        QTest::addColumn<QString>("entry");
+        const QString standard = "/c/verdalis/co2-sensor.json";
+        QTest::newRow("none") << QString() << "co2-sensor";
+        QTest::newRow("default") << standard << "co2-sensor";
+        QTest::newRow("lab") << "/rooms/lab.json"
+                             << "co2-sensor-lab";
+        QTest::newRow("two dots") << "/rooms/room.b.json"
+                                  << "co2-sensor-room.b";
+        QTest::newRow("space and umlaut") << QString::fromUtf8("/rooms/Büro 2.json") << "co2-sensor-B_ro_2";
+    }
+    void entryIsNamedAfterTheSettingsFile()
+    {
+        QFETCH(QString, settingsFile);
+        QFETCH(QString, entry);
+        QCOMPARE(Autostart::entryName(settingsFile, "/c/verdalis/co2-sensor.json"), entry);
+    }
+
+    // Two windows on lab.json and office.json: each switch writes and
+    // follows its own entry, and turning one off leaves the other.
+    void twoSettingsFilesGiveTwoEntries()
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart/";
+        const auto runOn = [](const QString& settingsFile) {
+            Autostart::setLaunchCommand("/usr/bin/co2-sensor", { "--settings", settingsFile });
+            Autostart::setEntryName(Autostart::entryName(settingsFile, SettingsStore::defaultFilePath()));
+        };
+        runOn("/rooms/lab.json");
+        auto lab = std::make_unique<Settings>();
+        QVERIFY(!lab->loginSwitch()->isChecked());
+        lab->loginSwitch()->click();
+        QCOMPARE(Autostart::filePath(), folder + "co2-sensor-lab.desktop");
+        lab.reset();
+        runOn("/rooms/office.json");
+        auto office = std::make_unique<Settings>();
+        QVERIFY(!office->loginSwitch()->isChecked());
+        office->loginSwitch()->click();
+        QVERIFY(office->loginSwitch()->isChecked());
+        QVERIFY(QFile::exists(folder + "co2-sensor-lab.desktop"));
+        QVERIFY(QFile::exists(folder + "co2-sensor-office.desktop"));
+        QVERIFY(!QFile::exists(folder + "co2-sensor.desktop"));
+        QFile entry(folder + "co2-sensor-office.desktop");
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        QVERIFY(entry.readAll().contains("\nExec=/usr/bin/co2-sensor --settings /rooms/office.json\n"));
+        entry.close();
+        // The office window turns its entry off: the lab's stays.
+        office->loginSwitch()->click();
+        QVERIFY(!QFile::exists(folder + "co2-sensor-office.desktop"));
+        QVERIFY(QFile::exists(folder + "co2-sensor-lab.desktop"));
+        runOn("/rooms/lab.json");
+        lab = std::make_unique<Settings>();
+        QVERIFY(lab->loginSwitch()->isChecked());
+        QVERIFY(Autostart::disable().isEmpty());
+    }
+
     void switchWritesTheEntryAndFollowsTheDisk()
     {
         Autostart::setLaunchCommand("/usr/bin/co2-sensor", { "--fullscreen" });
@@ -218,6 +284,22 @@ private slots:
         QTRY_VERIFY(login->isChecked());
         login->click();
         QVERIFY(!QFile::exists(Autostart::filePath()));
+    }
+
+    void firstWindowFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1080p") << QSize(1920, 1050) << QSize(1280, 800);
+        QTest::newRow("just enough") << QSize(1296, 848) << QSize(1280, 800);
+        QTest::newRow("1280x800 with a panel") << QSize(1280, 776) << QSize(1264, 728);
+        QTest::newRow("1024x600") << QSize(1024, 600) << QSize(1008, 552);
+    }
+    void firstWindowFitsTheScreen()
+    {
+        QFETCH(QSize, available);
+        QFETCH(QSize, window);
+        QCOMPARE(App::firstWindowSize(available), window);
     }
 
     void f11TogglesFullScreenAndIsRemembered()
@@ -262,6 +344,62 @@ private slots:
         fullScreen.set(false, false);
         QVERIFY(!fullScreen.pointerHidden());
         QVERIFY(!fullScreen.pointerTimer()->isActive());
+    }
+
+    // A wall that starts full screen from its settings file (the F11 memory,
+    // an autostart) hides the pointer without anyone touching the mouse, and
+    // shows it while the export asks for a file.
+    void fullScreenFromTheSettingsHidesThePointerButNotOverTheExportDialog()
+    {
+        QTemporaryDir dir;
+        const QString settingsFile = dir.filePath("wall.json");
+        {
+            QFile file(settingsFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QJsonDocument(QJsonObject { { "ipip", "127.0.0.1:1" }, { "fullscreen", true } }).toJson());
+        }
+        HomePageState::resetSharedValuesForTesting();
+        CommandLine options;
+        options.settingsFile = settingsFile;
+        options.dataFolder = dir.filePath("data");
+        App app;
+        app.start(options);
+        const auto restore = qScopeGuard([] { HomePageState::resetSharedValuesForTesting(); });
+        FullScreen* fullScreen = app.fullScreen();
+        // The count-down itself is a plain timer: shortened, not waited out.
+        fullScreen->pointerTimer()->setInterval(50);
+        QTRY_VERIFY_WITH_TIMEOUT(fullScreen->isOn(), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(fullScreen->pointerHidden(), 4000);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+
+        app.home()->openCharts();
+        auto* charts = qobject_cast<Screen5*>(app.stack()->top());
+        QVERIFY(charts);
+        // The real file dialog: looked at while open for ten times the
+        // count-down, then cancelled.
+        int ticksOpen = 0;
+        bool hiddenWhileOpen = false;
+        bool seen = false;
+        QTimer watch;
+        watch.setInterval(50);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            hiddenWhileOpen = hiddenWhileOpen || fullScreen->pointerHidden() || QGuiApplication::overrideCursor();
+            if (++ticksOpen == 10)
+                dialog->reject();
+        });
+        watch.start();
+        charts->exportButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(seen && !QApplication::activeModalWidget(), 10000);
+        watch.stop();
+        QVERIFY2(!hiddenWhileOpen, "the pointer hid while the export dialog was open");
+        // Back on the wall, it hides again.
+        QTRY_VERIFY_WITH_TIMEOUT(fullScreen->pointerHidden(), 4000);
+        app.stack()->closeTop();
     }
 
     // Two windows, two settings files, two sensors: each polls its own and

@@ -1,6 +1,8 @@
 #include "carpet/carpetcolors.h"
 #include "carpet/carpetgrid.h"
 #include "charts/historychart.h"
+#include "charts/rangechoice.h"
+#include "charts/screen5.h"
 #include "common/localdays.h"
 #include "history/chartrange.h"
 #include "history/chartscale.h"
@@ -11,6 +13,11 @@
 
 #include <QCategoryAxis>
 #include <QDateTimeAxis>
+#include <QGraphicsRectItem>
+#include <QLegend>
+#include <QRadioButton>
+
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -19,6 +26,31 @@
 // in a zone with clock changes (the test's environment sets TZ).
 class TestYearView : public QObject {
     Q_OBJECT
+
+    // The Charts screen filling a window of the program's size, shown.
+    static Screen5* shownIn(QWidget& window)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* screen = new Screen5(&window);
+        layout->addWidget(screen);
+        window.resize(1280, 800);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("the window was not exposed");
+        return screen;
+    }
+
+    // The chart's card: the background Qt Charts draws in the card's colours.
+    static QRectF cardOf(HistoryChart* chart)
+    {
+        QRectF card;
+        for (QGraphicsItem* item : chart->chart()->childItems())
+            if (auto* rect = dynamic_cast<QGraphicsRectItem*>(item); rect && rect->isVisible()
+                && rect->brush().color() == QColor(Qt::white) && rect->rect().width() > card.width())
+                card = rect->rect();
+        return card;
+    }
 
     static qint64 localUs(int y, int mo, int d, int h = 0, int mi = 0)
     {
@@ -295,6 +327,67 @@ private slots:
         QCOMPARE(image.pixel(9, 1), CarpetColors::noData);
         QCOMPARE(image.pixel(8, 0), CarpetColors::noData);
         QCOMPARE(image.pixel(9, 2), CarpetColors::colorFor(700, 600, 1000));
+    }
+
+    // A long range lays its cards, legends and strips out again when the
+    // window changes size (a resize, F11), as the run range does.
+    void longRangesFollowTheWindowsSize_data()
+    {
+        QTest::addColumn<int>("range");
+        QTest::addColumn<QSize>("size");
+        for (const ChartRange range : { ChartRange::Week, ChartRange::Month, ChartRange::Year }) {
+            QTest::addRow("%s larger", ChartRanges::info(range).label) << int(range) << QSize(1920, 1080);
+            QTest::addRow("%s smaller", ChartRanges::info(range).label) << int(range) << QSize(800, 480);
+        }
+    }
+    void longRangesFollowTheWindowsSize()
+    {
+        QFETCH(int, range);
+        QFETCH(QSize, size);
+        QWidget window;
+        Screen5* screen = shownIn(window);
+        screen->rangeChoice()->button(ChartRange(range))->click();
+        QCoreApplication::processEvents();
+        // The card lies this far inside the chart's edges, at any size.
+        const qreal inset = screen->chart()->width() - cardOf(screen->chart()).width();
+        QVERIFY(inset >= 0 && inset < 40);
+        window.resize(size);
+        QCoreApplication::processEvents();
+        for (HistoryChart* chart : { screen->chart(), screen->humidityStrip(), screen->temperatureStrip() }) {
+            QVERIFY(chart->isVisible());
+            // The chart spans the screen's content width, and its card, legend
+            // and plot the chart.
+            QCOMPARE(chart->width(), screen->chart()->parentWidget()->layout()->contentsRect().width());
+            const QRectF card = cardOf(chart);
+            QVERIFY2(qAbs(card.width() + inset - chart->width()) <= 1,
+                qPrintable(QStringLiteral("%1: card %2 wide, chart %3")
+                               .arg(chart->objectName())
+                               .arg(card.width())
+                               .arg(chart->width())));
+            QVERIFY(card.contains(chart->chart()->plotArea()));
+            const QRectF legend = chart->chart()->legend()->geometry();
+            QVERIFY2(card.contains(legend.adjusted(1, 1, -1, -1)) || legend.isEmpty(),
+                qPrintable(QStringLiteral("%1: legend %2 wide").arg(chart->objectName()).arg(legend.width())));
+        }
+    }
+
+    // Every range finds the segments where the last one left them: the
+    // carpet toggle's place is kept while hidden, the row's height is fixed.
+    void rangeChoiceStaysInPlace()
+    {
+        QWidget window;
+        Screen5* screen = shownIn(window);
+        QList<QRect> places;
+        for (const ChartRanges::Info& info : ChartRanges::all)
+            places << screen->rangeChoice()->button(info.range)->geometry();
+        const QPoint origin = screen->rangeChoice()->mapTo(screen, QPoint(0, 0));
+        for (const ChartRanges::Info& info : ChartRanges::all) {
+            screen->rangeChoice()->button(info.range)->click();
+            QCoreApplication::processEvents();
+            QCOMPARE(screen->rangeChoice()->mapTo(screen, QPoint(0, 0)), origin);
+            for (const ChartRanges::Info& other : ChartRanges::all)
+                QCOMPARE(screen->rangeChoice()->button(other.range)->geometry(), places[qsizetype(other.range)]);
+        }
     }
 
     void hoursAboveLevelsPerDay()

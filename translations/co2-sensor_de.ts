@@ -94,7 +94,7 @@
     <name>CarpetView</name>
     <message>
         <source>Carpet of CO2: one row a day, the hours of the day across</source>
-        <translation>CO2-Teppich: eine Zeile pro Tag, die Stunden des Tages quer</translation>
+        <translation>CO2-Heatmap: eine Zeile pro Tag, die Stunden des Tages quer</translation>
     </message>
     <message>
         <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell for its figures</source>
@@ -230,7 +230,7 @@
     </message>
     <message>
         <source>Drag across the plot to zoom into a time range, double-click to see the whole run</source>
-        <translation>Über das Diagramm ziehen, um einen Zeitraum zu vergrößern; Doppelklick zeigt den ganzen Lauf</translation>
+        <translation>Über das Diagramm ziehen, um einen Zeitraum zu vergrößern; Doppelklick zeigt alles seit Programmstart</translation>
     </message>
     <message>
         <source>Forecast</source>
@@ -242,7 +242,7 @@
     </message>
     <message>
         <source>%1 to %2, %3 air changes per hour, fit %4</source>
-        <translation>%1 bis %2, %3 Luftwechsel pro Stunde, Anpassung %4</translation>
+        <translation>%1 bis %2, %3 Luftwechsel pro Stunde, Güte %4</translation>
     </message>
     <message>
         <source>CO2 (ppm)</source>
@@ -254,11 +254,11 @@
     </message>
     <message>
         <source>Humidity (%)</source>
-        <translation>Luftfeuchte (%)</translation>
+        <translation>Luftfeuchtigkeit (%)</translation>
     </message>
     <message>
         <source>Humidity</source>
-        <translation>Luftfeuchte</translation>
+        <translation>Luftfeuchtigkeit</translation>
     </message>
     <message>
         <source>Temperature (°C)</source>
@@ -289,7 +289,7 @@
     </message>
     <message>
         <source>Reset trace</source>
-        <translation>Verlauf zurücksetzen</translation>
+        <translation>Kurve zurücksetzen</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -353,7 +353,7 @@
     <name>MqttStatus</name>
     <message>
         <source>the topic is empty</source>
-        <translation>das Thema ist leer</translation>
+        <translation>das Topic ist leer</translation>
     </message>
     <message>
         <source>TLS failure (certificate not trusted or not for this host)</source>
@@ -420,11 +420,11 @@
     </message>
     <message>
         <source>run</source>
-        <translation>Lauf</translation>
+        <translation>seit Start</translation>
     </message>
     <message>
         <source>This run</source>
-        <translation>Dieser Lauf</translation>
+        <translation>Seit Programmstart</translation>
     </message>
     <message>
         <source>24 h</source>
@@ -456,7 +456,7 @@
     </message>
     <message>
         <source>Last year</source>
-        <translation>Letztes Jahr</translation>
+        <translation>Letzte 12 Monate</translation>
     </message>
 </context>
 <context>
@@ -502,7 +502,7 @@
     </message>
     <message>
         <source>Carpet</source>
-        <translation>Teppich</translation>
+        <translation>Heatmap</translation>
     </message>
     <message>
         <source>One row a day, the hours across, coloured by CO2</source>
@@ -510,7 +510,11 @@
     </message>
     <message>
         <source>Show the carpet of days and hours</source>
-        <translation>Den Teppich aus Tagen und Stunden zeigen</translation>
+        <translation>Die Heatmap aus Tagen und Stunden zeigen</translation>
+    </message>
+    <message>
+        <source>Clear the curves of this run? They start again from the next reading; the archive keeps what it holds.</source>
+        <translation>Die Kurven seit Programmstart löschen? Sie beginnen mit dem nächsten Messwert neu; das Archiv behält, was es enthält.</translation>
     </message>
 </context>
 <context>

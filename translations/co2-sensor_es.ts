@@ -62,25 +62,25 @@
     </message>
     <message>
         <source>archive read-only: another window of this program writes it; this one takes over when it closes</source>
-        <translation>archivo de solo lectura: otra ventana de este programa lo escribe; esta toma el relevo cuando aquella se cierre</translation>
+        <translation>histórico de solo lectura: otra ventana de este programa lo escribe; esta toma el relevo cuando aquella se cierre</translation>
     </message>
     <message numerus="yes">
         <source>archive read-only: %1 (%Ln readings waiting); allow writing to it and writing resumes</source>
         <translation>
-            <numerusform>archivo de solo lectura: %1 (%Ln lectura en espera); permita escribir en él y la escritura se reanudará</numerusform>
-            <numerusform>archivo de solo lectura: %1 (%Ln lecturas en espera); permita escribir en él y la escritura se reanudará</numerusform>
+            <numerusform>histórico de solo lectura: %1 (%Ln lectura en espera); permita escribir en él y la escritura se reanudará</numerusform>
+            <numerusform>histórico de solo lectura: %1 (%Ln lecturas en espera); permita escribir en él y la escritura se reanudará</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>archive cannot be written: %1 (%Ln readings waiting); writing resumes once it can</source>
         <translation>
-            <numerusform>no se puede escribir el archivo: %1 (%Ln lectura en espera); la escritura se reanudará en cuanto se pueda</numerusform>
-            <numerusform>no se puede escribir el archivo: %1 (%Ln lecturas en espera); la escritura se reanudará en cuanto se pueda</numerusform>
+            <numerusform>no se puede escribir el histórico: %1 (%Ln lectura en espera); la escritura se reanudará en cuanto se pueda</numerusform>
+            <numerusform>no se puede escribir el histórico: %1 (%Ln lecturas en espera); la escritura se reanudará en cuanto se pueda</numerusform>
         </translation>
     </message>
     <message>
         <source>archive damaged: moved aside to %1, a new one started</source>
-        <translation>archivo dañado: apartado como %1, se ha iniciado uno nuevo</translation>
+        <translation>histórico dañado: apartado como %1, se ha iniciado uno nuevo</translation>
     </message>
     <message numerus="yes">
         <source>%Ln readings could not be kept</source>
@@ -94,7 +94,7 @@
     <name>CarpetView</name>
     <message>
         <source>Carpet of CO2: one row a day, the hours of the day across</source>
-        <translation>Tapiz de CO2: una fila por día, las horas del día a lo ancho</translation>
+        <translation>Mapa de calor de CO2: una fila por día, las horas del día a lo ancho</translation>
     </message>
     <message>
         <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell for its figures</source>
@@ -289,7 +289,7 @@
     </message>
     <message>
         <source>Reset trace</source>
-        <translation>Reiniciar la línea</translation>
+        <translation>Borrar la línea</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -456,7 +456,7 @@
     </message>
     <message>
         <source>Last year</source>
-        <translation>Último año</translation>
+        <translation>Últimos 12 meses</translation>
     </message>
 </context>
 <context>
@@ -502,7 +502,7 @@
     </message>
     <message>
         <source>Carpet</source>
-        <translation>Tapiz</translation>
+        <translation>Mapa de calor</translation>
     </message>
     <message>
         <source>One row a day, the hours across, coloured by CO2</source>
@@ -510,7 +510,11 @@
     </message>
     <message>
         <source>Show the carpet of days and hours</source>
-        <translation>Mostrar el tapiz de días y horas</translation>
+        <translation>Mostrar el mapa de calor de días y horas</translation>
+    </message>
+    <message>
+        <source>Clear the curves of this run? They start again from the next reading; the archive keeps what it holds.</source>
+        <translation>¿Borrar las curvas de esta sesión? Empiezan de nuevo con la próxima lectura; el histórico conserva lo que guarda.</translation>
     </message>
 </context>
 <context>
@@ -537,7 +541,7 @@
     </message>
     <message>
         <source>the archive is not available</source>
-        <translation>el archivo no está disponible</translation>
+        <translation>el histórico no está disponible</translation>
     </message>
     <message>
         <source>the history was reset during the export</source>
@@ -615,7 +619,7 @@
     </message>
     <message>
         <source>start at login</source>
-        <translation>iniciar al entrar</translation>
+        <translation>abrir al iniciar sesión</translation>
     </message>
     <message>
         <source>toolbar color</source>

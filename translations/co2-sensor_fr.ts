@@ -94,7 +94,7 @@
     <name>CarpetView</name>
     <message>
         <source>Carpet of CO2: one row a day, the hours of the day across</source>
-        <translation>Tapis de CO2 : une ligne par jour, les heures du jour en travers</translation>
+        <translation>Carte thermique du CO2 : une ligne par jour, les heures du jour en travers</translation>
     </message>
     <message>
         <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell for its figures</source>
@@ -183,7 +183,7 @@
     </message>
     <message>
         <source>yellow from</source>
-        <translation>jaune dès</translation>
+        <translation>jaune à partir de</translation>
     </message>
     <message>
         <source>red from</source>
@@ -333,8 +333,8 @@
     <message numerus="yes">
         <source>Above %1 ppm: %2 h · above %3 ppm: %4 h in %n day(s)</source>
         <translation>
-            <numerusform>Au-dessus de %1 ppm : %2 h · au-dessus de %3 ppm : %4 h en %n jour</numerusform>
-            <numerusform>Au-dessus de %1 ppm : %2 h · au-dessus de %3 ppm : %4 h en %n jours</numerusform>
+            <numerusform>Au-dessus de %1 ppm : %2 h · au-dessus de %3 ppm : %4 h sur %n jour</numerusform>
+            <numerusform>Au-dessus de %1 ppm : %2 h · au-dessus de %3 ppm : %4 h sur %n jours</numerusform>
         </translation>
     </message>
     <message>
@@ -456,7 +456,7 @@
     </message>
     <message>
         <source>Last year</source>
-        <translation>Dernière année</translation>
+        <translation>12 derniers mois</translation>
     </message>
 </context>
 <context>
@@ -471,7 +471,7 @@
     </message>
     <message>
         <source>settings file damaged</source>
-        <translation>fichier de réglages endommagé</translation>
+        <translation>fichier de paramètres endommagé</translation>
     </message>
     <message>
         <source>moved aside to %1; defaults in use</source>
@@ -502,7 +502,7 @@
     </message>
     <message>
         <source>Carpet</source>
-        <translation>Tapis</translation>
+        <translation>Carte thermique</translation>
     </message>
     <message>
         <source>One row a day, the hours across, coloured by CO2</source>
@@ -510,7 +510,11 @@
     </message>
     <message>
         <source>Show the carpet of days and hours</source>
-        <translation>Afficher le tapis des jours et des heures</translation>
+        <translation>Afficher la carte thermique des jours et des heures</translation>
+    </message>
+    <message>
+        <source>Clear the curves of this run? They start again from the next reading; the archive keeps what it holds.</source>
+        <translation>Effacer les courbes de cette session ? Elles repartent de la prochaine mesure ; l’archive garde ce qu’elle contient.</translation>
     </message>
 </context>
 <context>

@@ -20,7 +20,7 @@
     <name>AddressCheck</name>
     <message>
         <source>waiting for a poll</source>
-        <translation>czekam na odczyt</translation>
+        <translation>czekam na odpytanie</translation>
     </message>
     <message>
         <source>sensor online</source>
@@ -36,11 +36,11 @@
     </message>
     <message>
         <source>Latest poll of %1 at %2: %3</source>
-        <translation>Ostatni odczyt %1 o %2: %3</translation>
+        <translation>Ostatnie odpytanie %1 o %2: %3</translation>
     </message>
     <message>
         <source>last poll failed: %1</source>
-        <translation>ostatni odczyt nieudany: %1</translation>
+        <translation>ostatnie odpytanie nieudane: %1</translation>
     </message>
 </context>
 <context>
@@ -97,7 +97,7 @@
     <name>CarpetView</name>
     <message>
         <source>Carpet of CO2: one row a day, the hours of the day across</source>
-        <translation>Dywan CO2: jeden wiersz na dzień, godziny dnia w poziomie</translation>
+        <translation>Mapa cieplna CO2: jeden wiersz na dzień, godziny dnia w poziomie</translation>
     </message>
     <message>
         <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell for its figures</source>
@@ -245,7 +245,7 @@
     </message>
     <message>
         <source>%1 to %2, %3 air changes per hour, fit %4</source>
-        <translation>od %1 do %2, %3 wymian powietrza na godzinę, dopasowanie %4</translation>
+        <translation>od %1 do %2, %3 wymiany powietrza na godzinę, dopasowanie %4</translation>
     </message>
     <message>
         <source>CO2 (ppm)</source>
@@ -506,7 +506,7 @@
     </message>
     <message>
         <source>Carpet</source>
-        <translation>Dywan</translation>
+        <translation>Mapa cieplna</translation>
     </message>
     <message>
         <source>One row a day, the hours across, coloured by CO2</source>
@@ -514,7 +514,11 @@
     </message>
     <message>
         <source>Show the carpet of days and hours</source>
-        <translation>Pokaż dywan dni i godzin</translation>
+        <translation>Pokaż mapę cieplną dni i godzin</translation>
+    </message>
+    <message>
+        <source>Clear the curves of this run? They start again from the next reading; the archive keeps what it holds.</source>
+        <translation>Wyczyścić wykresy bieżącej sesji? Zaczną od następnego odczytu; archiwum zachowa to, co zawiera.</translation>
     </message>
 </context>
 <context>

@@ -27,9 +27,16 @@ QStringList& arguments()
     return value;
 }
 
+const QString defaultEntry = QStringLiteral("co2-sensor");
+
+QString& entry()
+{
+    static QString value = defaultEntry;
+    return value;
+}
+
 #ifdef Q_OS_WIN
 const QString runKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
-const QString runValue = QStringLiteral("co2-sensor");
 
 // The Run key's value is a command line as CreateProcess splits it.
 QString windowsCommandLine(const QStringList& command)
@@ -54,6 +61,25 @@ bool plain(const QString& argument)
 
 } // namespace
 
+QString Autostart::entryName(const QString& settingsFile, const QString& defaultSettingsFile)
+{
+    // Compared as paths: QFileInfo takes two files that do not exist (yet) for the same.
+    if (settingsFile.isEmpty()
+        || QDir::cleanPath(QFileInfo(settingsFile).absoluteFilePath())
+            == QDir::cleanPath(QFileInfo(defaultSettingsFile).absoluteFilePath()))
+        return defaultEntry;
+    // A desktop file ID holds letters, digits, "-", "_" and ".".
+    static const QRegularExpression unfit(QStringLiteral("[^A-Za-z0-9_.-]"));
+    QString name = QFileInfo(settingsFile).completeBaseName();
+    name.replace(unfit, QStringLiteral("_"));
+    return defaultEntry + QLatin1Char('-') + (name.isEmpty() ? QStringLiteral("_") : name);
+}
+
+void Autostart::setEntryName(const QString& name)
+{
+    entry() = name;
+}
+
 void Autostart::setLaunchCommand(const QString& launchProgram, const QStringList& launchArguments)
 {
     program() = launchProgram;
@@ -71,14 +97,14 @@ QStringList Autostart::launchArguments()
 
 QString Autostart::filePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/autostart/co2-sensor.desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart/")
+        + entry() + QStringLiteral(".desktop");
 }
 
 bool Autostart::isEnabled()
 {
 #ifdef Q_OS_WIN
-    return QSettings(runKey, QSettings::NativeFormat).contains(runValue);
+    return QSettings(runKey, QSettings::NativeFormat).contains(entry());
 #else
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -135,7 +161,7 @@ QString Autostart::enable()
 {
 #ifdef Q_OS_WIN
     QSettings run(runKey, QSettings::NativeFormat);
-    run.setValue(runValue, windowsCommandLine(QStringList { program() } + arguments()));
+    run.setValue(entry(), windowsCommandLine(QStringList { program() } + arguments()));
     run.sync();
     return run.status() == QSettings::NoError ? QString() : QStringLiteral("the Run key cannot be written");
 #else
@@ -156,7 +182,7 @@ QString Autostart::disable()
 {
 #ifdef Q_OS_WIN
     QSettings run(runKey, QSettings::NativeFormat);
-    run.remove(runValue);
+    run.remove(entry());
     run.sync();
     return run.status() == QSettings::NoError ? QString() : QStringLiteral("the Run key cannot be written");
 #else

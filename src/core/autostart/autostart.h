@@ -6,8 +6,17 @@
 // Starting the program when the user logs in: an XDG autostart entry
 // ($XDG_CONFIG_HOME/autostart/co2-sensor.desktop) on Linux and the other
 // freedesktop systems, the current user's Run key on Windows. What is on
-// disk is the truth; nothing about it is kept in the settings.
+// disk is the truth; nothing about it is kept in the settings. A window on
+// another settings file has an entry of its own, so that every room comes
+// back at login.
 namespace Autostart {
+
+// The entry's name for a run on `settingsFile`: "co2-sensor" for the default
+// file (or none), "co2-sensor-NAME" for another, NAME its base name ("lab"
+// for lab.json) with characters a desktop file name cannot hold as "_".
+QString entryName(const QString& settingsFile, const QString& defaultSettingsFile);
+// Which entry this run reads and writes; "co2-sensor" until set. Set once at start.
+void setEntryName(const QString& name);
 
 // The command a login starts: this program with the options of this run, so
 // a window on its own settings file comes back as it was. Set once at start.
@@ -15,7 +24,8 @@ void setLaunchCommand(const QString& program, const QStringList& arguments);
 QString launchProgram();
 QStringList launchArguments();
 
-// The entry's file; what the session reads at login.
+// The entry's file ($XDG_CONFIG_HOME/autostart/NAME.desktop); what the
+// session reads at login.
 QString filePath();
 
 // Whether an entry that the session would start is there now, whoever wrote

@@ -1,5 +1,7 @@
 #include "chartscale.h"
 
+#include "common/dateforms.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QSet>
@@ -272,7 +274,7 @@ FrameTicks frameTicks(double from, double to, int maxTicks, bool withYear)
     for (const double tick : result.ticks)
         // In the user's language: QDateTime alone names months in English.
         result.labels.append(
-            QLocale().toString(QDateTime::fromMSecsSinceEpoch(qint64(tick), Qt::LocalTime), result.labelFormat));
+            DateForms::text(QDateTime::fromMSecsSinceEpoch(qint64(tick), Qt::LocalTime), result.labelFormat));
     return result;
 }
 

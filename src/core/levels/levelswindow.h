@@ -13,6 +13,10 @@ public:
     LevelsWindow(ChartRange range, RangeWindow::Reader reader, qint64 yellow, qint64 red);
 
     QCoro::Task<> follow(qint64 nowUs);
+    // The calendar days a range of this span counts (7 for "7 days"), and
+    // the first of them when the range ends at `nowUs`: today is the last.
+    static int dayCount(qint64 spanUs);
+    static QDate firstDay(qint64 spanUs, qint64 nowUs);
     const DailyLevels& levels() const { return m_levels; }
 
 private:

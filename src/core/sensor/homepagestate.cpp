@@ -76,6 +76,7 @@ QCoro::Task<> HomePageState::initDataAsync()
     co_await runLoader(SettingsState::loadDataCo2Levels(), "co2Yellow/co2Red");
     co_await runLoader(SettingsState::loadDataAlerts(), "alerts");
     co_await runLoader(SettingsState::loadDataCo2Outdoor(), "co2Outdoor");
+    co_await runLoader(SettingsState::loadDataCo2TileLevelColour(), "co2TileLevelColour");
     if (!self)
         co_return; // the home screen went away while the settings loaded
     requestRedraw([this] { startTraceTimer(); });

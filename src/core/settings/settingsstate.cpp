@@ -33,6 +33,7 @@ const Setting<qint64> co2RedSetting { "co2Red", &SettingsState::co2Red, 1000 };
 const Setting<bool> alertsSetting { "alerts", &SettingsState::alerts, true };
 const Setting<bool> fullscreenSetting { "fullscreen", &SettingsState::fullscreen, false };
 const Setting<qint64> co2OutdoorSetting { "co2Outdoor", &SettingsState::co2Outdoor, 420 };
+const Setting<bool> co2TileLevelColourSetting { "co2TileLevelColour", &SettingsState::co2TileLevelColour, false };
 const Setting<QString> metricsSetting { "metrics", &SettingsState::metrics, QString() };
 const Setting<QString> mqttSetting { "mqtt", &SettingsState::mqtt, QString() };
 const Setting<QString> mqttTopicSetting { "mqttTopic", &SettingsState::mqttTopic, SettingsState::defaultMqttTopic() };
@@ -128,6 +129,10 @@ QCoro::Task<> SettingsState::loadDataAlerts()
 QCoro::Task<> SettingsState::loadDataCo2Outdoor()
 {
     return load(co2OutdoorSetting);
+}
+QCoro::Task<> SettingsState::loadDataCo2TileLevelColour()
+{
+    return load(co2TileLevelColourSetting);
 }
 QCoro::Task<> SettingsState::loadMetrics()
 {
@@ -264,4 +269,5 @@ void SettingsState::resetForTesting()
     reset(fullscreenSetting);
     sensorForThisRun.clear();
     reset(co2OutdoorSetting);
+    reset(co2TileLevelColourSetting);
 }

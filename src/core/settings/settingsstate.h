@@ -25,6 +25,10 @@ public:
     static inline QString sensorForThisRun;
     // The outdoor CO2 level in ppm: what airing brings the room down to.
     static inline qint64 co2Outdoor = 420;
+    // The CO2 tile coloured by the newest reading's level (green, yellow,
+    // red), for walls where the big tile is what people glance at; off: the
+    // tile keeps the design's green.
+    static inline bool co2TileLevelColour = false;
 
     static constexpr qint64 co2LevelsLimit = 100000;
     // 0 < yellow < red <= co2LevelsLimit.
@@ -58,6 +62,7 @@ public:
     static QCoro::Task<> loadDataCo2Levels();
     static QCoro::Task<> loadDataAlerts();
     static QCoro::Task<> loadDataCo2Outdoor();
+    static QCoro::Task<> loadDataCo2TileLevelColour();
     static QCoro::Task<> loadMetrics();
     static QCoro::Task<> loadMqtt(); // both MQTT settings
     static QCoro::Task<> loadDataFullscreen();

@@ -29,10 +29,15 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTranslator>
 
 namespace {
+
+constexpr QSize preferredWindowSize(1280, 800);
+// What a window manager's frame takes at most: borders and a title bar.
+constexpr QSize frameAllowance(16, 48);
 
 // The last choice of the user, once the settings have been read.
 QCoro::Task<> takeUpFullScreen(QPointer<FullScreen> fullScreen)
@@ -66,16 +71,21 @@ void App::configure(QApplication& application)
     application.setPalette(theme());
 }
 
-QLocale App::installTranslation(QApplication& application)
+QLocale App::installTranslation(QApplication& application, const QLocale& system)
 {
     // Without a translation for any of the user's languages, English
     // (United States) throughout: the source texts and the toolkit's number
     // forms agree.
     const QLocale english(QLocale::English, QLocale::UnitedStates);
+    // First, so that a user's language installed after it is asked first.
+    auto* plurals = new QTranslator(&application);
+    if (plurals->load(QStringLiteral(":/i18n/plurals/co2-sensor_en.qm")))
+        QApplication::installTranslator(plurals);
+    else
+        delete plurals;
     auto* translator = new QTranslator(&application);
     // QLocale::system() lists LANGUAGE's languages first, then LANG's.
-    if (!translator->load(
-            QLocale::system(), QStringLiteral("co2-sensor"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+    if (!translator->load(system, QStringLiteral("co2-sensor"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
         delete translator;
         return english;
     }
@@ -88,6 +98,14 @@ QLocale App::installTranslation(QApplication& application)
     else
         delete toolkit;
     return QLocale(translator->language());
+}
+
+QSize App::firstWindowSize(const QSize& available)
+{
+    if (available.width() >= preferredWindowSize.width() + frameAllowance.width()
+        && available.height() >= preferredWindowSize.height() + frameAllowance.height())
+        return preferredWindowSize;
+    return preferredWindowSize.boundedTo(available - frameAllowance).expandedTo(QSize(1, 1));
 }
 
 QPalette App::theme()
@@ -105,11 +123,16 @@ App::App(const Clock& clock)
 {
     m_window = new QMainWindow;
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // Screen readers name the window as the desktop does.
+    m_window->setAccessibleName(title);
     m_stack = new ScreenStack(m_window);
     m_home = new HomePage(m_stack, m_stack, m_clock);
     m_stack->setRoot(m_home);
     m_window->setCentralWidget(m_stack);
-    m_window->resize(1280, 800);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_window->resize(firstWindowSize(screen->availableGeometry().size()));
+    else
+        m_window->resize(preferredWindowSize);
     m_archive = new Archive(nullptr, m_clock);
     Archive::setShared(m_archive);
     m_ventilation = new VentilationMonitor(m_window);
@@ -135,6 +158,7 @@ void App::start(const CommandLine& options)
         SettingsStore::setFilePath(options.settingsFile);
     SettingsState::sensorForThisRun = options.sensor;
     Autostart::setLaunchCommand(QCoreApplication::applicationFilePath(), options.arguments());
+    Autostart::setEntryName(Autostart::entryName(options.settingsFile, SettingsStore::defaultFilePath()));
 #ifdef Q_OS_WIN
     Notifier::setInstance(std::make_unique<TrayNotifier>());
 #endif

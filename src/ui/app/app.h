@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QRgb>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -41,8 +42,15 @@ public:
     // The translation for the user's languages (LANGUAGE, then LANG and the
     // LC_ variables), or none: the source texts are English. Answers the
     // locale whose forms of numbers, dates and times the screens use.
-    static QLocale installTranslation(QApplication& application);
+    // The toolkit's own texts (the file dialog's) come from Qt's translations
+    // (qtbase_LANG.qm, package qt6-translations-l10n) in the same language.
+    static QLocale installTranslation(QApplication& application, const QLocale& system = QLocale::system());
     static QPalette theme();
+
+    // The first window's size: 1280 x 800, or less on a screen whose
+    // available area (without panels) cannot hold that and the window
+    // manager's frame.
+    static QSize firstWindowSize(const QSize& available);
 
     // The clock goes to everything that stamps or measures time: the home
     // state, the alerts and the archive. The system's unless a test gives its own.

@@ -2,6 +2,7 @@
 
 #include "settings/settingsstate.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QShortcut>
@@ -21,10 +22,12 @@ FullScreen::FullScreen(QWidget* window, QObject* parent)
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, &FullScreen::toggle);
     m_native = window->windowHandle();
-    if (m_native) {
-        m_native->installEventFilter(this);
+    if (m_native)
         connect(m_native, &QWindow::windowStateChanged, this, &FullScreen::follow);
-    }
+    // Every window's mouse events and every window shown or hidden: a
+    // dialog's pointer must show, and the count-down waits for its end.
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &FullScreen::follow);
     follow();
 }
 
@@ -63,10 +66,23 @@ bool FullScreen::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::TabletMove:
     case QEvent::Wheel:
-        if (isOn()) {
+        // Only the native windows' events: each movement reaches its
+        // window first and its widgets after.
+        if (isOn() && qobject_cast<QWindow*>(watched)) {
             showPointer();
-            m_pointerTimer.start();
+            if (!dialogOpen())
+                m_pointerTimer.start();
         }
+        break;
+    case QEvent::WindowStateChange:
+        if (watched == m_window)
+            follow();
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+        // A dialog's window is modal only once shown, and no longer once hidden.
+        if (auto* shown = qobject_cast<QWindow*>(watched); shown && shown != m_native && shown->isTopLevel())
+            QMetaObject::invokeMethod(this, &FullScreen::follow, Qt::QueuedConnection);
         break;
     default:
         break;
@@ -74,10 +90,20 @@ bool FullScreen::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-// Starts or stops the pointer's count-down as full screen comes and goes.
+bool FullScreen::dialogOpen() const
+{
+    if (QGuiApplication::modalWindow())
+        return true;
+    // No focus at all (a wall nobody touches may never get it) is not a dialog.
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return focus && focus != m_native && focus->type() != Qt::Popup && focus->type() != Qt::ToolTip;
+}
+
+// Starts or stops the pointer's count-down as full screen comes and goes,
+// and as dialogs open and close.
 void FullScreen::follow()
 {
-    if (isOn()) {
+    if (isOn() && !dialogOpen()) {
         if (!m_pointerHidden && !m_pointerTimer.isActive())
             m_pointerTimer.start();
     } else {
@@ -88,7 +114,7 @@ void FullScreen::follow()
 
 void FullScreen::hidePointer()
 {
-    if (m_pointerHidden || !isOn())
+    if (m_pointerHidden || !isOn() || dialogOpen())
         return;
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     m_pointerHidden = true;

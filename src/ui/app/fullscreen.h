@@ -11,7 +11,10 @@ class QWindow;
 
 // Full screen for a display on a wall: F11 switches it on every screen of
 // the window, and while it is on the mouse pointer hides after a few
-// seconds without movement and comes back when the mouse moves.
+// seconds without movement and comes back when the mouse moves. However
+// full screen came about (the command line, the settings file, F11), the
+// count-down starts with it, mouse or no mouse. While another window of the
+// program (a file dialog) is open or has the focus, the pointer shows.
 class FullScreen final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FullScreen)
@@ -19,9 +22,9 @@ class FullScreen final : public QObject {
 public:
     static constexpr std::chrono::seconds pointerDelay { 3 };
 
-    // `window` must have been shown: the pointer is watched on its native
-    // window, which sees every movement, also over widgets that do not
-    // track the mouse.
+    // `window` must have been shown. The pointer is watched on every window
+    // of the program, which sees every movement, also over widgets that do
+    // not track the mouse and over dialogs.
     explicit FullScreen(QWidget* window, QObject* parent = nullptr);
     ~FullScreen() override;
 
@@ -44,6 +47,8 @@ protected:
 private:
     void showPointer();
     void follow();
+    // Another window of the program in front: a dialog, modal or not.
+    bool dialogOpen() const;
 
     QPointer<QWidget> m_window;
     QPointer<QWindow> m_native;

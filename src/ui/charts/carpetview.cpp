@@ -1,6 +1,7 @@
 #include "carpetview.h"
 
 #include "carpet/carpetcolors.h"
+#include "common/dateforms.h"
 #include "common/numbers.h"
 
 #include <QMouseEvent>
@@ -96,7 +97,7 @@ QString CarpetView::cellText(int row, int column) const
             .arg(minutes % 60, 2, 10, QLatin1Char('0'));
     };
     const QString when = tr("%1, %2-%3")
-                             .arg(QLocale().toString(m_grid->dayOf(row), QStringLiteral("ddd d MMM yyyy")),
+                             .arg(DateForms::text(m_grid->dayOf(row), QStringLiteral("ddd d MMM yyyy")),
                                  clock(startMinute), clock(endMinute));
     const CarpetGrid::Cell& cell = m_grid->cell(row, column);
     if (cell.count == 0)
@@ -154,7 +155,7 @@ void CarpetView::paintEvent(QPaintEvent*)
         const QString format = rowHeight * 7 >= lineHeight ? QStringLiteral("ddd d MMM") : QStringLiteral("MMM yyyy");
         const double y = area.top() + row * rowHeight;
         painter.drawText(QRectF(margin, y + rowHeight / 2 - lineHeight / 2.0, dayLabelWidth - 6, lineHeight),
-            Qt::AlignRight | Qt::AlignVCenter, QLocale().toString(day, format));
+            Qt::AlignRight | Qt::AlignVCenter, DateForms::text(day, format));
     }
     paintLegend(painter);
 }

@@ -2,6 +2,7 @@
 
 #include "chartdots.h"
 #include "chartreadout.h"
+#include "common/dateforms.h"
 #include "common/numbers.h"
 #include "history/readingdots.h"
 #include "sensor/homepagestate.h"
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFontMetrics>
+#include <QGraphicsLayout>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QLegend>
@@ -335,7 +337,19 @@ void HistoryChart::placePlotArea()
 void HistoryChart::resizeEvent(QResizeEvent* event)
 {
     QChartView::resizeEvent(event);
-    placePlotArea();
+    if (!m_plotMargins)
+        return;
+    // While its plot area is fixed, Qt Charts lays out nothing else: the
+    // card, the legend and the axes would keep their old size while the plot
+    // takes the new one. The area is let go, the chart laid out at its new
+    // size, and the area fixed again.
+    chart()->setPlotArea(QRectF());
+    if (QGraphicsLayout* layout = chart()->layout()) {
+        layout->invalidate();
+        layout->activate();
+    }
+    // And after the layout the release asked for, which waits in the event queue.
+    QMetaObject::invokeMethod(this, &HistoryChart::placePlotArea, Qt::QueuedConnection);
 }
 
 void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine temperature, qint64 stride)
@@ -496,7 +510,7 @@ qreal HistoryChart::plotWidth() const
 int HistoryChart::maxTimeIntervals(const QString& labelFormat) const
 {
     // The widest a label of this form gets, as the axis draws it.
-    const QString widest = QLocale().toString(QDateTime(QDate(2024, 12, 28), QTime(23, 59, 59)), labelFormat);
+    const QString widest = DateForms::text(QDateTime(QDate(2024, 12, 28), QTime(23, 59, 59)), labelFormat);
     const int labelWidth = QFontMetrics(m_timeAxis->labelsFont()).horizontalAdvance(widest) + timeLabelGap;
     return std::max(2, int(plotWidth() / labelWidth));
 }
@@ -678,8 +692,9 @@ void HistoryChart::placeTimeAxis(double from, double to)
     // Axes first, so the curves are laid out once, against their new scales.
     // Only what changed is set: a label format set again, even the same,
     // makes Qt Charts lay the whole chart out anew.
-    if (m_timeAxis->format() != m_timeScale.labelFormat)
-        m_timeAxis->setFormat(m_timeScale.labelFormat);
+    if (const QString format = DateForms::forLocale(m_timeScale.labelFormat, chart()->locale());
+        m_timeAxis->format() != format)
+        m_timeAxis->setFormat(format);
     if (m_timeAxis->tickCount() != m_timeScale.tickCount)
         m_timeAxis->setTickCount(m_timeScale.tickCount);
     const QDateTime timeFrom = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(m_timeScale.from)));
@@ -894,7 +909,7 @@ QString HistoryChart::readoutTime(double ms) const
     // The date only matters once the shown range spans more than one day.
     if (from.date() == to.date())
         return time.toString(QStringLiteral("HH:mm:ss"));
-    return QLocale().toString(time, QStringLiteral("d MMM yyyy, HH:mm:ss"));
+    return DateForms::text(time, QStringLiteral("d MMM yyyy, HH:mm:ss"));
 }
 
 void HistoryChart::showReadout(const QPointF& viewPosition)

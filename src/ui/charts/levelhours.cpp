@@ -1,10 +1,12 @@
 #include "levelhours.h"
 
+#include "common/dateforms.h"
 #include "sensor/homepagestate.h"
 
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QToolTip>
 
 #include <algorithm>
@@ -14,6 +16,14 @@ namespace {
 constexpr QRgb labelColor = 0xFF37474F;
 constexpr QRgb trackColor = 0xFFE6EBEF;
 constexpr int textShare = 38; // per cent of the width for the figures of the whole range
+
+// A number and its unit stay on one line: the wrapped figures never end a
+// line with "43,7" and begin the next with "h".
+QString unitsAttached(QString text)
+{
+    static const QRegularExpression space(QStringLiteral("(\\d) (h|ppm)\\b"));
+    return text.replace(space, QStringLiteral("\\1\u00A0\\2"));
+}
 
 QString hoursText(double hours)
 {
@@ -33,9 +43,12 @@ LevelHours::LevelHours(QWidget* parent)
     setMouseTracking(true);
 }
 
-void LevelHours::setLevels(const DailyLevels& levels, qint64 yellow, qint64 red)
+void LevelHours::setLevels(const DailyLevels& levels, qint64 yellow, qint64 red, QDate lastDay, int dayCount)
 {
+    m_dayCount = std::max(1, dayCount);
+    m_firstDay = lastDay.addDays(1 - m_dayCount);
     m_days = levels.days();
+    std::erase_if(m_days, [this](const DailyLevels::Day& day) { return day.date < m_firstDay; });
     m_total = levels.total();
     m_yellow = yellow;
     m_red = red;
@@ -45,23 +58,23 @@ void LevelHours::setLevels(const DailyLevels& levels, qint64 yellow, qint64 red)
 
 QString LevelHours::totalText() const
 {
-    return tr("Above %1 ppm: %2 h · above %3 ppm: %4 h in %n day(s)", nullptr, int(m_days.size()))
-        .arg(m_yellow)
-        .arg(hoursText(m_total.hoursAboveYellow()))
-        .arg(m_red)
-        .arg(hoursText(m_total.hoursAboveRed()));
+    return unitsAttached(tr("Above %1 ppm: %2 h · above %3 ppm: %4 h in %n day(s)", nullptr, m_dayCount)
+                             .arg(m_yellow)
+                             .arg(hoursText(m_total.hoursAboveYellow()))
+                             .arg(m_red)
+                             .arg(hoursText(m_total.hoursAboveRed())));
 }
 
 QString LevelHours::dayText(const DailyLevels::Day& day) const
 {
-    return tr("%1: %2 h above %3 ppm, %4 h above %5 ppm; max %6, mean %7 ppm")
-        .arg(QLocale().toString(day.date, QStringLiteral("ddd d MMM")))
-        .arg(hoursText(day.hoursAboveYellow()))
-        .arg(m_yellow)
-        .arg(hoursText(day.hoursAboveRed()))
-        .arg(m_red)
-        .arg(qint64(day.max))
-        .arg(qint64(day.mean()));
+    return unitsAttached(tr("%1: %2 h above %3 ppm, %4 h above %5 ppm; max %6, mean %7 ppm")
+                             .arg(DateForms::text(day.date, QStringLiteral("ddd d MMM")))
+                             .arg(hoursText(day.hoursAboveYellow()))
+                             .arg(m_yellow)
+                             .arg(hoursText(day.hoursAboveRed()))
+                             .arg(m_red)
+                             .arg(qint64(day.max))
+                             .arg(qint64(day.mean())));
 }
 
 QRectF LevelHours::barArea() const
@@ -75,9 +88,7 @@ int LevelHours::dayAt(const QPointF& position) const
     const QRectF area = barArea();
     if (m_days.empty() || !area.contains(position))
         return -1;
-    const QDate first = m_days.front().date;
-    const qint64 span = first.daysTo(m_days.back().date) + 1;
-    const QDate date = first.addDays(qint64((position.x() - area.left()) / area.width() * double(span)));
+    const QDate date = m_firstDay.addDays(qint64((position.x() - area.left()) / area.width() * double(m_dayCount)));
     const auto it
         = std::find_if(m_days.begin(), m_days.end(), [&](const DailyLevels::Day& d) { return d.date == date; });
     return it == m_days.end() ? -1 : int(it - m_days.begin());
@@ -95,13 +106,11 @@ void LevelHours::paintEvent(QPaintEvent*)
     const QRectF area = barArea();
     if (m_days.empty() || area.isEmpty())
         return;
-    // A slot per calendar day, so that a day without readings leaves its gap.
-    const QDate first = m_days.front().date;
-    const qint64 span = first.daysTo(m_days.back().date) + 1;
-    const double slot = area.width() / double(span);
+    // A slot per day of the range, so that a day without readings leaves its gap.
+    const double slot = area.width() / double(m_dayCount);
     const double bar = std::max(1.0, slot * 0.7);
     for (const DailyLevels::Day& day : m_days) {
-        const double x = area.left() + double(first.daysTo(day.date)) * slot + (slot - bar) / 2;
+        const double x = area.left() + double(m_firstDay.daysTo(day.date)) * slot + (slot - bar) / 2;
         painter.fillRect(QRectF(x, area.top(), bar, area.height()), QColor::fromRgba(trackColor));
         // Full height is the whole day.
         const double yellowHeight = area.height() * std::min(1.0, day.hoursAboveYellow() / 24.0);

@@ -17,7 +17,9 @@ class LevelHours final : public QWidget {
 public:
     explicit LevelHours(QWidget* parent = nullptr);
 
-    void setLevels(const DailyLevels& levels, qint64 yellow, qint64 red);
+    // `dayCount` days of the range, the last of them `lastDay` (today): a
+    // slot each, with or without readings.
+    void setLevels(const DailyLevels& levels, qint64 yellow, qint64 red, QDate lastDay, int dayCount);
     const std::vector<DailyLevels::Day>& days() const { return m_days; }
     // "Above 600 ppm: 10.3 h · above 1000 ppm: 2.5 h in 7 days"
     QString totalText() const;
@@ -35,4 +37,6 @@ private:
     DailyLevels::Day m_total;
     qint64 m_yellow = 600;
     qint64 m_red = 1000;
+    QDate m_firstDay;
+    int m_dayCount = 1;
 };

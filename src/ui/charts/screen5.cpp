@@ -15,8 +15,10 @@
 #include "shared/titlebar.h"
 #include "ventilation/ventilationmonitor.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,14 +40,22 @@ Screen5::Screen5(QWidget* parent)
 {
     setObjectName(QStringLiteral("charts"));
     m_state = new Screen5State(this);
+    // Not the home screen's trace reset: this one throws the run's readings away.
     m_reset = titleBar()->addAction(
-        QStringLiteral(":/images/chart_reset.svg"), tr("Reset history"), QStringLiteral("chartReset"));
+        QStringLiteral(":/images/history_reset.svg"), tr("Reset history"), QStringLiteral("chartReset"));
     m_save = titleBar()->addAction(QStringLiteral(":/images/save.svg"), tr("Save log"), QStringLiteral("save"));
     m_export = titleBar()->addAction(
         QStringLiteral(":/images/export_csv.svg"), tr("Export CSV"), QStringLiteral("exportCsv"));
-    connect(m_reset, &QToolButton::clicked, m_state, &Screen5State::chartReset);
+    connect(m_reset, &QToolButton::clicked, this, &Screen5::resetHistory);
     connect(m_save, &QToolButton::clicked, m_state, &Screen5State::save);
     connect(m_export, &QToolButton::clicked, this, &Screen5::exportCsv);
+    m_confirmReset = [](QWidget* parent) {
+        return QMessageBox::question(parent, tr("Reset history"),
+                   tr("Clear the curves of this run? They start again from the next reading; the archive keeps "
+                      "what it holds."),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
     m_saveDialog = [](QWidget* parent, const QString& suggested) {
         return QFileDialog::getSaveFileName(
             parent, tr("Export CSV"), suggested, tr("CSV files (*.csv);;All files (*)"));
@@ -61,10 +71,11 @@ Screen5::Screen5(QWidget* parent)
     m_rows = layout;
     layout->setContentsMargins(sideMargin, 0, sideMargin, 0);
     layout->setSpacing(0);
-    // The rows keep their 2 : 25 : 2 share whatever their contents would like.
+    // The rows keep their shares whatever their contents would like.
     auto* strip = new QWidget(area);
     strip->setObjectName(QStringLiteral("strip"));
-    strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    strip->setFixedHeight(stripHeight);
     auto* stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(0, 0, 0, 0);
     m_rangeChoice = new RangeChoice(strip);
@@ -85,6 +96,11 @@ Screen5::Screen5(QWidget* parent)
     m_carpetButton->setToolTip(tr("One row a day, the hours across, coloured by CO2"));
     m_carpetButton->setAccessibleName(tr("Show the carpet of days and hours"));
     m_carpetButton->setCheckable(true);
+    // Its place is kept while it is hidden: the range segments stay where
+    // they are when it comes and goes, and a click aimed at one lands on it.
+    QSizePolicy keepPlace = m_carpetButton->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_carpetButton->setSizePolicy(keepPlace);
     m_carpetButton->setVisible(false);
     stripLayout->addWidget(m_carpetButton, 0, Qt::AlignVCenter);
     stripLayout->addStretch(1);
@@ -114,7 +130,7 @@ Screen5::Screen5(QWidget* parent)
     m_status->setPadding(4);
     // Under the range choice, shown only while the archive does not write.
     m_archiveStatus = new ArchiveStatusLine(Archive::shared(), area);
-    layout->addWidget(strip, stripStretch);
+    layout->addWidget(strip);
     layout->addWidget(m_archiveStatus);
     layout->addWidget(m_chart, chartStretch);
     for (HistoryChart* strip : m_strips)
@@ -171,11 +187,16 @@ void Screen5::redraw()
     m_levelHours->setVisible(levelsRange);
     m_rows->setEnabled(true);
     m_rows->activate();
+    const qint64 spanUs = ChartRanges::info(m_state->range()).spanUs;
+    const qint64 nowUs
+        = m_state->rangeWindow() ? m_state->rangeWindow()->toUs() : LocalTime::now().microsecondsSinceEpoch();
+    const QDate today = QDateTime::fromMSecsSinceEpoch(nowUs / 1000, Qt::LocalTime).date();
     if (const LevelsWindow* levels = m_state->levelsWindow())
-        m_levelHours->setLevels(levels->levels(), SettingsState::co2Yellow, SettingsState::co2Red);
+        m_levelHours->setLevels(
+            levels->levels(), SettingsState::co2Yellow, SettingsState::co2Red, today, LevelsWindow::dayCount(spanUs));
     else if (levelsRange)
         m_levelHours->setLevels(DailyLevels(SettingsState::co2Yellow, SettingsState::co2Red), SettingsState::co2Yellow,
-            SettingsState::co2Red);
+            SettingsState::co2Red, today, LevelsWindow::dayCount(spanUs));
     if (carpetShown) {
         // The chart and its strips are hidden under the carpet: laying them
         // out would cost as much as showing them. The toggle redraws them.
@@ -270,6 +291,13 @@ void Screen5::showStatus()
 {
     m_status->setColor(QColor::fromRgba(m_state->statusIsFailure() ? errorColor : statusColor));
     m_status->setText(m_state->statusText());
+}
+
+void Screen5::resetHistory()
+{
+    // One click must not wipe a run's history: it is asked first.
+    if (m_confirmReset(this))
+        m_state->chartReset();
 }
 
 void Screen5::exportCsv()

@@ -29,8 +29,10 @@ class Screen5 final : public Screen {
 
 public:
     static constexpr QRgb background = 0xFFE3F2FD;
-    // Heights of the body's rows: the range choice, the chart, the status line.
-    static constexpr int stripStretch = 2;
+    // The range choice's row keeps one height, so that the choice stays in
+    // one place whatever rows the range shows under it.
+    static constexpr int stripHeight = 48;
+    // Heights of the body's other rows: the chart, the status line.
     static constexpr int chartStretch = 25;
     static constexpr int statusStretch = 2;
     // The hours above the levels under the chart, on the ranges that have them.
@@ -60,6 +62,10 @@ public:
     // tests do, by a function answering with a path (empty: cancelled).
     using SaveDialog = std::function<QString(QWidget* parent, const QString& suggested)>;
     void setSaveDialog(SaveDialog dialog) { m_saveDialog = std::move(dialog); }
+    // What "Reset history" asks before the run's curves go: a question box
+    // unless replaced, as tests do, by a function answering yes or no.
+    using Confirmation = std::function<bool(QWidget* parent)>;
+    void setResetConfirmation(Confirmation confirm) { m_confirmReset = std::move(confirm); }
     int redrawCount() const { return m_redraws; }
 
 private:
@@ -67,6 +73,7 @@ private:
     void redraw();
     void showStatus();
     void exportCsv();
+    void resetHistory();
     // Hands the chart the decays in the CO2 curve and, while CO2 rises toward
     // red, the forecast line; moves the frame's end out to where the line
     // meets red. Answers whether there is a forecast line.
@@ -87,5 +94,6 @@ private:
     std::array<HistoryChart*, 2> m_strips {};
     LevelHours* m_levelHours = nullptr;
     SaveDialog m_saveDialog;
+    Confirmation m_confirmReset;
     int m_redraws = 0;
 };

@@ -17,12 +17,15 @@
 #include "tile.h"
 #include "ventilation/ventilationmonitor.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -47,6 +50,23 @@ constexpr int maximumShare = 1;
 constexpr int ventilationShare = 1;
 constexpr int sparklineShare = 5;
 constexpr qreal maximumPadding = 8.0;
+// A short window keeps the letters and gives up the free space above and
+// under them first: at most this share of the band's height.
+constexpr qreal linePaddingShare = 0.12;
+constexpr int smallestLinePixels = 8;
+
+// The pixel size at which `text` fills `box` in `font`, keeping its proportions.
+int fittingPixelSize(QFont font, const QString& text, const QSizeF& box)
+{
+    constexpr qreal reference = 100.0;
+    font.setPixelSize(int(reference));
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(text);
+    qreal size = reference * box.height() / metrics.height();
+    if (advance > 0)
+        size = std::min(size, reference * box.width() / advance);
+    return std::max(smallestLinePixels, int(std::floor(size)));
+}
 constexpr int gapFontSize = 4; // the empty line that keeps a small gap under the sparkline
 
 } // namespace
@@ -108,7 +128,8 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent, const Clock& clock)
     bold.setWeight(QFont::Bold);
     bold.setPixelSize(16);
     m_maximum->setFont(bold);
-    m_maximum->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    // Its letters follow its size, not the other way round.
+    m_maximum->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     layout->addWidget(m_maximum, maximumShare);
 
     m_ventilation = new QLabel(this);
@@ -116,9 +137,12 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent, const Clock& clock)
     m_ventilation->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_ventilation->setContentsMargins(int(maximumPadding), 0, int(maximumPadding), 0);
     m_ventilation->setFont(bold);
-    m_ventilation->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    m_ventilation->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_ventilation->hide();
     layout->addWidget(m_ventilation, ventilationShare);
+    // Their letters follow their bands' heights, as the tiles' do.
+    m_maximum->installEventFilter(this);
+    m_ventilation->installEventFilter(this);
 
     m_sparkline = new Sparkline(this);
     m_sparkline->setObjectName(QStringLiteral("sparkline"));
@@ -155,6 +179,18 @@ void HomePage::start()
     setFocus(Qt::OtherFocusReason);
 }
 
+QRgb HomePage::co2TileColor(qint64 co2)
+{
+    if (!SettingsState::co2TileLevelColour)
+        return co2Style.color;
+    // The sparkline's colours for the same levels.
+    if (co2 >= SettingsState::co2Red)
+        return HomePageState::co2RedColor;
+    if (co2 >= SettingsState::co2Yellow)
+        return HomePageState::co2YellowColor;
+    return HomePageState::co2GreenColor;
+}
+
 QString HomePage::maximumText(double greatest)
 {
     return tr("maximum %1 ppm").arg(Numbers::truncatedIntegerText(greatest));
@@ -170,6 +206,7 @@ void HomePage::redraw()
     const QString humidity = Numbers::shownRealText(newest.humi);
     const QString temperature = Numbers::shownRealText(HomePageState::celsjusz);
     m_co2->setValue(co2 + QStringLiteral(" ppm"), tr("carbon dioxide %1 ppm").arg(co2));
+    m_co2->setColor(QColor::fromRgba(co2TileColor(newest.co2)));
     m_humidity->setValue(humidity + QStringLiteral(" %"), tr("humidity %1 %").arg(humidity));
     m_temperature->setValue(temperature + QLatin1Char(' ') + HomePageState::jednostka,
         tr("temperature %1 %2").arg(temperature, HomePageState::jednostka));
@@ -180,6 +217,7 @@ void HomePage::redraw()
     // that only reads the values added since: no scan of a month's trace at
     // every tick.
     m_maximum->setText(maximumText(m_sparkline->sparklinePainter()->max()));
+    fitLine(m_maximum);
     // The home screen is rebuilt as a whole: a trace grown in place is new
     // content even when its painter would not ask for a repaint.
     m_sparkline->update();
@@ -201,6 +239,7 @@ void HomePage::showVentilation()
     const VentilationMonitor::HomeLine line = m_monitor ? m_monitor->homeLine() : VentilationMonitor::HomeLine();
     if (!line.text.isEmpty()) {
         m_ventilation->setText(line.text);
+        fitLine(m_ventilation);
         m_ventilation->setAccessibleName(line.text);
         m_ventilation->setAccessibleDescription(line.description);
     }
@@ -209,6 +248,33 @@ void HomePage::showVentilation()
         return;
     m_ventilation->setVisible(shown);
     layoutBands();
+}
+
+bool HomePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && (watched == m_maximum || watched == m_ventilation))
+        fitLine(static_cast<QLabel*>(watched));
+    return QWidget::eventFilter(watched, event);
+}
+
+void HomePage::fitLine(QLabel* line)
+{
+    // Read from across a room on a wall, small in a small window: the line
+    // is as large as its band allows, and never cut.
+    const int vertical = int(std::min(maximumPadding, line->height() * linePaddingShare));
+    const int horizontal = int(maximumPadding);
+    const QMargins margins(horizontal, vertical, horizontal, vertical);
+    if (line->contentsMargins() != margins)
+        line->setContentsMargins(margins);
+    const QSizeF box(line->width() - 2 * horizontal, line->height() - 2 * vertical);
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const int size = fittingPixelSize(line->font(), line->text(), box);
+    if (line->font().pixelSize() == size)
+        return;
+    QFont font = line->font();
+    font.setPixelSize(size);
+    line->setFont(font);
 }
 
 void HomePage::layoutBands()

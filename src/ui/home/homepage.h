@@ -53,6 +53,9 @@ public:
     // The maximum line's text for the trace's greatest value: 655.9 gives
     // "maximum 655 ppm"; values beyond 64 bits clamp to its ends.
     static QString maximumText(double greatest);
+    // The CO2 tile's colour for a reading: the design's, or with the setting
+    // co2TileLevelColour that of the reading's level.
+    static QRgb co2TileColor(qint64 co2);
 
     // The controls, as the title bar and the charts tile run them.
     void openSettings();
@@ -62,6 +65,7 @@ public:
     void openCharts();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -75,6 +79,8 @@ private:
     // height from the sparkline band, so the tiles keep theirs.
     void showVentilation();
     void layoutBands();
+    // Sets the line's letters to the largest size its band holds.
+    void fitLine(QLabel* line);
     QCoro::Task<> settingsFlow();
 
     ScreenStack* m_stack = nullptr;

@@ -98,6 +98,7 @@ void Tile::setValue(const QString& value, const QString& description)
     if (!m_value)
         return;
     m_value->setText(value);
+    setAccessibleValue(value);
     m_description = description;
     if (!isStale())
         setAccessibleDescription(description);

@@ -1,5 +1,8 @@
 #include "card.h"
 
+#include "cardaccessible.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -15,6 +18,30 @@ Card::Card(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    static const bool accessible = [] {
+        QAccessible::installFactory(&CardAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+}
+
+void Card::click()
+{
+    if (!m_clickable)
+        return;
+    startRipple(QPointF(width() / 2.0, height() / 2.0));
+    emit clicked();
+}
+
+void Card::setAccessibleValue(const QString& value)
+{
+    if (value == m_accessibleValue)
+        return;
+    m_accessibleValue = value;
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, value);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 // The parent repaints where the shadow was: the base class only repaints
@@ -141,8 +168,7 @@ void Card::paintEvent(QPaintEvent*)
     if (m_clickable && (m_pressed || m_rippleProgress > 0 || hasFocus())) {
         painter.save();
         painter.setClipPath(outline);
-        if (hasFocus() && !m_pressed)
-            painter.fillPath(outline, QColor(255, 255, 255, 36));
+
         if (m_rippleProgress > 0) {
             const qreal reach = std::hypot(width(), height());
             const qreal fade = m_pressed ? 1.0 : 1.0 - m_rippleProgress;
@@ -156,6 +182,12 @@ void Card::paintEvent(QPaintEvent*)
         painter.setPen(QPen(m_borderColor, m_borderWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(outline);
+    }
+    if (m_clickable && hasFocus()) {
+        const qreal ring = focusRingWidth / 2;
+        painter.setPen(QPen(QColor::fromRgba(focusRingColor), focusRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(ring, ring, -ring, -ring), m_radius, m_radius);
     }
 }
 
@@ -206,8 +238,7 @@ void Card::keyPressEvent(QKeyEvent* event)
 {
     if (m_clickable
         && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        startRipple(QPointF(width() / 2.0, height() / 2.0));
-        emit clicked();
+        click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -29,6 +29,17 @@ public:
     QColor color() const { return m_color; }
     qreal radius() const { return m_radius; }
     bool isClickable() const { return m_clickable; }
+    // What a press does (the keyboard's, a screen reader's): clicked().
+    void click();
+
+    // The value a screen reader reads with the card's name ("612 ppm").
+    void setAccessibleValue(const QString& value);
+    QString accessibleValue() const { return m_accessibleValue; }
+
+    // The keyboard focus ring: dark, at least 3:1 against every card colour
+    // and the screens' background.
+    static constexpr QRgb focusRingColor = 0xFF212121;
+    static constexpr qreal focusRingWidth = 3.0;
 
 signals:
     void clicked();
@@ -58,6 +69,7 @@ private:
     qreal m_borderWidth = 0;
     qreal m_radius = 7.0;
     bool m_clickable = false;
+    QString m_accessibleValue;
     bool m_pressed = false;
     QPointF m_rippleCentre;
     qreal m_rippleProgress = 0; // 0 none, up to 1 when the ripple covers the card
