@@ -14,6 +14,7 @@ build_packages=(
     prometheus # tst_metrics checks the endpoint with promtool and a real Prometheus server
     qt6-l10n-tools qt6-tools-dev # lupdate and lrelease for the translations
     desktop-file-utils # tst_wallsetup validates the autostart entry
+    poppler-utils # tst_report reads the PDF report back with pdftotext
 )
 
 # What scripts/package checks the .deb and its metadata with, and what a full

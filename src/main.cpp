@@ -2,6 +2,7 @@
 #include "cli/commandline.h"
 #include "common/async.h"
 #include "lifecycle/quitsignals.h"
+#include "report/reportcommand.h"
 #include "settings/settingsstate.h"
 
 #include <QApplication>
@@ -32,6 +33,14 @@ int main(int argc, char* argv[])
     const CommandLineOutcome commandLine = CommandLineParsing::parse(CommandLineParsing::arguments(argc, argv));
     if (const std::optional<int> status = CommandLineParsing::report(commandLine))
         return *status;
+    if (!commandLine.options->report.isEmpty()) {
+        // A report opens no window, so it runs where there is no display
+        // too, such as from a scheduled job.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        App::configure(application);
+        return ReportCommand::run(*commandLine.options);
+    }
     QApplication application(argc, argv);
     App::configure(application);
     // Before anything that a signal could cut short: a signal during the

@@ -12,6 +12,12 @@ struct CommandLine {
     QString sensor; // address polled for this run only; empty: the settings'
     QString settingsFile; // absolute; empty: the default settings file
     QString dataFolder; // absolute; empty: follows the settings file
+    // A report to write instead of opening the window: "week" or "month",
+    // the period's name ("2026-W50", "2026-11"; empty: the current one) and
+    // the PDF file (absolute).
+    QString report;
+    QString reportPeriod;
+    QString reportFile;
 
     // The archive file of this run: in the data folder when one was given;
     // beside the default archive, in a folder of its own named after the

@@ -76,6 +76,8 @@ QCoro::Task<> HomePageState::initDataAsync()
     co_await runLoader(SettingsState::loadDataCo2Levels(), "co2Yellow/co2Red");
     co_await runLoader(SettingsState::loadDataAlerts(), "alerts");
     co_await runLoader(SettingsState::loadDataCo2Outdoor(), "co2Outdoor");
+    co_await runLoader(SettingsState::loadDataOccupiedHours(), "occupiedHours");
+    co_await runLoader(SettingsState::loadDataVentilationType(), "ventilationType");
     if (!self)
         co_return; // the home screen went away while the settings loaded
     requestRedraw([this] { startTraceTimer(); });

@@ -8,6 +8,7 @@
 #include "levelhours.h"
 #include "levels/levelswindow.h"
 #include "rangechoice.h"
+#include "report/reportdialog.h"
 #include "screen5state.h"
 #include "sensor/homepagestate.h"
 #include "settings/settingsstate.h"
@@ -30,6 +31,13 @@ constexpr int sideMargin = 12;
 // edges: the same left and right, so that their times line up.
 constexpr QMargins chartMargins(76, 40, 76, 34);
 constexpr QMargins stripMargins(76, 38, 76, 10);
+// The pills beside the range choice, in its colours.
+constexpr const char* pillStyle
+    = "QToolButton { background: #FFFFFF; color: #37474F; border: 1px solid #BBDEFB; border-radius: 15px;"
+      " padding: 0 14px; margin-left: 8px; font-size: 13px; font-weight: 500; }"
+      "QToolButton:hover { background: #E3F2FD; }"
+      "QToolButton:checked { background: #1E88E5; color: #FFFFFF; border-color: #1E88E5; }"
+      "QToolButton:focus { border: 2px solid #0D47A1; }";
 
 } // namespace
 
@@ -73,13 +81,7 @@ Screen5::Screen5(QWidget* parent)
     m_carpetButton = new QToolButton(strip);
     m_carpetButton->setCursor(Qt::PointingHandCursor);
     m_carpetButton->setFixedHeight(30);
-    // A pill of its own beside the range choice, in its colours.
-    m_carpetButton->setStyleSheet(QStringLiteral(
-        "QToolButton { background: #FFFFFF; color: #37474F; border: 1px solid #BBDEFB; border-radius: 15px;"
-        " padding: 0 14px; margin-left: 8px; font-size: 13px; font-weight: 500; }"
-        "QToolButton:hover { background: #E3F2FD; }"
-        "QToolButton:checked { background: #1E88E5; color: #FFFFFF; border-color: #1E88E5; }"
-        "QToolButton:focus { border: 2px solid #0D47A1; }"));
+    m_carpetButton->setStyleSheet(QLatin1String(pillStyle));
     m_carpetButton->setObjectName(QStringLiteral("carpetToggle"));
     m_carpetButton->setText(tr("Carpet"));
     m_carpetButton->setToolTip(tr("One row a day, the hours across, coloured by CO2"));
@@ -87,7 +89,18 @@ Screen5::Screen5(QWidget* parent)
     m_carpetButton->setCheckable(true);
     m_carpetButton->setVisible(false);
     stripLayout->addWidget(m_carpetButton, 0, Qt::AlignVCenter);
+    m_reportButton = new QToolButton(strip);
+    m_reportButton->setCursor(Qt::PointingHandCursor);
+    m_reportButton->setFixedHeight(30);
+    m_reportButton->setStyleSheet(QLatin1String(pillStyle));
+    m_reportButton->setObjectName(QStringLiteral("reportButton"));
+    m_reportButton->setText(tr("Report"));
+    m_reportButton->setToolTip(tr("A PDF of a week or a month against published guidance, to save or print"));
+    m_reportButton->setAccessibleName(tr("Make a report of a week or a month"));
+    m_reportButton->setVisible(false);
+    stripLayout->addWidget(m_reportButton, 0, Qt::AlignVCenter);
     stripLayout->addStretch(1);
+    connect(m_reportButton, &QToolButton::clicked, this, &Screen5::openReport);
     connect(m_carpetButton, &QToolButton::toggled, this, &Screen5::redraw);
     connect(m_rangeChoice, &RangeChoice::rangeChosen, m_state, &Screen5State::setRange);
     m_chart = new HistoryChart(area);
@@ -169,6 +182,7 @@ void Screen5::redraw()
     }
     const bool levelsRange = m_state->range() == ChartRange::Week || m_state->range() == ChartRange::Month;
     m_levelHours->setVisible(levelsRange);
+    m_reportButton->setVisible(levelsRange);
     m_rows->setEnabled(true);
     m_rows->activate();
     if (const LevelsWindow* levels = m_state->levelsWindow())
@@ -270,6 +284,14 @@ void Screen5::showStatus()
 {
     m_status->setColor(QColor::fromRgba(m_state->statusIsFailure() ? errorColor : statusColor));
     m_status->setText(m_state->statusText());
+}
+
+void Screen5::openReport()
+{
+    const auto kind = m_state->range() == ChartRange::Month ? ReportPeriod::Kind::Month : ReportPeriod::Kind::Week;
+    auto* dialog = new ReportDialog(kind, Archive::shared(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void Screen5::exportCsv()
