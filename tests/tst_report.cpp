@@ -240,10 +240,12 @@ struct ReportHome {
         QString standardError;
     };
 
-    Run report(const QStringList& arguments) const
+    Run report(const QStringList& arguments, const QString& language = QStringLiteral("en")) const
     {
         QProcess program;
-        program.setProcessEnvironment(programEnvironment(root.path(), config(), data()));
+        QProcessEnvironment environment = programEnvironment(root.path(), config(), data());
+        environment.insert(QStringLiteral("LANGUAGE"), language);
+        program.setProcessEnvironment(environment);
         program.start(QStringLiteral(CO2_SENSOR_BIN), arguments);
         Run run;
         if (!program.waitForFinished(120'000)) {
@@ -379,8 +381,20 @@ void TestReport::commandLineReportOfASchoolWeek()
         QStringLiteral("--period"), period.name(), QStringLiteral("--out"), pdf });
     QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
     // CO2_SCREENSHOT_DIR=<folder> keeps the PDF, to look at.
-    if (const QString keep = qEnvironmentVariable("CO2_SCREENSHOT_DIR"); !keep.isEmpty())
+    if (const QString keep = qEnvironmentVariable("CO2_SCREENSHOT_DIR"); !keep.isEmpty()) {
         QFile::copy(pdf, keep + QStringLiteral("/report-week.pdf"));
+        // And the month holding that week, in English and German.
+        const QString month = ReportPeriod::containing(ReportPeriod::Kind::Month, monday).name();
+        for (const QString& language : { QStringLiteral("en"), QStringLiteral("de") }) {
+            const QString out = keep + QStringLiteral("/report-month-%1.pdf").arg(language);
+            home.report({ QStringLiteral("--report"), QStringLiteral("month"), QStringLiteral("--period"), month,
+                            QStringLiteral("--out"), out },
+                language);
+            home.report({ QStringLiteral("--report"), QStringLiteral("week"), QStringLiteral("--period"), period.name(),
+                            QStringLiteral("--out"), keep + QStringLiteral("/report-week-%1.pdf").arg(language) },
+                language);
+        }
+    }
     const QString text = pdfText(pdf);
     QVERIFY2(!text.isEmpty(), "pdftotext gave no text");
     const QString flat = simplified(text);

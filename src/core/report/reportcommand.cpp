@@ -3,8 +3,8 @@
 #include "archive/archive.h"
 #include "cli/commandline.h"
 #include "common/async.h"
-#include "common/console.h"
 #include "reportdocument.h"
+#include "settings/settingsloading.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
 
@@ -22,12 +22,7 @@ namespace {
 // error, as at the window's start; the report goes on.
 QCoro::Task<> load(QCoro::Task<> loader, const char* name)
 {
-    try {
-        co_await std::move(loader);
-    } catch (...) {
-        Console::unhandled(QStringLiteral("loading setting \"%1\"").arg(QLatin1String(name)),
-            Async::describe(std::current_exception()));
-    }
+    return SettingsLoading::orReport(std::move(loader), name);
 }
 
 QCoro::Task<> loadSettings()

@@ -45,6 +45,25 @@ QString dayLabel(QDate date)
     return QLocale().toString(date, QStringLiteral("ddd d MMM"));
 }
 
+constexpr double lineMm = 4.6; // a line of the figures and the yardsticks
+constexpr double valueColumnMm = 95.0;
+
+// Label and value pairs down the page: the label plain, the value bold.
+void labelledLines(ReportPage& page, const std::vector<std::pair<QString, QString>>& lines)
+{
+    QPainter& p = page.painter();
+    page.need(lineMm * double(lines.size()));
+    for (const auto& [label, value] : lines) {
+        p.setPen(Qt::black);
+        p.setFont(page.font(8.5));
+        p.drawText(page.rect(0, page.yMm(), valueColumnMm, lineMm), Qt::AlignLeft | Qt::AlignVCenter, label);
+        p.setFont(page.font(8.5, true));
+        p.drawText(page.rect(valueColumnMm, page.yMm(), page.widthMm() - valueColumnMm, lineMm),
+            Qt::AlignLeft | Qt::AlignVCenter, value);
+        page.moveDown(lineMm);
+    }
+}
+
 struct Column {
     double widthMm;
     QString title;
@@ -91,9 +110,8 @@ QString ReportDocument::summary() const
                        .arg(f.countedDays);
     if (f.total.longestPeakMinutes > 0) {
         const QDate day = f.total.longestPeakDate;
-        const QString when = f.period.kind == ReportPeriod::Kind::Week
-            ? QLocale().dayName(day.dayOfWeek())
-            : QLocale().toString(day, QStringLiteral("dddd d MMMM"));
+        const QString when = f.period.kind == ReportPeriod::Kind::Week ? QLocale().dayName(day.dayOfWeek())
+                                                                       : QLocale().toString(day, QLocale::LongFormat);
         text += tr("; the longest stretch above %1 was %2 min on %3.")
                     .arg(ppm(Guidance::peakPpm))
                     .arg(f.total.longestPeakMinutes)
@@ -146,7 +164,7 @@ void ReportDocument::figuresBlock(ReportPage& page) const
     const QString longest = t.longestPeakMinutes > 0
         ? tr("%1 min (%2)").arg(whole(t.longestPeakMinutes), dayLabel(t.longestPeakDate))
         : tr("none");
-    const std::pair<QString, QString> lines[] = {
+    const std::vector<std::pair<QString, QString>> lines {
         { tr("Occupied mean CO2"), ppm(t.levels.mean()) },
         { tr("Maximum"), ppm(t.levels.max) },
         { tr("Minutes at or above %1 (yellow)").arg(ppm(double(f.settings.yellow))),
@@ -159,18 +177,8 @@ void ReportDocument::figuresBlock(ReportPage& page) const
         { tr("Missing data"), tr("%1 of occupied time").arg(percent(t.missingShare())) },
         { tr("Occupied days counted"), tr("%1 of %2").arg(f.countedDays).arg(f.days.size()) },
     };
-    QPainter& p = page.painter();
-    constexpr double lineMm = 4.6;
     page.paragraph(tr("The period"), page.font(11, true), 1.0);
-    page.need(lineMm * std::size(lines));
-    for (const auto& [label, value] : lines) {
-        p.setPen(Qt::black);
-        p.setFont(page.font(8.5));
-        p.drawText(page.rect(0, page.yMm(), 95, lineMm), Qt::AlignLeft | Qt::AlignVCenter, label);
-        p.setFont(page.font(8.5, true));
-        p.drawText(page.rect(95, page.yMm(), page.widthMm() - 95, lineMm), Qt::AlignLeft | Qt::AlignVCenter, value);
-        page.moveDown(lineMm);
-    }
+    labelledLines(page, lines);
     page.moveDown(3.0);
 }
 
@@ -178,7 +186,6 @@ void ReportDocument::guidanceBlock(ReportPage& page) const
 {
     const ReportFigures& f = m_data.figures;
     QPainter& p = page.painter();
-    constexpr double lineMm = 4.6;
     const auto verdict = [&](int met) {
         return (met == f.countedDays ? tr("met") : tr("not met")) + QStringLiteral(": ")
             + tr("%1 of %2 days").arg(met).arg(f.countedDays);
@@ -186,21 +193,15 @@ void ReportDocument::guidanceBlock(ReportPage& page) const
     page.paragraph(tr("Building Bulletin 101 (2018), %1")
                        .arg(f.settings.mechanical ? tr("mechanical ventilation") : tr("natural ventilation")),
         page.font(11, true), 1.0);
-    const std::pair<QString, QString> rules[] = {
-        { tr("Daily occupied mean at most %1").arg(ppm(f.settings.dailyMeanLimit())),
-            verdict(f.countedDays - f.daysMeanAboveLimit) },
-        { tr("Never above %1 for more than %2 minutes in a row").arg(ppm(Guidance::peakPpm)).arg(Guidance::peakMinutes),
-            verdict(f.countedDays - f.daysPeakTooLong) },
-    };
-    page.need(lineMm * 2);
-    for (const auto& [rule, outcome] : rules) {
-        p.setPen(Qt::black);
-        p.setFont(page.font(8.5));
-        p.drawText(page.rect(0, page.yMm(), 95, lineMm), Qt::AlignLeft | Qt::AlignVCenter, rule);
-        p.setFont(page.font(8.5, true));
-        p.drawText(page.rect(95, page.yMm(), page.widthMm() - 95, lineMm), Qt::AlignLeft | Qt::AlignVCenter, outcome);
-        page.moveDown(lineMm);
-    }
+    labelledLines(page,
+        {
+            { tr("Daily occupied mean at most %1").arg(ppm(f.settings.dailyMeanLimit())),
+                verdict(f.countedDays - f.daysMeanAboveLimit) },
+            { tr("Never above %1 for more than %2 minutes in a row")
+                    .arg(ppm(Guidance::peakPpm))
+                    .arg(Guidance::peakMinutes),
+                verdict(f.countedDays - f.daysPeakTooLong) },
+        });
     page.moveDown(3.0);
 
     page.paragraph(tr("EN 16798-1, categories by CO2 above outdoor air (%1)").arg(ppm(double(f.settings.outdoor))),
@@ -216,9 +217,9 @@ void ReportDocument::guidanceBlock(ReportPage& page) const
         const double share = f.total.categoryShare(category);
         p.setPen(Qt::black);
         p.setFont(page.font(8.5));
-        p.drawText(page.rect(0, page.yMm(), 95, lineMm), Qt::AlignLeft | Qt::AlignVCenter, names[category]);
+        p.drawText(page.rect(0, page.yMm(), valueColumnMm, lineMm), Qt::AlignLeft | Qt::AlignVCenter, names[category]);
         p.setFont(page.font(8.5, true));
-        p.drawText(page.rect(95, page.yMm(), 20, lineMm), Qt::AlignRight | Qt::AlignVCenter, percent(share));
+        p.drawText(page.rect(valueColumnMm, page.yMm(), 20, lineMm), Qt::AlignRight | Qt::AlignVCenter, percent(share));
         p.fillRect(page.rect(118, page.yMm() + 1.0, (page.widthMm() - 118) * share, lineMm - 2.0), QColor(barShade));
         page.moveDown(lineMm);
     }
@@ -229,20 +230,20 @@ void ReportDocument::dayTable(ReportPage& page) const
 {
     const ReportFigures& f = m_data.figures;
     const std::vector<Column> columns {
-        { 24, tr("Day") },
+        { 22, tr("Day") },
         { 15, tr("Mean ppm") },
         { 15, tr("Max ppm") },
         { 16, tr("Min ≥ %1").arg(whole(f.settings.yellow)) },
         { 16, tr("Min ≥ %1").arg(whole(f.settings.red)) },
         { 17, tr("Longest ≥ %1 min").arg(whole(qint64(Guidance::peakPpm))) },
-        { 13, tr("Airings") },
+        { 15, tr("Airings") },
         { 16, tr("Median air changes /h") },
         { 15, tr("Missing") },
         { 16, tr("BB101 mean") },
         { 17, tr("BB101 20 min") },
     };
     QPainter& p = page.painter();
-    constexpr double headMm = 8.0;
+    constexpr double headMm = 11.0; // three lines of a heading
     constexpr double rowMm = 4.4;
     const auto header = [&] {
         double x = 0;

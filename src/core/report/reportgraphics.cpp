@@ -144,6 +144,10 @@ void ReportGraphics::chart(ReportPage& page, const ReportData& data)
         { Guidance::peakPpm, 0xFF000000, Qt::DashDotDotLine, tr("BB101 peak: 20 min at most") },
     };
     p.setFont(page.font(6.5));
+    std::vector<QRectF> taken;
+    const auto overlaps = [&](const QRectF& box) {
+        return std::any_of(taken.begin(), taken.end(), [&](const QRectF& other) { return other.intersects(box); });
+    };
     for (const Level& level : levels) {
         if (level.value < low || level.value > high)
             continue;
@@ -151,8 +155,15 @@ void ReportGraphics::chart(ReportPage& page, const ReportData& data)
         p.drawLine(QPointF(x(fromUs), y(level.value)), QPointF(x(fromUs + spanUs), y(level.value)));
         const QString label = ppm(level.value) + QStringLiteral(": ") + level.name;
         const QRectF box = p.fontMetrics().boundingRect(label).adjusted(-page.u(0.8), 0, page.u(0.8), 0);
-        const QRectF placed(x(fromUs + spanUs) - box.width() - page.u(1), y(level.value) - box.height() - page.u(0.3),
-            box.width(), box.height());
+        // Above its line at the right end; below it, or further left, where
+        // a level close by has taken the place.
+        const double right = x(fromUs + spanUs) - page.u(1);
+        QRectF placed(right - box.width(), y(level.value) - box.height() - page.u(0.3), box.width(), box.height());
+        if (overlaps(placed))
+            placed.moveTop(y(level.value) + page.u(0.3));
+        while (overlaps(placed) && placed.left() > x(fromUs) + box.width())
+            placed.moveRight(placed.left() - page.u(2));
+        taken.push_back(placed);
         p.fillRect(placed, QColor(255, 255, 255, 220));
         p.setPen(Qt::black);
         p.drawText(placed, Qt::AlignCenter, label);

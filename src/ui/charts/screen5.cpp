@@ -39,6 +39,21 @@ constexpr const char* pillStyle
       "QToolButton:checked { background: #1E88E5; color: #FFFFFF; border-color: #1E88E5; }"
       "QToolButton:focus { border: 2px solid #0D47A1; }";
 
+QToolButton* makePill(
+    QWidget* parent, const char* name, const QString& text, const QString& toolTip, const QString& accessibleName)
+{
+    auto* button = new QToolButton(parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedHeight(30);
+    button->setStyleSheet(QLatin1String(pillStyle));
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(toolTip);
+    button->setAccessibleName(accessibleName);
+    button->setVisible(false);
+    return button;
+}
+
 } // namespace
 
 Screen5::Screen5(QWidget* parent)
@@ -78,26 +93,13 @@ Screen5::Screen5(QWidget* parent)
     m_rangeChoice = new RangeChoice(strip);
     stripLayout->addStretch(1);
     stripLayout->addWidget(m_rangeChoice, 0, Qt::AlignVCenter);
-    m_carpetButton = new QToolButton(strip);
-    m_carpetButton->setCursor(Qt::PointingHandCursor);
-    m_carpetButton->setFixedHeight(30);
-    m_carpetButton->setStyleSheet(QLatin1String(pillStyle));
-    m_carpetButton->setObjectName(QStringLiteral("carpetToggle"));
-    m_carpetButton->setText(tr("Carpet"));
-    m_carpetButton->setToolTip(tr("One row a day, the hours across, coloured by CO2"));
-    m_carpetButton->setAccessibleName(tr("Show the carpet of days and hours"));
+    m_carpetButton = makePill(strip, "carpetToggle", tr("Carpet"),
+        tr("One row a day, the hours across, coloured by CO2"), tr("Show the carpet of days and hours"));
     m_carpetButton->setCheckable(true);
-    m_carpetButton->setVisible(false);
     stripLayout->addWidget(m_carpetButton, 0, Qt::AlignVCenter);
-    m_reportButton = new QToolButton(strip);
-    m_reportButton->setCursor(Qt::PointingHandCursor);
-    m_reportButton->setFixedHeight(30);
-    m_reportButton->setStyleSheet(QLatin1String(pillStyle));
-    m_reportButton->setObjectName(QStringLiteral("reportButton"));
-    m_reportButton->setText(tr("Report"));
-    m_reportButton->setToolTip(tr("A PDF of a week or a month against published guidance, to save or print"));
-    m_reportButton->setAccessibleName(tr("Make a report of a week or a month"));
-    m_reportButton->setVisible(false);
+    m_reportButton = makePill(strip, "reportButton", tr("Report"),
+        tr("A PDF of a week or a month against published guidance, to save or print"),
+        tr("Make a report of a week or a month"));
     stripLayout->addWidget(m_reportButton, 0, Qt::AlignVCenter);
     stripLayout->addStretch(1);
     connect(m_reportButton, &QToolButton::clicked, this, &Screen5::openReport);
