@@ -73,8 +73,8 @@ const CardStyle loginCard { "loginCard", 0xFFE0F2F1, padded(4, QT_TRANSLATE_NOOP
     0xFF009688, {}, 0, switchBands };
 const CardStyle colorCard { "colorCard", 0xFFE9E7F5, padded(9, QT_TRANSLATE_NOOP("Settings", "toolbar color"), 8),
     0xFF607D8B, {}, 0, colorBands };
-const CardStyle occupiedCard { "occupiedCard", 0xFFE8EAF6, padded(4, QT_TRANSLATE_NOOP("Settings", "occupied hours"), 4),
-    0xFF3F51B5, {}, 0, colorBands };
+const CardStyle occupiedCard { "occupiedCard", 0xFFE8EAF6,
+    padded(4, QT_TRANSLATE_NOOP("Settings", "occupied hours"), 4), 0xFF3F51B5, {}, 0, colorBands };
 
 constexpr QRgb unitOnColor = 0xFFFF6722;
 constexpr QRgb unitOffThumbColor = 0xFFFF6522;
