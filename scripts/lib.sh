@@ -16,6 +16,7 @@ build_packages=(
     desktop-file-utils # tst_wallsetup validates the autostart entry
     nginx busybox util-linux # tst_reallink: real HTTP servers as sensors; unshare for a private hosts file
     qt6-translations-l10n # the toolkit's own texts (file dialog) in the user's language
+    poppler-utils # tst_report reads the PDF report back with pdftotext
 )
 
 # What scripts/package checks the .deb and its metadata with, and what a full

@@ -3,6 +3,7 @@
 #include "common/async.h"
 #include "lifecycle/quitsignals.h"
 #include "mqtt/mqttforget.h"
+#include "report/reportcommand.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
 
@@ -46,6 +47,14 @@ int main(int argc, char* argv[])
         return *status;
     if (commandLine.options->mqttForget)
         return forgetMqttDevice(argc, argv, *commandLine.options);
+    if (!commandLine.options->report.isEmpty()) {
+        // A report opens no window, so it runs where there is no display
+        // too, such as from a scheduled job.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        App::configure(application);
+        return ReportCommand::run(*commandLine.options);
+    }
     QApplication application(argc, argv);
     App::configure(application);
     // Before anything that a signal could cut short: a signal during the

@@ -127,6 +127,8 @@ private slots:
     void co2LevelsAndAlertsLoadFromTheStore_data();
     void co2LevelsAndAlertsLoadFromTheStore();
     void co2LevelsAndAlertsAreWrittenWithTheirTypes();
+    void occupiedHoursAndVentilationTypeLoadFromTheStore_data();
+    void occupiedHoursAndVentilationTypeLoadFromTheStore();
     void invalidCo2PairsAreNotSet_data();
     void invalidCo2PairsAreNotSet();
     void brokenNeighbourFilesAreNeitherReadNorMoved();
@@ -565,6 +567,60 @@ void TestSettings::co2LevelsAndAlertsLoadFromTheStore()
             QVERIFY2(error.text().contains(QStringLiteral("co2")), qPrintable(error.text()));
         }
     }
+}
+
+void TestSettings::occupiedHoursAndVentilationTypeLoadFromTheStore_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("ventilation");
+    QTest::addColumn<QString>("fault"); // the key the loader's failure names; empty: both load
+
+    // A failing loader keeps what the value held: the markers.
+    QTest::newRow("empty store gives the defaults") << QByteArray("{}") << "Mon-Fri 08:00-16:00"
+                                                    << "natural" << QString();
+    QTest::newRow("two ranges, mechanical") << QByteArray(
+        R"({"occupiedHours": "Mon-Fri 08:00-12:30; Mon-Thu 13:15-16:00", "ventilationType": "mechanical"})")
+                                            << "Mon-Fri 08:00-12:30; Mon-Thu 13:15-16:00"
+                                            << "mechanical" << QString();
+    QTest::newRow("hours without minutes") << QByteArray(R"({"occupiedHours": "Mon-Fri 8-16"})") << "marker"
+                                           << "natural"
+                                           << "occupiedHours";
+    QTest::newRow("number under occupiedHours") << QByteArray(R"({"occupiedHours": 8})") << "marker"
+                                                << "natural"
+                                                << "occupiedHours";
+    QTest::newRow("unknown ventilation") << QByteArray(R"({"ventilationType": "hybrid"})") << "Mon-Fri 08:00-16:00"
+                                         << "marker"
+                                         << "ventilationType";
+}
+
+void TestSettings::occupiedHoursAndVentilationTypeLoadFromTheStore()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, hours);
+    QFETCH(QString, ventilation);
+    QFETCH(QString, fault);
+
+    writeFile(settingsPath(), file);
+    SettingsState::occupiedHours = QStringLiteral("marker");
+    SettingsState::ventilationType = QStringLiteral("marker");
+    const std::exception_ptr hoursFailure = run(SettingsState::loadDataOccupiedHours());
+    const std::exception_ptr ventilationFailure = run(SettingsState::loadDataVentilationType());
+    QCOMPARE(SettingsState::occupiedHours, hours);
+    QCOMPARE(SettingsState::ventilationType, ventilation);
+    QCOMPARE(bool(hoursFailure), fault == QLatin1String("occupiedHours"));
+    QCOMPARE(bool(ventilationFailure), fault == QLatin1String("ventilationType"));
+    if (const std::exception_ptr failure = hoursFailure ? hoursFailure : ventilationFailure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const Error& error) {
+            // The line on standard error names the setting at fault.
+            QVERIFY2(error.text().contains(fault), qPrintable(error.text()));
+        }
+    }
+    QVERIFY(!SettingsState::setOccupiedHours(QStringLiteral("Mon-Fri")));
+    QVERIFY(SettingsState::setOccupiedHours(QStringLiteral("Sat 09:00-12:00")));
+    QCOMPARE(SettingsState::occupiedHours, QStringLiteral("Sat 09:00-12:00"));
 }
 
 void TestSettings::co2LevelsAndAlertsAreWrittenWithTheirTypes()

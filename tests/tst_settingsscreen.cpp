@@ -225,6 +225,7 @@ private slots:
     void co2LevelFieldsStoreOnlyValidPairs_data();
     void co2LevelFieldsStoreOnlyValidPairs();
     void typingANewPairPassesThroughAnInvalidOneAndKeepsTheOld();
+    void occupiedHoursFieldStoresOnlyReadableHours();
     void alertsSwitchWritesTheSetting();
 
     void rendersAtCommonWindowSizes_data();
@@ -713,7 +714,7 @@ void TestSettingsScreen::gridColumnsFollowTheWindowOrientation()
     const int width = grid->width();
     QCOMPARE(grid->content()->width(), width);
     const QList<Card*>& cards = shown.screen->cards();
-    QCOMPARE(cards.size(), 7);
+    QCOMPARE(cards.size(), 8);
     for (int i = 0; i < cards.size(); ++i)
         QCOMPARE(cards[i]->geometry(), cellOnScreen(geometry, i, width));
     // Two columns: 1-2, 3-4, then 5 at the left and the CO2 levels beside
@@ -758,6 +759,7 @@ void TestSettingsScreen::cardsCarryTheirTextsColoursAndRows()
                 QStringLiteral("    red from    "), QStringLiteral("        alert        ") },
             { 0xFFE53935, 0xFFF9A825, 0xFFF44336, 0xFFE53935 } },
         { 0xFFE0F2F1, { QStringLiteral("    start at login    ") }, { 0xFF009688 } },
+        { 0xFFE8EAF6, { QStringLiteral("    occupied hours    ") }, { 0xFF3F51B5 } },
     };
     QCOMPARE(cards.size(), expected.size());
     for (int i = 0; i < cards.size(); ++i) {
@@ -956,6 +958,22 @@ void TestSettingsScreen::co2LevelFieldsStoreOnlyValidPairs()
         QTRY_COMPARE(stored(QStringLiteral("co2Yellow")), QVariant(yellow));
         QTRY_COMPARE(stored(QStringLiteral("co2Red")), QVariant(red));
     }
+}
+
+void TestSettingsScreen::occupiedHoursFieldStoresOnlyReadableHours()
+{
+    ShownSettings shown = showSettings();
+    RoundedField* rounded = shown.screen->occupiedHoursField();
+    QCOMPARE(rounded->edit()->text(), QStringLiteral("Mon-Fri 08:00-16:00"));
+    QVERIFY(replaceText(rounded->edit(), QStringLiteral("Mon-Fri 08:00-12:30; Mon-Thu")));
+    QVERIFY(rounded->isInvalid());
+    QCOMPARE(rounded->borderColor(), QColor::fromRgba(0xFFD32F2F));
+    QCOMPARE(SettingsState::occupiedHours, QStringLiteral("Mon-Fri 08:00-16:00"));
+    QVERIFY(!rounded->edit()->accessibleDescription().isEmpty());
+    QVERIFY(replaceText(rounded->edit(), QStringLiteral("Mon-Fri 08:00-12:30; Mon-Thu 13:15-16:00")));
+    QVERIFY(!rounded->isInvalid());
+    QCOMPARE(SettingsState::occupiedHours, QStringLiteral("Mon-Fri 08:00-12:30; Mon-Thu 13:15-16:00"));
+    QTRY_COMPARE(stored(QStringLiteral("occupiedHours")), QVariant(SettingsState::occupiedHours));
 }
 
 void TestSettingsScreen::typingANewPairPassesThroughAnInvalidOneAndKeepsTheOld()

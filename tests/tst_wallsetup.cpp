@@ -102,6 +102,17 @@ private slots:
         QTest::newRow("missing value") << QStringList { "--sensor" } << 2 << QStringList {};
         QTest::newRow("empty sensor") << QStringList { "--sensor", " " } << 2 << QStringList {};
         QTest::newRow("positional") << QStringList { "extra" } << 2 << QStringList {};
+        // A report runs without the window; nothing of it goes to a later start.
+        QTest::newRow("report") << QStringList { "--report", "week", "--period", "2026-W50", "--out", "r.pdf" } << -1
+                                << QStringList {};
+        QTest::newRow("report of a month")
+            << QStringList { "--report", "month", "--out", "r.pdf" } << -1 << QStringList {};
+        QTest::newRow("report without a file") << QStringList { "--report", "week" } << 2 << QStringList {};
+        QTest::newRow("report of a year")
+            << QStringList { "--report", "year", "--out", "r.pdf" } << 2 << QStringList {};
+        QTest::newRow("a month for a week")
+            << QStringList { "--report", "week", "--period", "2026-11", "--out", "r.pdf" } << 2 << QStringList {};
+        QTest::newRow("period without a report") << QStringList { "--period", "2026-11" } << 2 << QStringList {};
     }
     void parsesOptions()
     {

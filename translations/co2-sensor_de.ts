@@ -460,6 +460,355 @@
     </message>
 </context>
 <context>
+    <name>ReportDialog</name>
+    <message>
+        <source>Week %1 of %2: %3 to %4</source>
+        <translation>Woche %1/%2: %3 bis %4</translation>
+    </message>
+    <message>
+        <source>Report of a week</source>
+        <translation>Bericht einer Woche</translation>
+    </message>
+    <message>
+        <source>Report of a month</source>
+        <translation>Bericht eines Monats</translation>
+    </message>
+    <message>
+        <source>The air of the occupied hours against Building Bulletin 101 and EN 16798-1, as a PDF to hand in or print.</source>
+        <translation>Die Luft der Nutzungszeiten gemessen an Building Bulletin 101 und EN 16798-1, als PDF zum Abgeben oder Drucken.</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Woche</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Monat</translation>
+    </message>
+    <message>
+        <source>Save PDF…</source>
+        <translation>PDF speichern…</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drucken…</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Bericht speichern</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Reading the archive…</source>
+        <translation>Archiv wird gelesen…</translation>
+    </message>
+    <message>
+        <source>The report cannot be made: %1</source>
+        <translation>Der Bericht kann nicht erstellt werden: %1</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>Gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>The report cannot be saved: %1</source>
+        <translation>Der Bericht kann nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Sent to the printer.</source>
+        <translation>An den Drucker gesendet.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportDocument</name>
+    <message>
+        <source>CO2 report: week %1 of %2, %3 to %4</source>
+        <translation>CO2-Bericht: Woche %1/%2, %3 bis %4</translation>
+    </message>
+    <message>
+        <source>CO2 report: %1</source>
+        <translation>CO2-Bericht: %1</translation>
+    </message>
+    <message>
+        <source>The archive holds no readings for the occupied hours of this period: there is nothing to judge.</source>
+        <translation>Das Archiv enthält für die Nutzungszeiten dieses Zeitraums keine Messwerte: Es gibt nichts zu bewerten.</translation>
+    </message>
+    <message>
+        <source>CO2 never rose %1 above outdoor air in the occupied hours of this period: no one seems to have used the room, and there is nothing to judge.</source>
+        <translation>CO2 stieg in den Nutzungszeiten dieses Zeitraums nie %1 über die Außenluft: Der Raum wurde offenbar nicht genutzt, es gibt nichts zu bewerten.</translation>
+    </message>
+    <message>
+        <source>CO2 was above %1 on %2 of %3 occupied days</source>
+        <translation>CO2 lag an %2 von %3 Nutzungstagen über %1</translation>
+    </message>
+    <message>
+        <source>; the longest stretch above %1 was %2 min on %3.</source>
+        <translation>; die längste Zeit über %1 waren %2 min am %3.</translation>
+    </message>
+    <message>
+        <source>; it never reached %1.</source>
+        <translation>; %1 wurde nie erreicht.</translation>
+    </message>
+    <message>
+        <source>The daily occupied mean stayed at or below %1 on %2 of %3 days.</source>
+        <translation>Der Tagesmittelwert der Nutzungszeit blieb an %2 von %3 Tagen bei höchstens %1.</translation>
+    </message>
+    <message>
+        <source>Sensor %1; occupied hours %2; %3</source>
+        <translation>Sensor %1; Nutzungszeiten %2; %3</translation>
+    </message>
+    <message>
+        <source>mechanical ventilation</source>
+        <translation>mechanische Lüftung</translation>
+    </message>
+    <message>
+        <source>natural ventilation</source>
+        <translation>natürliche Lüftung</translation>
+    </message>
+    <message>
+        <source>%1 min (%2)</source>
+        <translation>%1 min (%2)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>Occupied mean CO2</source>
+        <translation>Mittleres CO2 der Nutzungszeit</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Höchstwert</translation>
+    </message>
+    <message>
+        <source>Minutes at or above %1 (yellow)</source>
+        <translation>Minuten ab %1 (gelb)</translation>
+    </message>
+    <message>
+        <source>Minutes at or above %1 (red)</source>
+        <translation>Minuten ab %1 (rot)</translation>
+    </message>
+    <message>
+        <source>Longest stretch at or above %1</source>
+        <translation>Längste Zeit ab %1</translation>
+    </message>
+    <message>
+        <source>Airings</source>
+        <translation>Lüftungen</translation>
+    </message>
+    <message>
+        <source>%1, median %2 air changes per hour</source>
+        <translation>%1, Median %2 Luftwechsel pro Stunde</translation>
+    </message>
+    <message>
+        <source>Missing data</source>
+        <translation>Fehlende Daten</translation>
+    </message>
+    <message>
+        <source>%1 of occupied time</source>
+        <translation>%1 der Nutzungszeit</translation>
+    </message>
+    <message>
+        <source>Occupied days counted</source>
+        <translation>Gezählte Nutzungstage</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>The period</source>
+        <translation>Der Zeitraum</translation>
+    </message>
+    <message>
+        <source>met</source>
+        <translation>erfüllt</translation>
+    </message>
+    <message>
+        <source>not met</source>
+        <translation>nicht erfüllt</translation>
+    </message>
+    <message>
+        <source>%1 of %2 days</source>
+        <translation>%1 von %2 Tagen</translation>
+    </message>
+    <message>
+        <source>Building Bulletin 101 (2018), %1</source>
+        <translation>Building Bulletin 101 (2018), %1</translation>
+    </message>
+    <message>
+        <source>Daily occupied mean at most %1</source>
+        <translation>Tagesmittel der Nutzungszeit höchstens %1</translation>
+    </message>
+    <message>
+        <source>Never above %1 for more than %2 minutes in a row</source>
+        <translation>Nie länger als %2 Minuten am Stück über %1</translation>
+    </message>
+    <message>
+        <source>EN 16798-1, categories by CO2 above outdoor air (%1)</source>
+        <translation>EN 16798-1, Kategorien nach CO2 über der Außenluft (%1)</translation>
+    </message>
+    <message>
+        <source>I: at most %1 above outdoor</source>
+        <translation>I: höchstens %1 über außen</translation>
+    </message>
+    <message>
+        <source>II: at most %1 above outdoor</source>
+        <translation>II: höchstens %1 über außen</translation>
+    </message>
+    <message>
+        <source>III: at most %1 above outdoor</source>
+        <translation>III: höchstens %1 über außen</translation>
+    </message>
+    <message>
+        <source>IV: more than %1 above outdoor</source>
+        <translation>IV: mehr als %1 über außen</translation>
+    </message>
+    <message>
+        <source>Share of the occupied time recorded on the counted days.</source>
+        <translation>Anteil der gemessenen Nutzungszeit an den gezählten Tagen.</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Mean ppm</source>
+        <translation>Mittel ppm</translation>
+    </message>
+    <message>
+        <source>Max ppm</source>
+        <translation>Max. ppm</translation>
+    </message>
+    <message>
+        <source>Min ≥ %1</source>
+        <translation>Min ≥ %1</translation>
+    </message>
+    <message>
+        <source>Longest ≥ %1 min</source>
+        <translation>Längste ≥ %1 min</translation>
+    </message>
+    <message>
+        <source>Median air changes /h</source>
+        <translation>Median Luftwechsel /h</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Fehlend</translation>
+    </message>
+    <message>
+        <source>BB101 mean</source>
+        <translation>BB101 Mittel</translation>
+    </message>
+    <message>
+        <source>BB101 20 min</source>
+        <translation>BB101 20 min</translation>
+    </message>
+    <message>
+        <source>Day by day, occupied hours only</source>
+        <translation>Tag für Tag, nur Nutzungszeiten</translation>
+    </message>
+    <message>
+        <source>no readings in the occupied hours: not counted</source>
+        <translation>keine Messwerte in der Nutzungszeit: nicht gezählt</translation>
+    </message>
+    <message>
+        <source>CO2 never rose %1 above outdoor air (no one in the room?): not counted</source>
+        <translation>CO2 stieg nie %1 über die Außenluft (niemand im Raum?): nicht gezählt</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>the occupied hours include no day of this period</source>
+        <translation>die Nutzungszeiten umfassen keinen Tag dieses Zeitraums</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>%1/%2</source>
+        <translation>%1/%2</translation>
+    </message>
+    <message>
+        <source>Min: minutes of occupied time; a minute counts at or above a level when its mean reaches it. BB101 mean: the day&apos;s occupied mean at most %1; BB101 20 min: never at or above %2 for more than %3 minutes in a row.</source>
+        <translation>Min: Minuten der Nutzungszeit; eine Minute zählt ab einem Wert, wenn ihr Mittel ihn erreicht. BB101 Mittel: Tagesmittel der Nutzungszeit höchstens %1; BB101 20 min: nie länger als %3 Minuten am Stück ab %2.</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Hinweise</translation>
+    </message>
+    <message>
+        <source>Sources: Department for Education (UK), Building Bulletin 101: Guidelines on ventilation, thermal comfort and indoor air quality in schools, version 1, August 2018. EN 16798-1:2019, Energy performance of buildings, Ventilation for buildings, Part 1: Indoor environmental input parameters for design and assessment of energy performance of buildings addressing indoor air quality, thermal environment, lighting and acoustics (CO2 above outdoor air by category).</source>
+        <translation>Quellen: Department for Education (UK), Building Bulletin 101: Guidelines on ventilation, thermal comfort and indoor air quality in schools, Version 1, August 2018. EN 16798-1:2019, Energetische Bewertung von Gebäuden, Lüftung von Gebäuden, Teil 1: Eingangsparameter für das Innenraumklima zur Auslegung und Bewertung der Energieeffizienz von Gebäuden bezüglich Raumluftqualität, Temperatur, Licht und Akustik (CO2 über der Außenluft nach Kategorie).</translation>
+    </message>
+    <message>
+        <source>How the figures are made: only minutes within the occupied hours (%1) count, by the archive&apos;s minute summaries, as the Charts screen&apos;s hours above the levels and the daily CSV count them. Airings are the falls of CO2 that the ventilation analysis finds (the concentration-decay method with the occupants&apos; CO2 as tracer gas), counted on the day in whose occupied span their middle lies; they need the full readings, which the archive keeps for 31 days. Days without readings in the occupied hours, or on which CO2 never rose %2 above outdoor air, are listed and not counted. Missing data: occupied minutes without a reading.</source>
+        <translation>Wie die Zahlen entstehen: Es zählen nur Minuten in den Nutzungszeiten (%1), aus den Minutenzusammenfassungen des Archivs, so wie die Stunden über den Stufen der Diagrammseite und die Tages-CSV sie zählen. Lüftungen sind die CO2-Abfälle, die die Lüftungsanalyse findet (Konzentrationsabklingmethode mit dem CO2 der Anwesenden als Tracergas), gezählt an dem Tag, in dessen Nutzungsspanne ihre Mitte liegt; sie brauchen die vollständigen Messwerte, die das Archiv 31 Tage lang aufbewahrt. Tage ohne Messwerte in der Nutzungszeit oder an denen CO2 nie %2 über die Außenluft stieg, werden aufgeführt und nicht gezählt. Fehlende Daten: Minuten der Nutzungszeit ohne Messwert.</translation>
+    </message>
+    <message>
+        <source>Levels: yellow %1, red %2, outdoor air %3. Made by co2-sensor %4 on %5.</source>
+        <translation>Stufen: gelb %1, rot %2, Außenluft %3. Erstellt von co2-sensor %4 am %5.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportGraphics</name>
+    <message>
+        <source>yellow level</source>
+        <translation>gelbe Stufe</translation>
+    </message>
+    <message>
+        <source>red level</source>
+        <translation>rote Stufe</translation>
+    </message>
+    <message>
+        <source>BB101 daily mean limit</source>
+        <translation>BB101-Grenze Tagesmittel</translation>
+    </message>
+    <message>
+        <source>BB101 peak: 20 min at most</source>
+        <translation>BB101-Spitze: höchstens 20 min</translation>
+    </message>
+    <message>
+        <source>CO2 in ppm: the line is the mean of each %1 minutes, the grey band the least to the greatest reading; shaded: occupied hours.</source>
+        <translation>CO2 in ppm: Die Linie ist das Mittel je %1 Minuten, das graue Band reicht vom kleinsten zum größten Messwert; schattiert: Nutzungszeiten.</translation>
+    </message>
+    <message>
+        <source>below %1</source>
+        <translation>unter %1</translation>
+    </message>
+    <message>
+        <source>from %1 (dot)</source>
+        <translation>ab %1 (Punkt)</translation>
+    </message>
+    <message>
+        <source>from %1 (stroke)</source>
+        <translation>ab %1 (Strich)</translation>
+    </message>
+    <message>
+        <source>no readings</source>
+        <translation>keine Messwerte</translation>
+    </message>
+    <message>
+        <source>occupied hours</source>
+        <translation>Nutzungszeiten</translation>
+    </message>
+    <message>
+        <source>Each cell is 15 minutes, coloured by its mean CO2.</source>
+        <translation>Jedes Feld steht für 15 Minuten, gefärbt nach seinem mittleren CO2.</translation>
+    </message>
+</context>
+<context>
     <name>SaveNotice</name>
     <message>
         <source>changes cannot be saved</source>
@@ -515,6 +864,18 @@
     <message>
         <source>Clear the curves of this run? They start again from the next reading; the archive keeps what it holds.</source>
         <translation>Die Kurven seit Programmstart löschen? Sie beginnen mit dem nächsten Messwert neu; das Archiv behält, was es enthält.</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>A PDF of a week or a month against published guidance, to save or print</source>
+        <translation>Ein PDF einer Woche oder eines Monats gemessen an veröffentlichten Richtwerten, zum Speichern oder Drucken</translation>
+    </message>
+    <message>
+        <source>Make a report of a week or a month</source>
+        <translation>Bericht einer Woche oder eines Monats erstellen</translation>
     </message>
 </context>
 <context>
@@ -672,6 +1033,14 @@
     <message>
         <source>Start the program when you log in, with the options it was started with this time</source>
         <translation>Das Programm beim Anmelden starten, mit den Optionen, mit denen es diesmal gestartet wurde</translation>
+    </message>
+    <message>
+        <source>occupied hours</source>
+        <translation>Nutzungszeiten</translation>
+    </message>
+    <message>
+        <source>The hours the room is in use, which reports judge the air over, such as Mon-Fri 08:00-12:30; Mon-Thu 13:15-16:00</source>
+        <translation>Die Zeiten, in denen der Raum genutzt wird und über die Berichte die Luft bewerten, etwa Mon-Fri 08:00-12:30; Mon-Thu 13:15-16:00</translation>
     </message>
 </context>
 <context>

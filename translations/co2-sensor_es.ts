@@ -460,6 +460,355 @@
     </message>
 </context>
 <context>
+    <name>ReportDialog</name>
+    <message>
+        <source>Week %1 of %2: %3 to %4</source>
+        <translation>Semana %1 de %2: del %3 al %4</translation>
+    </message>
+    <message>
+        <source>Report of a week</source>
+        <translation>Informe de una semana</translation>
+    </message>
+    <message>
+        <source>Report of a month</source>
+        <translation>Informe de un mes</translation>
+    </message>
+    <message>
+        <source>The air of the occupied hours against Building Bulletin 101 and EN 16798-1, as a PDF to hand in or print.</source>
+        <translation>El aire de las horas de uso frente a Building Bulletin 101 y EN 16798-1, como PDF para entregar o imprimir.</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Semana</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Mes</translation>
+    </message>
+    <message>
+        <source>Save PDF…</source>
+        <translation>Guardar PDF…</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Imprimir…</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Guardar informe</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Archivos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Reading the archive…</source>
+        <translation>Leyendo el archivo…</translation>
+    </message>
+    <message>
+        <source>The report cannot be made: %1</source>
+        <translation>No se puede hacer el informe: %1</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>Guardado: %1</translation>
+    </message>
+    <message>
+        <source>The report cannot be saved: %1</source>
+        <translation>No se puede guardar el informe: %1</translation>
+    </message>
+    <message>
+        <source>Sent to the printer.</source>
+        <translation>Enviado a la impresora.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportDocument</name>
+    <message>
+        <source>CO2 report: week %1 of %2, %3 to %4</source>
+        <translation>Informe de CO2: semana %1 de %2, del %3 al %4</translation>
+    </message>
+    <message>
+        <source>CO2 report: %1</source>
+        <translation>Informe de CO2: %1</translation>
+    </message>
+    <message>
+        <source>The archive holds no readings for the occupied hours of this period: there is nothing to judge.</source>
+        <translation>El archivo no contiene lecturas para las horas de uso de este periodo: no hay nada que evaluar.</translation>
+    </message>
+    <message>
+        <source>CO2 never rose %1 above outdoor air in the occupied hours of this period: no one seems to have used the room, and there is nothing to judge.</source>
+        <translation>El CO2 nunca subió %1 por encima del aire exterior en las horas de uso de este periodo: nadie parece haber usado la sala y no hay nada que evaluar.</translation>
+    </message>
+    <message>
+        <source>CO2 was above %1 on %2 of %3 occupied days</source>
+        <translation>El CO2 superó %1 en %2 de %3 días de uso</translation>
+    </message>
+    <message>
+        <source>; the longest stretch above %1 was %2 min on %3.</source>
+        <translation>; el tramo más largo por encima de %1 fue de %2 min, el %3.</translation>
+    </message>
+    <message>
+        <source>; it never reached %1.</source>
+        <translation>; nunca llegó a %1.</translation>
+    </message>
+    <message>
+        <source>The daily occupied mean stayed at or below %1 on %2 of %3 days.</source>
+        <translation>La media diaria de las horas de uso se mantuvo en %1 o menos en %2 de %3 días.</translation>
+    </message>
+    <message>
+        <source>Sensor %1; occupied hours %2; %3</source>
+        <translation>Sensor %1; horas de uso %2; %3</translation>
+    </message>
+    <message>
+        <source>mechanical ventilation</source>
+        <translation>ventilación mecánica</translation>
+    </message>
+    <message>
+        <source>natural ventilation</source>
+        <translation>ventilación natural</translation>
+    </message>
+    <message>
+        <source>%1 min (%2)</source>
+        <translation>%1 min (%2)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>ninguno</translation>
+    </message>
+    <message>
+        <source>Occupied mean CO2</source>
+        <translation>CO2 medio de las horas de uso</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Máximo</translation>
+    </message>
+    <message>
+        <source>Minutes at or above %1 (yellow)</source>
+        <translation>Minutos con %1 o más (amarillo)</translation>
+    </message>
+    <message>
+        <source>Minutes at or above %1 (red)</source>
+        <translation>Minutos con %1 o más (rojo)</translation>
+    </message>
+    <message>
+        <source>Longest stretch at or above %1</source>
+        <translation>Tramo más largo con %1 o más</translation>
+    </message>
+    <message>
+        <source>Airings</source>
+        <translation>Ventilaciones</translation>
+    </message>
+    <message>
+        <source>%1, median %2 air changes per hour</source>
+        <translation>%1, mediana %2 renovaciones de aire por hora</translation>
+    </message>
+    <message>
+        <source>Missing data</source>
+        <translation>Datos que faltan</translation>
+    </message>
+    <message>
+        <source>%1 of occupied time</source>
+        <translation>%1 de las horas de uso</translation>
+    </message>
+    <message>
+        <source>Occupied days counted</source>
+        <translation>Días de uso contados</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>The period</source>
+        <translation>El periodo</translation>
+    </message>
+    <message>
+        <source>met</source>
+        <translation>cumplido</translation>
+    </message>
+    <message>
+        <source>not met</source>
+        <translation>no cumplido</translation>
+    </message>
+    <message>
+        <source>%1 of %2 days</source>
+        <translation>%1 de %2 días</translation>
+    </message>
+    <message>
+        <source>Building Bulletin 101 (2018), %1</source>
+        <translation>Building Bulletin 101 (2018), %1</translation>
+    </message>
+    <message>
+        <source>Daily occupied mean at most %1</source>
+        <translation>Media diaria de las horas de uso como máximo %1</translation>
+    </message>
+    <message>
+        <source>Never above %1 for more than %2 minutes in a row</source>
+        <translation>Nunca por encima de %1 más de %2 minutos seguidos</translation>
+    </message>
+    <message>
+        <source>EN 16798-1, categories by CO2 above outdoor air (%1)</source>
+        <translation>EN 16798-1, categorías según el CO2 por encima del aire exterior (%1)</translation>
+    </message>
+    <message>
+        <source>I: at most %1 above outdoor</source>
+        <translation>I: como máximo %1 sobre el exterior</translation>
+    </message>
+    <message>
+        <source>II: at most %1 above outdoor</source>
+        <translation>II: como máximo %1 sobre el exterior</translation>
+    </message>
+    <message>
+        <source>III: at most %1 above outdoor</source>
+        <translation>III: como máximo %1 sobre el exterior</translation>
+    </message>
+    <message>
+        <source>IV: more than %1 above outdoor</source>
+        <translation>IV: más de %1 sobre el exterior</translation>
+    </message>
+    <message>
+        <source>Share of the occupied time recorded on the counted days.</source>
+        <translation>Parte de las horas de uso registradas en los días contados.</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Día</translation>
+    </message>
+    <message>
+        <source>Mean ppm</source>
+        <translation>Media ppm</translation>
+    </message>
+    <message>
+        <source>Max ppm</source>
+        <translation>Máx. ppm</translation>
+    </message>
+    <message>
+        <source>Min ≥ %1</source>
+        <translation>Min ≥ %1</translation>
+    </message>
+    <message>
+        <source>Longest ≥ %1 min</source>
+        <translation>Máx. seguido ≥ %1 min</translation>
+    </message>
+    <message>
+        <source>Median air changes /h</source>
+        <translation>Mediana renov. /h</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Faltan</translation>
+    </message>
+    <message>
+        <source>BB101 mean</source>
+        <translation>BB101 media</translation>
+    </message>
+    <message>
+        <source>BB101 20 min</source>
+        <translation>BB101 20 min</translation>
+    </message>
+    <message>
+        <source>Day by day, occupied hours only</source>
+        <translation>Día a día, solo horas de uso</translation>
+    </message>
+    <message>
+        <source>no readings in the occupied hours: not counted</source>
+        <translation>sin lecturas en las horas de uso: no contado</translation>
+    </message>
+    <message>
+        <source>CO2 never rose %1 above outdoor air (no one in the room?): not counted</source>
+        <translation>el CO2 nunca subió %1 sobre el exterior (¿sala vacía?): no contado</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>sí</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>the occupied hours include no day of this period</source>
+        <translation>las horas de uso no incluyen ningún día de este periodo</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Periodo</translation>
+    </message>
+    <message>
+        <source>%1/%2</source>
+        <translation>%1/%2</translation>
+    </message>
+    <message>
+        <source>Min: minutes of occupied time; a minute counts at or above a level when its mean reaches it. BB101 mean: the day&apos;s occupied mean at most %1; BB101 20 min: never at or above %2 for more than %3 minutes in a row.</source>
+        <translation>Min: minutos de las horas de uso; un minuto cuenta desde un nivel cuando su media lo alcanza. BB101 media: media de las horas de uso del día como máximo %1; BB101 20 min: nunca con %2 o más durante más de %3 minutos seguidos.</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notas</translation>
+    </message>
+    <message>
+        <source>Sources: Department for Education (UK), Building Bulletin 101: Guidelines on ventilation, thermal comfort and indoor air quality in schools, version 1, August 2018. EN 16798-1:2019, Energy performance of buildings, Ventilation for buildings, Part 1: Indoor environmental input parameters for design and assessment of energy performance of buildings addressing indoor air quality, thermal environment, lighting and acoustics (CO2 above outdoor air by category).</source>
+        <translation>Fuentes: Department for Education (Reino Unido), Building Bulletin 101: Guidelines on ventilation, thermal comfort and indoor air quality in schools, versión 1, agosto de 2018. EN 16798-1:2019, Eficiencia energética de los edificios, Ventilación de los edificios, Parte 1: Parámetros del ambiente interior para el diseño y la evaluación de la eficiencia energética de edificios incluyendo la calidad del aire interior, el ambiente térmico, la iluminación y la acústica (CO2 sobre el aire exterior por categoría).</translation>
+    </message>
+    <message>
+        <source>How the figures are made: only minutes within the occupied hours (%1) count, by the archive&apos;s minute summaries, as the Charts screen&apos;s hours above the levels and the daily CSV count them. Airings are the falls of CO2 that the ventilation analysis finds (the concentration-decay method with the occupants&apos; CO2 as tracer gas), counted on the day in whose occupied span their middle lies; they need the full readings, which the archive keeps for 31 days. Days without readings in the occupied hours, or on which CO2 never rose %2 above outdoor air, are listed and not counted. Missing data: occupied minutes without a reading.</source>
+        <translation>Cómo se obtienen las cifras: solo cuentan los minutos dentro de las horas de uso (%1), según los resúmenes por minuto del archivo, igual que cuentan las horas por encima de los niveles de la pantalla de gráficos y el CSV diario. Las ventilaciones son las caídas de CO2 que encuentra el análisis de ventilación (método de decaimiento de la concentración con el CO2 de los ocupantes como gas trazador), contadas el día en cuyo tramo de uso cae su punto medio; necesitan las lecturas completas, que el archivo guarda 31 días. Los días sin lecturas en las horas de uso, o en los que el CO2 nunca subió %2 sobre el aire exterior, se listan y no se cuentan. Datos que faltan: minutos de uso sin lectura.</translation>
+    </message>
+    <message>
+        <source>Levels: yellow %1, red %2, outdoor air %3. Made by co2-sensor %4 on %5.</source>
+        <translation>Niveles: amarillo %1, rojo %2, aire exterior %3. Hecho por co2-sensor %4 el %5.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportGraphics</name>
+    <message>
+        <source>yellow level</source>
+        <translation>nivel amarillo</translation>
+    </message>
+    <message>
+        <source>red level</source>
+        <translation>nivel rojo</translation>
+    </message>
+    <message>
+        <source>BB101 daily mean limit</source>
+        <translation>BB101 límite de media diaria</translation>
+    </message>
+    <message>
+        <source>BB101 peak: 20 min at most</source>
+        <translation>BB101 pico: 20 min como máximo</translation>
+    </message>
+    <message>
+        <source>CO2 in ppm: the line is the mean of each %1 minutes, the grey band the least to the greatest reading; shaded: occupied hours.</source>
+        <translation>CO2 en ppm: la línea es la media de cada %1 minutos, la banda gris va de la lectura menor a la mayor; sombreado: horas de uso.</translation>
+    </message>
+    <message>
+        <source>below %1</source>
+        <translation>menos de %1</translation>
+    </message>
+    <message>
+        <source>from %1 (dot)</source>
+        <translation>desde %1 (punto)</translation>
+    </message>
+    <message>
+        <source>from %1 (stroke)</source>
+        <translation>desde %1 (trazo)</translation>
+    </message>
+    <message>
+        <source>no readings</source>
+        <translation>sin lecturas</translation>
+    </message>
+    <message>
+        <source>occupied hours</source>
+        <translation>horas de uso</translation>
+    </message>
+    <message>
+        <source>Each cell is 15 minutes, coloured by its mean CO2.</source>
+        <translation>Cada celda son 15 minutos, coloreada según su CO2 medio.</translation>
+    </message>
+</context>
+<context>
     <name>SaveNotice</name>
     <message>
         <source>changes cannot be saved</source>
@@ -515,6 +864,18 @@
     <message>
         <source>Clear the curves of this run? They start again from the next reading; the archive keeps what it holds.</source>
         <translation>¿Borrar las curvas de esta sesión? Empiezan de nuevo con la próxima lectura; el histórico conserva lo que guarda.</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Informe</translation>
+    </message>
+    <message>
+        <source>A PDF of a week or a month against published guidance, to save or print</source>
+        <translation>Un PDF de una semana o un mes frente a guías publicadas, para guardar o imprimir</translation>
+    </message>
+    <message>
+        <source>Make a report of a week or a month</source>
+        <translation>Hacer el informe de una semana o un mes</translation>
     </message>
 </context>
 <context>
@@ -672,6 +1033,14 @@
     <message>
         <source>Start the program when you log in, with the options it was started with this time</source>
         <translation>Iniciar el programa al entrar en la sesión, con las opciones de este inicio</translation>
+    </message>
+    <message>
+        <source>occupied hours</source>
+        <translation>horas de uso</translation>
+    </message>
+    <message>
+        <source>The hours the room is in use, which reports judge the air over, such as Mon-Fri 08:00-12:30; Mon-Thu 13:15-16:00</source>
+        <translation>Las horas de uso de la sala, sobre las que los informes evalúan el aire, por ejemplo Mon-Fri 08:00-12:30; Mon-Thu 13:15-16:00</translation>
     </message>
 </context>
 <context>

@@ -460,6 +460,355 @@
     </message>
 </context>
 <context>
+    <name>ReportDialog</name>
+    <message>
+        <source>Week %1 of %2: %3 to %4</source>
+        <translation>Semaine %1 de %2 : du %3 au %4</translation>
+    </message>
+    <message>
+        <source>Report of a week</source>
+        <translation>Rapport d’une semaine</translation>
+    </message>
+    <message>
+        <source>Report of a month</source>
+        <translation>Rapport d’un mois</translation>
+    </message>
+    <message>
+        <source>The air of the occupied hours against Building Bulletin 101 and EN 16798-1, as a PDF to hand in or print.</source>
+        <translation>L’air des heures d’occupation au regard du Building Bulletin 101 et de l’EN 16798-1, en PDF à remettre ou à imprimer.</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Semaine</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Mois</translation>
+    </message>
+    <message>
+        <source>Save PDF…</source>
+        <translation>Enregistrer le PDF…</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Imprimer…</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Enregistrer le rapport</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Fichiers PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Reading the archive…</source>
+        <translation>Lecture de l’archive…</translation>
+    </message>
+    <message>
+        <source>The report cannot be made: %1</source>
+        <translation>Le rapport ne peut pas être établi : %1</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>Enregistré : %1</translation>
+    </message>
+    <message>
+        <source>The report cannot be saved: %1</source>
+        <translation>Le rapport ne peut pas être enregistré : %1</translation>
+    </message>
+    <message>
+        <source>Sent to the printer.</source>
+        <translation>Envoyé à l’imprimante.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportDocument</name>
+    <message>
+        <source>CO2 report: week %1 of %2, %3 to %4</source>
+        <translation>Rapport CO2 : semaine %1 de %2, du %3 au %4</translation>
+    </message>
+    <message>
+        <source>CO2 report: %1</source>
+        <translation>Rapport CO2 : %1</translation>
+    </message>
+    <message>
+        <source>The archive holds no readings for the occupied hours of this period: there is nothing to judge.</source>
+        <translation>L’archive ne contient aucune mesure pour les heures d’occupation de cette période : il n’y a rien à évaluer.</translation>
+    </message>
+    <message>
+        <source>CO2 never rose %1 above outdoor air in the occupied hours of this period: no one seems to have used the room, and there is nothing to judge.</source>
+        <translation>Le CO2 n’est jamais monté de %1 au-dessus de l’air extérieur pendant les heures d’occupation de cette période : personne ne semble avoir utilisé la pièce, il n’y a rien à évaluer.</translation>
+    </message>
+    <message>
+        <source>CO2 was above %1 on %2 of %3 occupied days</source>
+        <translation>Le CO2 a dépassé %1 %2 jours d’occupation sur %3</translation>
+    </message>
+    <message>
+        <source>; the longest stretch above %1 was %2 min on %3.</source>
+        <translation> ; la plus longue durée au-dessus de %1 a été de %2 min, %3.</translation>
+    </message>
+    <message>
+        <source>; it never reached %1.</source>
+        <translation> ; il n’a jamais atteint %1.</translation>
+    </message>
+    <message>
+        <source>The daily occupied mean stayed at or below %1 on %2 of %3 days.</source>
+        <translation>La moyenne journalière des heures d’occupation est restée à %1 ou moins %2 jours sur %3.</translation>
+    </message>
+    <message>
+        <source>Sensor %1; occupied hours %2; %3</source>
+        <translation>Capteur %1 ; heures d’occupation %2 ; %3</translation>
+    </message>
+    <message>
+        <source>mechanical ventilation</source>
+        <translation>ventilation mécanique</translation>
+    </message>
+    <message>
+        <source>natural ventilation</source>
+        <translation>ventilation naturelle</translation>
+    </message>
+    <message>
+        <source>%1 min (%2)</source>
+        <translation>%1 min (%2)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <source>Occupied mean CO2</source>
+        <translation>CO2 moyen des heures d’occupation</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Minutes at or above %1 (yellow)</source>
+        <translation>Minutes à %1 ou plus (jaune)</translation>
+    </message>
+    <message>
+        <source>Minutes at or above %1 (red)</source>
+        <translation>Minutes à %1 ou plus (rouge)</translation>
+    </message>
+    <message>
+        <source>Longest stretch at or above %1</source>
+        <translation>Plus longue durée à %1 ou plus</translation>
+    </message>
+    <message>
+        <source>Airings</source>
+        <translation>Aérations</translation>
+    </message>
+    <message>
+        <source>%1, median %2 air changes per hour</source>
+        <translation>%1, médiane %2 renouvellements d’air par heure</translation>
+    </message>
+    <message>
+        <source>Missing data</source>
+        <translation>Données manquantes</translation>
+    </message>
+    <message>
+        <source>%1 of occupied time</source>
+        <translation>%1 des heures d’occupation</translation>
+    </message>
+    <message>
+        <source>Occupied days counted</source>
+        <translation>Jours d’occupation comptés</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>The period</source>
+        <translation>La période</translation>
+    </message>
+    <message>
+        <source>met</source>
+        <translation>respecté</translation>
+    </message>
+    <message>
+        <source>not met</source>
+        <translation>non respecté</translation>
+    </message>
+    <message>
+        <source>%1 of %2 days</source>
+        <translation>%1 jours sur %2</translation>
+    </message>
+    <message>
+        <source>Building Bulletin 101 (2018), %1</source>
+        <translation>Building Bulletin 101 (2018), %1</translation>
+    </message>
+    <message>
+        <source>Daily occupied mean at most %1</source>
+        <translation>Moyenne journalière des heures d’occupation au plus %1</translation>
+    </message>
+    <message>
+        <source>Never above %1 for more than %2 minutes in a row</source>
+        <translation>Jamais au-dessus de %1 plus de %2 minutes d’affilée</translation>
+    </message>
+    <message>
+        <source>EN 16798-1, categories by CO2 above outdoor air (%1)</source>
+        <translation>EN 16798-1, catégories selon le CO2 au-dessus de l’air extérieur (%1)</translation>
+    </message>
+    <message>
+        <source>I: at most %1 above outdoor</source>
+        <translation>I : au plus %1 au-dessus de l’extérieur</translation>
+    </message>
+    <message>
+        <source>II: at most %1 above outdoor</source>
+        <translation>II : au plus %1 au-dessus de l’extérieur</translation>
+    </message>
+    <message>
+        <source>III: at most %1 above outdoor</source>
+        <translation>III : au plus %1 au-dessus de l’extérieur</translation>
+    </message>
+    <message>
+        <source>IV: more than %1 above outdoor</source>
+        <translation>IV : plus de %1 au-dessus de l’extérieur</translation>
+    </message>
+    <message>
+        <source>Share of the occupied time recorded on the counted days.</source>
+        <translation>Part des heures d’occupation mesurées les jours comptés.</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Jour</translation>
+    </message>
+    <message>
+        <source>Mean ppm</source>
+        <translation>Moyenne ppm</translation>
+    </message>
+    <message>
+        <source>Max ppm</source>
+        <translation>Max ppm</translation>
+    </message>
+    <message>
+        <source>Min ≥ %1</source>
+        <translation>Min ≥ %1</translation>
+    </message>
+    <message>
+        <source>Longest ≥ %1 min</source>
+        <translation>Plus long ≥ %1 min</translation>
+    </message>
+    <message>
+        <source>Median air changes /h</source>
+        <translation>Médiane renouv. /h</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Manquant</translation>
+    </message>
+    <message>
+        <source>BB101 mean</source>
+        <translation>BB101 moyenne</translation>
+    </message>
+    <message>
+        <source>BB101 20 min</source>
+        <translation>BB101 20 min</translation>
+    </message>
+    <message>
+        <source>Day by day, occupied hours only</source>
+        <translation>Jour par jour, heures d’occupation seulement</translation>
+    </message>
+    <message>
+        <source>no readings in the occupied hours: not counted</source>
+        <translation>aucune mesure pendant les heures d’occupation : non compté</translation>
+    </message>
+    <message>
+        <source>CO2 never rose %1 above outdoor air (no one in the room?): not counted</source>
+        <translation>le CO2 n’est jamais monté de %1 au-dessus de l’extérieur (personne ?) : non compté</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>the occupied hours include no day of this period</source>
+        <translation>les heures d’occupation ne comprennent aucun jour de cette période</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Période</translation>
+    </message>
+    <message>
+        <source>%1/%2</source>
+        <translation>%1/%2</translation>
+    </message>
+    <message>
+        <source>Min: minutes of occupied time; a minute counts at or above a level when its mean reaches it. BB101 mean: the day&apos;s occupied mean at most %1; BB101 20 min: never at or above %2 for more than %3 minutes in a row.</source>
+        <translation>Min : minutes des heures d’occupation ; une minute compte à partir d’un seuil quand sa moyenne l’atteint. BB101 moyenne : moyenne des heures d’occupation du jour au plus %1 ; BB101 20 min : jamais à %2 ou plus pendant plus de %3 minutes d’affilée.</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Sources: Department for Education (UK), Building Bulletin 101: Guidelines on ventilation, thermal comfort and indoor air quality in schools, version 1, August 2018. EN 16798-1:2019, Energy performance of buildings, Ventilation for buildings, Part 1: Indoor environmental input parameters for design and assessment of energy performance of buildings addressing indoor air quality, thermal environment, lighting and acoustics (CO2 above outdoor air by category).</source>
+        <translation>Sources : Department for Education (Royaume-Uni), Building Bulletin 101: Guidelines on ventilation, thermal comfort and indoor air quality in schools, version 1, août 2018. EN 16798-1:2019, Performance énergétique des bâtiments, Ventilation des bâtiments, Partie 1 : Données d’entrée d’ambiance intérieure pour la conception et l’évaluation de la performance énergétique des bâtiments couvrant la qualité de l’air intérieur, l’environnement thermique, l’éclairage et l’acoustique (CO2 au-dessus de l’air extérieur par catégorie).</translation>
+    </message>
+    <message>
+        <source>How the figures are made: only minutes within the occupied hours (%1) count, by the archive&apos;s minute summaries, as the Charts screen&apos;s hours above the levels and the daily CSV count them. Airings are the falls of CO2 that the ventilation analysis finds (the concentration-decay method with the occupants&apos; CO2 as tracer gas), counted on the day in whose occupied span their middle lies; they need the full readings, which the archive keeps for 31 days. Days without readings in the occupied hours, or on which CO2 never rose %2 above outdoor air, are listed and not counted. Missing data: occupied minutes without a reading.</source>
+        <translation>Comment les chiffres sont obtenus : seules comptent les minutes des heures d’occupation (%1), d’après les résumés par minute de l’archive, comme les heures au-dessus des seuils de l’écran des graphiques et le CSV journalier les comptent. Les aérations sont les baisses de CO2 que trouve l’analyse de la ventilation (méthode de décroissance de concentration, le CO2 des occupants servant de gaz traceur), comptées le jour dont la plage d’occupation contient leur milieu ; elles demandent les mesures complètes, que l’archive garde 31 jours. Les jours sans mesure pendant les heures d’occupation, ou où le CO2 n’est jamais monté de %2 au-dessus de l’air extérieur, sont listés et non comptés. Données manquantes : minutes d’occupation sans mesure.</translation>
+    </message>
+    <message>
+        <source>Levels: yellow %1, red %2, outdoor air %3. Made by co2-sensor %4 on %5.</source>
+        <translation>Seuils : jaune %1, rouge %2, air extérieur %3. Produit par co2-sensor %4 le %5.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportGraphics</name>
+    <message>
+        <source>yellow level</source>
+        <translation>seuil jaune</translation>
+    </message>
+    <message>
+        <source>red level</source>
+        <translation>seuil rouge</translation>
+    </message>
+    <message>
+        <source>BB101 daily mean limit</source>
+        <translation>BB101 limite de moyenne journalière</translation>
+    </message>
+    <message>
+        <source>BB101 peak: 20 min at most</source>
+        <translation>BB101 pic : 20 min au plus</translation>
+    </message>
+    <message>
+        <source>CO2 in ppm: the line is the mean of each %1 minutes, the grey band the least to the greatest reading; shaded: occupied hours.</source>
+        <translation>CO2 en ppm : la ligne est la moyenne de chaque tranche de %1 minutes, la bande grise va de la plus petite à la plus grande mesure ; grisé : heures d’occupation.</translation>
+    </message>
+    <message>
+        <source>below %1</source>
+        <translation>sous %1</translation>
+    </message>
+    <message>
+        <source>from %1 (dot)</source>
+        <translation>dès %1 (point)</translation>
+    </message>
+    <message>
+        <source>from %1 (stroke)</source>
+        <translation>dès %1 (trait)</translation>
+    </message>
+    <message>
+        <source>no readings</source>
+        <translation>aucune mesure</translation>
+    </message>
+    <message>
+        <source>occupied hours</source>
+        <translation>heures d’occupation</translation>
+    </message>
+    <message>
+        <source>Each cell is 15 minutes, coloured by its mean CO2.</source>
+        <translation>Chaque case couvre 15 minutes, colorée selon son CO2 moyen.</translation>
+    </message>
+</context>
+<context>
     <name>SaveNotice</name>
     <message>
         <source>changes cannot be saved</source>
@@ -515,6 +864,18 @@
     <message>
         <source>Clear the curves of this run? They start again from the next reading; the archive keeps what it holds.</source>
         <translation>Effacer les courbes de cette session ? Elles repartent de la prochaine mesure ; l’archive garde ce qu’elle contient.</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Rapport</translation>
+    </message>
+    <message>
+        <source>A PDF of a week or a month against published guidance, to save or print</source>
+        <translation>Un PDF d’une semaine ou d’un mois au regard de recommandations publiées, à enregistrer ou imprimer</translation>
+    </message>
+    <message>
+        <source>Make a report of a week or a month</source>
+        <translation>Établir le rapport d’une semaine ou d’un mois</translation>
     </message>
 </context>
 <context>
@@ -672,6 +1033,14 @@
     <message>
         <source>Start the program when you log in, with the options it was started with this time</source>
         <translation>Lancer le programme à la connexion, avec les options de ce lancement</translation>
+    </message>
+    <message>
+        <source>occupied hours</source>
+        <translation>heures d’occupation</translation>
+    </message>
+    <message>
+        <source>The hours the room is in use, which reports judge the air over, such as Mon-Fri 08:00-12:30; Mon-Thu 13:15-16:00</source>
+        <translation>Les heures d’occupation de la pièce, sur lesquelles les rapports évaluent l’air, par exemple Mon-Fri 08:00-12:30; Mon-Thu 13:15-16:00</translation>
     </message>
 </context>
 <context>

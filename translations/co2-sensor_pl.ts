@@ -464,6 +464,355 @@
     </message>
 </context>
 <context>
+    <name>ReportDialog</name>
+    <message>
+        <source>Week %1 of %2: %3 to %4</source>
+        <translation>Tydzień %1 roku %2: od %3 do %4</translation>
+    </message>
+    <message>
+        <source>Report of a week</source>
+        <translation>Raport z tygodnia</translation>
+    </message>
+    <message>
+        <source>Report of a month</source>
+        <translation>Raport z miesiąca</translation>
+    </message>
+    <message>
+        <source>The air of the occupied hours against Building Bulletin 101 and EN 16798-1, as a PDF to hand in or print.</source>
+        <translation>Powietrze w godzinach użytkowania na tle Building Bulletin 101 i EN 16798-1, jako PDF do przekazania lub wydruku.</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Tydzień</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>Miesiąc</translation>
+    </message>
+    <message>
+        <source>Save PDF…</source>
+        <translation>Zapisz PDF…</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Drukuj…</translation>
+    </message>
+    <message>
+        <source>Save report</source>
+        <translation>Zapisz raport</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Pliki PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Reading the archive…</source>
+        <translation>Czytanie archiwum…</translation>
+    </message>
+    <message>
+        <source>The report cannot be made: %1</source>
+        <translation>Nie można utworzyć raportu: %1</translation>
+    </message>
+    <message>
+        <source>Saved: %1</source>
+        <translation>Zapisano: %1</translation>
+    </message>
+    <message>
+        <source>The report cannot be saved: %1</source>
+        <translation>Nie można zapisać raportu: %1</translation>
+    </message>
+    <message>
+        <source>Sent to the printer.</source>
+        <translation>Wysłano do drukarki.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportDocument</name>
+    <message>
+        <source>CO2 report: week %1 of %2, %3 to %4</source>
+        <translation>Raport CO2: tydzień %1 roku %2, od %3 do %4</translation>
+    </message>
+    <message>
+        <source>CO2 report: %1</source>
+        <translation>Raport CO2: %1</translation>
+    </message>
+    <message>
+        <source>The archive holds no readings for the occupied hours of this period: there is nothing to judge.</source>
+        <translation>Archiwum nie zawiera odczytów z godzin użytkowania w tym okresie: nie ma czego oceniać.</translation>
+    </message>
+    <message>
+        <source>CO2 never rose %1 above outdoor air in the occupied hours of this period: no one seems to have used the room, and there is nothing to judge.</source>
+        <translation>W godzinach użytkowania w tym okresie CO2 ani razu nie wzrosło o %1 ponad powietrze zewnętrzne: nikt chyba nie korzystał z sali, nie ma czego oceniać.</translation>
+    </message>
+    <message>
+        <source>CO2 was above %1 on %2 of %3 occupied days</source>
+        <translation>CO2 przekroczyło %1 w %2 z %3 dni użytkowania</translation>
+    </message>
+    <message>
+        <source>; the longest stretch above %1 was %2 min on %3.</source>
+        <translation>; najdłużej powyżej %1: %2 min, %3.</translation>
+    </message>
+    <message>
+        <source>; it never reached %1.</source>
+        <translation>; nigdy nie osiągnęło %1.</translation>
+    </message>
+    <message>
+        <source>The daily occupied mean stayed at or below %1 on %2 of %3 days.</source>
+        <translation>Średnia dzienna z godzin użytkowania nie przekroczyła %1 w %2 z %3 dni.</translation>
+    </message>
+    <message>
+        <source>Sensor %1; occupied hours %2; %3</source>
+        <translation>Czujnik %1; godziny użytkowania %2; %3</translation>
+    </message>
+    <message>
+        <source>mechanical ventilation</source>
+        <translation>wentylacja mechaniczna</translation>
+    </message>
+    <message>
+        <source>natural ventilation</source>
+        <translation>wentylacja naturalna</translation>
+    </message>
+    <message>
+        <source>%1 min (%2)</source>
+        <translation>%1 min (%2)</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>brak</translation>
+    </message>
+    <message>
+        <source>Occupied mean CO2</source>
+        <translation>Średnie CO2 w godzinach użytkowania</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maksimum</translation>
+    </message>
+    <message>
+        <source>Minutes at or above %1 (yellow)</source>
+        <translation>Minuty od %1 (żółty)</translation>
+    </message>
+    <message>
+        <source>Minutes at or above %1 (red)</source>
+        <translation>Minuty od %1 (czerwony)</translation>
+    </message>
+    <message>
+        <source>Longest stretch at or above %1</source>
+        <translation>Najdłużej od %1</translation>
+    </message>
+    <message>
+        <source>Airings</source>
+        <translation>Wietrzenia</translation>
+    </message>
+    <message>
+        <source>%1, median %2 air changes per hour</source>
+        <translation>%1, mediana %2 wymian powietrza na godzinę</translation>
+    </message>
+    <message>
+        <source>Missing data</source>
+        <translation>Brakujące dane</translation>
+    </message>
+    <message>
+        <source>%1 of occupied time</source>
+        <translation>%1 czasu użytkowania</translation>
+    </message>
+    <message>
+        <source>Occupied days counted</source>
+        <translation>Policzone dni użytkowania</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 z %2</translation>
+    </message>
+    <message>
+        <source>The period</source>
+        <translation>Okres</translation>
+    </message>
+    <message>
+        <source>met</source>
+        <translation>spełnione</translation>
+    </message>
+    <message>
+        <source>not met</source>
+        <translation>niespełnione</translation>
+    </message>
+    <message>
+        <source>%1 of %2 days</source>
+        <translation>%1 z %2 dni</translation>
+    </message>
+    <message>
+        <source>Building Bulletin 101 (2018), %1</source>
+        <translation>Building Bulletin 101 (2018), %1</translation>
+    </message>
+    <message>
+        <source>Daily occupied mean at most %1</source>
+        <translation>Średnia dzienna z godzin użytkowania najwyżej %1</translation>
+    </message>
+    <message>
+        <source>Never above %1 for more than %2 minutes in a row</source>
+        <translation>Nigdy powyżej %1 dłużej niż %2 minut z rzędu</translation>
+    </message>
+    <message>
+        <source>EN 16798-1, categories by CO2 above outdoor air (%1)</source>
+        <translation>EN 16798-1, kategorie według CO2 ponad powietrze zewnętrzne (%1)</translation>
+    </message>
+    <message>
+        <source>I: at most %1 above outdoor</source>
+        <translation>I: najwyżej %1 ponad zewnętrzne</translation>
+    </message>
+    <message>
+        <source>II: at most %1 above outdoor</source>
+        <translation>II: najwyżej %1 ponad zewnętrzne</translation>
+    </message>
+    <message>
+        <source>III: at most %1 above outdoor</source>
+        <translation>III: najwyżej %1 ponad zewnętrzne</translation>
+    </message>
+    <message>
+        <source>IV: more than %1 above outdoor</source>
+        <translation>IV: ponad %1 ponad zewnętrzne</translation>
+    </message>
+    <message>
+        <source>Share of the occupied time recorded on the counted days.</source>
+        <translation>Udział zarejestrowanego czasu użytkowania w policzonych dniach.</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Dzień</translation>
+    </message>
+    <message>
+        <source>Mean ppm</source>
+        <translation>Średnia ppm</translation>
+    </message>
+    <message>
+        <source>Max ppm</source>
+        <translation>Maks. ppm</translation>
+    </message>
+    <message>
+        <source>Min ≥ %1</source>
+        <translation>Min ≥ %1</translation>
+    </message>
+    <message>
+        <source>Longest ≥ %1 min</source>
+        <translation>Najdł. ≥ %1 min</translation>
+    </message>
+    <message>
+        <source>Median air changes /h</source>
+        <translation>Mediana wymian /h</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Braki</translation>
+    </message>
+    <message>
+        <source>BB101 mean</source>
+        <translation>BB101 średnia</translation>
+    </message>
+    <message>
+        <source>BB101 20 min</source>
+        <translation>BB101 20 min</translation>
+    </message>
+    <message>
+        <source>Day by day, occupied hours only</source>
+        <translation>Dzień po dniu, tylko godziny użytkowania</translation>
+    </message>
+    <message>
+        <source>no readings in the occupied hours: not counted</source>
+        <translation>brak odczytów w godzinach użytkowania: nie liczony</translation>
+    </message>
+    <message>
+        <source>CO2 never rose %1 above outdoor air (no one in the room?): not counted</source>
+        <translation>CO2 nie wzrosło o %1 ponad zewnętrzne (nikogo w sali?): nie liczony</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>tak</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nie</translation>
+    </message>
+    <message>
+        <source>the occupied hours include no day of this period</source>
+        <translation>godziny użytkowania nie obejmują żadnego dnia tego okresu</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Okres</translation>
+    </message>
+    <message>
+        <source>%1/%2</source>
+        <translation>%1/%2</translation>
+    </message>
+    <message>
+        <source>Min: minutes of occupied time; a minute counts at or above a level when its mean reaches it. BB101 mean: the day&apos;s occupied mean at most %1; BB101 20 min: never at or above %2 for more than %3 minutes in a row.</source>
+        <translation>Min: minuty czasu użytkowania; minuta liczy się od progu, gdy jej średnia go osiąga. BB101 średnia: średnia dnia z godzin użytkowania najwyżej %1; BB101 20 min: nigdy od %2 dłużej niż %3 minut z rzędu.</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Uwagi</translation>
+    </message>
+    <message>
+        <source>Sources: Department for Education (UK), Building Bulletin 101: Guidelines on ventilation, thermal comfort and indoor air quality in schools, version 1, August 2018. EN 16798-1:2019, Energy performance of buildings, Ventilation for buildings, Part 1: Indoor environmental input parameters for design and assessment of energy performance of buildings addressing indoor air quality, thermal environment, lighting and acoustics (CO2 above outdoor air by category).</source>
+        <translation>Źródła: Department for Education (Wielka Brytania), Building Bulletin 101: Guidelines on ventilation, thermal comfort and indoor air quality in schools, wersja 1, sierpień 2018. EN 16798-1:2019, Charakterystyka energetyczna budynków, Wentylacja budynków, Część 1: Parametry wejściowe środowiska wewnętrznego do projektowania i oceny charakterystyki energetycznej budynków w odniesieniu do jakości powietrza wewnętrznego, środowiska cieplnego, oświetlenia i akustyki (CO2 ponad powietrze zewnętrzne według kategorii).</translation>
+    </message>
+    <message>
+        <source>How the figures are made: only minutes within the occupied hours (%1) count, by the archive&apos;s minute summaries, as the Charts screen&apos;s hours above the levels and the daily CSV count them. Airings are the falls of CO2 that the ventilation analysis finds (the concentration-decay method with the occupants&apos; CO2 as tracer gas), counted on the day in whose occupied span their middle lies; they need the full readings, which the archive keeps for 31 days. Days without readings in the occupied hours, or on which CO2 never rose %2 above outdoor air, are listed and not counted. Missing data: occupied minutes without a reading.</source>
+        <translation>Jak powstają liczby: liczą się tylko minuty w godzinach użytkowania (%1), według minutowych podsumowań archiwum, tak jak liczą je godziny powyżej progów na ekranie wykresów i dzienny plik CSV. Wietrzenia to spadki CO2 znalezione przez analizę wentylacji (metoda zaniku stężenia, z CO2 osób w sali jako gazem znacznikowym), liczone w dniu, w którego przedziale użytkowania leży ich środek; wymagają pełnych odczytów, które archiwum przechowuje przez 31 dni. Dni bez odczytów w godzinach użytkowania lub takie, w których CO2 nie wzrosło o %2 ponad powietrze zewnętrzne, są wymienione i nie są liczone. Brakujące dane: minuty użytkowania bez odczytu.</translation>
+    </message>
+    <message>
+        <source>Levels: yellow %1, red %2, outdoor air %3. Made by co2-sensor %4 on %5.</source>
+        <translation>Progi: żółty %1, czerwony %2, powietrze zewnętrzne %3. Utworzono przez co2-sensor %4, %5.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportGraphics</name>
+    <message>
+        <source>yellow level</source>
+        <translation>próg żółty</translation>
+    </message>
+    <message>
+        <source>red level</source>
+        <translation>próg czerwony</translation>
+    </message>
+    <message>
+        <source>BB101 daily mean limit</source>
+        <translation>BB101 limit średniej dziennej</translation>
+    </message>
+    <message>
+        <source>BB101 peak: 20 min at most</source>
+        <translation>BB101 szczyt: najwyżej 20 min</translation>
+    </message>
+    <message>
+        <source>CO2 in ppm: the line is the mean of each %1 minutes, the grey band the least to the greatest reading; shaded: occupied hours.</source>
+        <translation>CO2 w ppm: linia to średnia z każdych %1 minut, szary pas sięga od najmniejszego do największego odczytu; zacienione: godziny użytkowania.</translation>
+    </message>
+    <message>
+        <source>below %1</source>
+        <translation>poniżej %1</translation>
+    </message>
+    <message>
+        <source>from %1 (dot)</source>
+        <translation>od %1 (kropka)</translation>
+    </message>
+    <message>
+        <source>from %1 (stroke)</source>
+        <translation>od %1 (kreska)</translation>
+    </message>
+    <message>
+        <source>no readings</source>
+        <translation>brak odczytów</translation>
+    </message>
+    <message>
+        <source>occupied hours</source>
+        <translation>godziny użytkowania</translation>
+    </message>
+    <message>
+        <source>Each cell is 15 minutes, coloured by its mean CO2.</source>
+        <translation>Każde pole to 15 minut, pokolorowane według średniego CO2.</translation>
+    </message>
+</context>
+<context>
     <name>SaveNotice</name>
     <message>
         <source>changes cannot be saved</source>
@@ -519,6 +868,18 @@
     <message>
         <source>Clear the curves of this run? They start again from the next reading; the archive keeps what it holds.</source>
         <translation>Wyczyścić wykresy bieżącej sesji? Zaczną od następnego odczytu; archiwum zachowa to, co zawiera.</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Raport</translation>
+    </message>
+    <message>
+        <source>A PDF of a week or a month against published guidance, to save or print</source>
+        <translation>PDF z tygodnia lub miesiąca na tle opublikowanych wytycznych, do zapisania lub wydruku</translation>
+    </message>
+    <message>
+        <source>Make a report of a week or a month</source>
+        <translation>Utwórz raport z tygodnia lub miesiąca</translation>
     </message>
 </context>
 <context>
@@ -676,6 +1037,14 @@
     <message>
         <source>Start the program when you log in, with the options it was started with this time</source>
         <translation>Uruchamiaj program po zalogowaniu, z opcjami, z którymi uruchomiono go tym razem</translation>
+    </message>
+    <message>
+        <source>occupied hours</source>
+        <translation>godziny użytkowania</translation>
+    </message>
+    <message>
+        <source>The hours the room is in use, which reports judge the air over, such as Mon-Fri 08:00-12:30; Mon-Thu 13:15-16:00</source>
+        <translation>Godziny użytkowania sali, z których raporty oceniają powietrze, np. Mon-Fri 08:00-12:30; Mon-Thu 13:15-16:00</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "sensor/sensoraddress.h"
+#include "report/reportperiod.h"
 
 #include <QCommandLineParser>
 #include <QCryptographicHash>
@@ -16,6 +17,9 @@ const QString sensorName = QStringLiteral("sensor");
 const QString settingsName = QStringLiteral("settings");
 const QString dataName = QStringLiteral("data");
 const QString mqttForgetName = QStringLiteral("mqtt-forget");
+const QString reportName = QStringLiteral("report");
+const QString periodName = QStringLiteral("period");
+const QString outName = QStringLiteral("out");
 const QString programName = QStringLiteral("co2-sensor");
 
 // The toolkit's own options (such as -platform offscreen) are read by the
@@ -51,11 +55,21 @@ struct Parser {
         QStringLiteral("Remove this monitor's device from Home Assistant: clear its retained MQTT discovery and "
                        "availability messages on the broker of the settings file, then quit.") };
 
+    QCommandLineOption report { reportName,
+        QStringLiteral("Write a PDF report of a week or a month of the archive against published guidance, without "
+                       "opening the window; needs --out."),
+        QStringLiteral("week|month") };
+    QCommandLineOption period { periodName,
+        QStringLiteral("The report's week or month, e.g. 2026-W50 or 2026-11; by default the current one."),
+        QStringLiteral("PERIOD") };
+    QCommandLineOption out { outName, QStringLiteral("The PDF file the report is written to."),
+        QStringLiteral("FILE") };
+
     Parser()
     {
         parser.setApplicationDescription(QStringLiteral("Shows the readings of a CO2 sensor on the local network."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({ help, version, fullscreen, sensor, settings, data, mqttForget });
+        parser.addOptions({ help, version, fullscreen, sensor, settings, data, mqttForget, report, period, out });
         for (const ToolkitOption& toolkit : toolkitOptions) {
             QCommandLineOption option(QLatin1String(toolkit.name), QString());
             if (toolkit.takesValue)
@@ -176,6 +190,25 @@ CommandLineOutcome CommandLineParsing::parse(const QStringList& arguments)
             return refused(QStringLiteral("--data %1 is not a folder.").arg(data));
     }
     options.mqttForget = p.parser.isSet(p.mqttForget);
+    if (p.parser.isSet(p.report)) {
+        options.report = p.parser.value(p.report);
+        if (options.report != QLatin1String("week") && options.report != QLatin1String("month"))
+            return refused(QStringLiteral("--report takes week or month, not '%1'.").arg(options.report));
+        if (p.parser.value(p.out).isEmpty())
+            return refused(QStringLiteral("--report needs --out FILE.pdf."));
+        options.reportFile = absolute(p.parser.value(p.out));
+        if (QFileInfo(options.reportFile).isDir())
+            return refused(QStringLiteral("--out %1 is a folder, not a file.").arg(p.parser.value(p.out)));
+        options.reportPeriod = p.parser.value(p.period).trimmed();
+        const ReportPeriod::Kind kind
+            = options.report == QLatin1String("week") ? ReportPeriod::Kind::Week : ReportPeriod::Kind::Month;
+        if (p.parser.isSet(p.period) && !ReportPeriod::parse(kind, options.reportPeriod))
+            return refused(options.report == QLatin1String("week")
+                    ? QStringLiteral("--period takes a week such as 2026-W50, not '%1'.").arg(options.reportPeriod)
+                    : QStringLiteral("--period takes a month such as 2026-11, not '%1'.").arg(options.reportPeriod));
+    } else if (p.parser.isSet(p.period) || p.parser.isSet(p.out)) {
+        return refused(QStringLiteral("--period and --out go with --report."));
+    }
     CommandLineOutcome outcome;
     outcome.options = options;
     return outcome;

@@ -13,6 +13,12 @@ struct CommandLine {
     QString settingsFile; // absolute; empty: the default settings file
     QString dataFolder; // absolute; empty: follows the settings file
     bool mqttForget = false; // clear the device's retained MQTT messages and quit, no window
+    // A report to write instead of opening the window: "week" or "month",
+    // the period's name ("2026-W50", "2026-11"; empty: the current one) and
+    // the PDF file (absolute).
+    QString report;
+    QString reportPeriod;
+    QString reportFile;
 
     // The archive file of this run: in the data folder when one was given;
     // beside the default archive, in a folder of its own named after the

@@ -27,9 +27,9 @@ void DailyLevels::apply(const ArchiveMinute& minute, int sign)
     day.date = date;
     const qint64 count = std::max<qint64>(minute.count, 1);
     day.minutesRecorded += sign;
-    if (minute.co2.mean >= double(m_yellow))
+    if (reaches(minute, double(m_yellow)))
         day.minutesAboveYellow += sign;
-    if (minute.co2.mean >= double(m_red))
+    if (reaches(minute, double(m_red)))
         day.minutesAboveRed += sign;
     day.sum += sign * minute.co2.mean * double(count);
     day.readings += sign * count;
@@ -67,11 +67,11 @@ std::vector<DailyLevels::Day> DailyLevels::days() const
     return result;
 }
 
-DailyLevels::Day DailyLevels::total() const
+DailyLevels::Day DailyLevels::sum(const std::vector<Day>& days)
 {
     Day total;
     bool first = true;
-    for (const auto& [date, day] : m_days) {
+    for (const Day& day : days) {
         if (day.minutesRecorded <= 0)
             continue;
         total.minutesAboveYellow += day.minutesAboveYellow;

@@ -31,6 +31,11 @@ public:
 
     DailyLevels(qint64 yellow, qint64 red);
 
+    // Whether a minute counts for a level: its mean reaches it.
+    static bool reaches(const ArchiveMinute& minute, double level) { return minute.co2.mean >= level; }
+    // The figures of several days together (its date is invalid).
+    static Day sum(const std::vector<Day>& days);
+
     // Adds minutes in time order. A minute at or before the last one added
     // is taken as the newest minute read again, grown since: it replaces
     // the last one.
@@ -41,7 +46,7 @@ public:
     // The days with at least one recorded minute, oldest first.
     std::vector<Day> days() const;
     // The same figures for all of them together (its date is invalid).
-    Day total() const;
+    Day total() const { return sum(days()); }
     qint64 lastMinuteUs() const { return m_lastMinuteUs; }
 
 private:

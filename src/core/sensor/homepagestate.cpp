@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "logentry.h"
 #include "sensorstatus.h"
+#include "settings/settingsloading.h"
 #include "settings/settingsstate.h"
 #include "settings/wakelock.h"
 #include "wifi.h"
@@ -31,12 +32,7 @@ QTimer* startPeriodic(QObject* owner, std::chrono::milliseconds period, std::fun
 // its trace timer.
 QCoro::Task<> runLoader(QCoro::Task<> loader, const char* name)
 {
-    try {
-        co_await std::move(loader);
-    } catch (...) {
-        Console::unhandled(QStringLiteral("loading setting \"%1\"").arg(QLatin1String(name)),
-            Async::describe(std::current_exception()));
-    }
+    return SettingsLoading::orReport(std::move(loader), name);
 }
 
 } // namespace
@@ -77,6 +73,8 @@ QCoro::Task<> HomePageState::initDataAsync()
     co_await runLoader(SettingsState::loadDataAlerts(), "alerts");
     co_await runLoader(SettingsState::loadDataCo2Outdoor(), "co2Outdoor");
     co_await runLoader(SettingsState::loadDataCo2TileLevelColour(), "co2TileLevelColour");
+    co_await runLoader(SettingsState::loadDataOccupiedHours(), "occupiedHours");
+    co_await runLoader(SettingsState::loadDataVentilationType(), "ventilationType");
     if (!self)
         co_return; // the home screen went away while the settings loaded
     requestRedraw([this] { startTraceTimer(); });

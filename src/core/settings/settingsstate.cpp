@@ -4,6 +4,7 @@
 #include "common/console.h"
 #include "common/error.h"
 #include "sensor/sensoraddress.h"
+#include "report/occupiedhours.h"
 #include "settingsstore.h"
 
 #include <QFileInfo>
@@ -34,6 +35,10 @@ const Setting<bool> alertsSetting { "alerts", &SettingsState::alerts, true };
 const Setting<bool> fullscreenSetting { "fullscreen", &SettingsState::fullscreen, false };
 const Setting<qint64> co2OutdoorSetting { "co2Outdoor", &SettingsState::co2Outdoor, 420 };
 const Setting<bool> co2TileLevelColourSetting { "co2TileLevelColour", &SettingsState::co2TileLevelColour, false };
+const Setting<QString> occupiedHoursSetting { "occupiedHours", &SettingsState::occupiedHours,
+    QStringLiteral("Mon-Fri 08:00-16:00") };
+const Setting<QString> ventilationTypeSetting { "ventilationType", &SettingsState::ventilationType,
+    QStringLiteral("natural") };
 const Setting<QString> metricsSetting { "metrics", &SettingsState::metrics, QString() };
 const Setting<QString> mqttSetting { "mqtt", &SettingsState::mqtt, QString() };
 const Setting<QString> mqttTopicSetting { "mqttTopic", &SettingsState::mqttTopic, SettingsState::defaultMqttTopic() };
@@ -134,6 +139,25 @@ QCoro::Task<> SettingsState::loadDataCo2TileLevelColour()
 {
     return load(co2TileLevelColourSetting);
 }
+QCoro::Task<> SettingsState::loadDataOccupiedHours()
+{
+    SettingsStore* store = co_await SettingsStore::obtain();
+    const QString text = get(*store, occupiedHoursSetting).value_or(occupiedHoursSetting.defaultValue);
+    const OccupiedHours::Parsed parsed = OccupiedHours::parse(text);
+    if (!parsed.hours)
+        throw Error(QStringLiteral("\"occupiedHours\" %1; keeping \"%2\"").arg(parsed.error, occupiedHours));
+    occupiedHours = text;
+}
+QCoro::Task<> SettingsState::loadDataVentilationType()
+{
+    SettingsStore* store = co_await SettingsStore::obtain();
+    const QString text = get(*store, ventilationTypeSetting).value_or(ventilationTypeSetting.defaultValue);
+    if (text != QLatin1String("natural") && text != QLatin1String("mechanical"))
+        throw Error(
+            QStringLiteral("\"ventilationType\" \"%1\" is neither \"natural\" nor \"mechanical\"; keeping \"%2\"")
+                .arg(text, ventilationType));
+    ventilationType = text;
+}
 QCoro::Task<> SettingsState::loadMetrics()
 {
     return load(metricsSetting);
@@ -224,6 +248,14 @@ void SettingsState::setFullscreen(bool value)
     write(fullscreenSetting, value);
 }
 
+bool SettingsState::setOccupiedHours(const QString& value)
+{
+    if (!OccupiedHours::parse(value).hours)
+        return false;
+    write(occupiedHoursSetting, value);
+    return true;
+}
+
 bool SettingsState::setCo2Levels(qint64 yellow, qint64 red)
 {
     if (!co2LevelsValid(yellow, red))
@@ -270,4 +302,6 @@ void SettingsState::resetForTesting()
     sensorForThisRun.clear();
     reset(co2OutdoorSetting);
     reset(co2TileLevelColourSetting);
+    reset(occupiedHoursSetting);
+    reset(ventilationTypeSetting);
 }

@@ -29,6 +29,12 @@ public:
     // red), for walls where the big tile is what people glance at; off: the
     // tile keeps the design's green.
     static inline bool co2TileLevelColour = false;
+    // The hours the room is in use, which reports judge the air over, as
+    // OccupiedHours reads them; always a readable text.
+    static inline QString occupiedHours = QStringLiteral("Mon-Fri 08:00-16:00");
+    // How the room is ventilated: "natural" or "mechanical". Guidance for
+    // classrooms allows a higher daily mean under natural ventilation.
+    static inline QString ventilationType = QStringLiteral("natural");
 
     static constexpr qint64 co2LevelsLimit = 100000;
     // 0 < yellow < red <= co2LevelsLimit.
@@ -63,6 +69,10 @@ public:
     static QCoro::Task<> loadDataAlerts();
     static QCoro::Task<> loadDataCo2Outdoor();
     static QCoro::Task<> loadDataCo2TileLevelColour();
+    // A text OccupiedHours cannot read, or another ventilation type than
+    // the two, fails and leaves the value as it was.
+    static QCoro::Task<> loadDataOccupiedHours();
+    static QCoro::Task<> loadDataVentilationType();
     static QCoro::Task<> loadMetrics();
     static QCoro::Task<> loadMqtt(); // both MQTT settings
     static QCoro::Task<> loadDataFullscreen();
@@ -79,6 +89,9 @@ public:
     static bool setCo2Levels(qint64 yellow, qint64 red);
     static void setAlerts(bool value);
     static void setFullscreen(bool value);
+    // Sets and writes the hours when OccupiedHours can read them; otherwise
+    // changes nothing and answers false.
+    static bool setOccupiedHours(const QString& value);
 
     // Writes every change still waiting for its turn now, and puts the store
     // on disk: the process is about to end.

@@ -8,6 +8,7 @@
 #include "levelhours.h"
 #include "levels/levelswindow.h"
 #include "rangechoice.h"
+#include "report/reportdialog.h"
 #include "screen5state.h"
 #include "sensor/homepagestate.h"
 #include "settings/settingsstate.h"
@@ -32,6 +33,28 @@ constexpr int sideMargin = 12;
 // edges: the same left and right, so that their times line up.
 constexpr QMargins chartMargins(76, 40, 76, 34);
 constexpr QMargins stripMargins(76, 38, 76, 10);
+// The pills beside the range choice, in its colours.
+constexpr const char* pillStyle
+    = "QToolButton { background: #FFFFFF; color: #37474F; border: 1px solid #BBDEFB; border-radius: 15px;"
+      " padding: 0 14px; margin-left: 8px; font-size: 13px; font-weight: 500; }"
+      "QToolButton:hover { background: #E3F2FD; }"
+      "QToolButton:checked { background: #1E88E5; color: #FFFFFF; border-color: #1E88E5; }"
+      "QToolButton:focus { border: 2px solid #0D47A1; }";
+
+QToolButton* makePill(
+    QWidget* parent, const char* name, const QString& text, const QString& toolTip, const QString& accessibleName)
+{
+    auto* button = new QToolButton(parent);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFixedHeight(30);
+    button->setStyleSheet(QLatin1String(pillStyle));
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setToolTip(toolTip);
+    button->setAccessibleName(accessibleName);
+    button->setVisible(false);
+    return button;
+}
 
 } // namespace
 
@@ -81,20 +104,8 @@ Screen5::Screen5(QWidget* parent)
     m_rangeChoice = new RangeChoice(strip);
     stripLayout->addStretch(1);
     stripLayout->addWidget(m_rangeChoice, 0, Qt::AlignVCenter);
-    m_carpetButton = new QToolButton(strip);
-    m_carpetButton->setCursor(Qt::PointingHandCursor);
-    m_carpetButton->setFixedHeight(30);
-    // A pill of its own beside the range choice, in its colours.
-    m_carpetButton->setStyleSheet(QStringLiteral(
-        "QToolButton { background: #FFFFFF; color: #37474F; border: 1px solid #BBDEFB; border-radius: 15px;"
-        " padding: 0 14px; margin-left: 8px; font-size: 13px; font-weight: 500; }"
-        "QToolButton:hover { background: #E3F2FD; }"
-        "QToolButton:checked { background: #1E88E5; color: #FFFFFF; border-color: #1E88E5; }"
-        "QToolButton:focus { border: 2px solid #0D47A1; }"));
-    m_carpetButton->setObjectName(QStringLiteral("carpetToggle"));
-    m_carpetButton->setText(tr("Carpet"));
-    m_carpetButton->setToolTip(tr("One row a day, the hours across, coloured by CO2"));
-    m_carpetButton->setAccessibleName(tr("Show the carpet of days and hours"));
+    m_carpetButton = makePill(strip, "carpetToggle", tr("Carpet"),
+        tr("One row a day, the hours across, coloured by CO2"), tr("Show the carpet of days and hours"));
     m_carpetButton->setCheckable(true);
     // Its place is kept while it is hidden: the range segments stay where
     // they are when it comes and goes, and a click aimed at one lands on it.
@@ -103,7 +114,14 @@ Screen5::Screen5(QWidget* parent)
     m_carpetButton->setSizePolicy(keepPlace);
     m_carpetButton->setVisible(false);
     stripLayout->addWidget(m_carpetButton, 0, Qt::AlignVCenter);
+    m_reportButton = makePill(strip, "reportButton", tr("Report"),
+        tr("A PDF of a week or a month against published guidance, to save or print"),
+        tr("Make a report of a week or a month"));
+    m_reportButton->setSizePolicy(keepPlace);
+    m_reportButton->setVisible(false);
+    stripLayout->addWidget(m_reportButton, 0, Qt::AlignVCenter);
     stripLayout->addStretch(1);
+    connect(m_reportButton, &QToolButton::clicked, this, &Screen5::openReport);
     connect(m_carpetButton, &QToolButton::toggled, this, &Screen5::redraw);
     connect(m_rangeChoice, &RangeChoice::rangeChosen, m_state, &Screen5State::setRange);
     m_chart = new HistoryChart(area);
@@ -185,6 +203,7 @@ void Screen5::redraw()
     }
     const bool levelsRange = m_state->range() == ChartRange::Week || m_state->range() == ChartRange::Month;
     m_levelHours->setVisible(levelsRange);
+    m_reportButton->setVisible(levelsRange);
     m_rows->setEnabled(true);
     m_rows->activate();
     const qint64 spanUs = ChartRanges::info(m_state->range()).spanUs;
@@ -298,6 +317,14 @@ void Screen5::resetHistory()
     // One click must not wipe a run's history: it is asked first.
     if (m_confirmReset(this))
         m_state->chartReset();
+}
+
+void Screen5::openReport()
+{
+    const auto kind = m_state->range() == ChartRange::Month ? ReportPeriod::Kind::Month : ReportPeriod::Kind::Week;
+    auto* dialog = new ReportDialog(kind, Archive::shared(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void Screen5::exportCsv()

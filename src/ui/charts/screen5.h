@@ -52,6 +52,8 @@ public:
     // Shows the carpet in place of the chart, on the ranges that have one.
     QToolButton* carpetButton() const { return m_carpetButton; }
     CarpetView* carpet() const { return m_carpet; }
+    // On 7 days and 30 days: the report of that week or month, or an earlier one.
+    QToolButton* reportButton() const { return m_reportButton; }
     // Humidity and temperature on the long ranges, each in a strip of its
     // own under the CO2 chart.
     HistoryChart* humidityStrip() const { return m_strips[0]; }
@@ -74,6 +76,7 @@ private:
     void showStatus();
     void exportCsv();
     void resetHistory();
+    void openReport();
     // Hands the chart the decays in the CO2 curve and, while CO2 rises toward
     // red, the forecast line; moves the frame's end out to where the line
     // meets red. Answers whether there is a forecast line.
@@ -90,6 +93,7 @@ private:
     RangeChoice* m_rangeChoice = nullptr;
     ArchiveStatusLine* m_archiveStatus = nullptr;
     QToolButton* m_carpetButton = nullptr;
+    QToolButton* m_reportButton = nullptr;
     CarpetView* m_carpet = nullptr;
     std::array<HistoryChart*, 2> m_strips {};
     LevelHours* m_levelHours = nullptr;

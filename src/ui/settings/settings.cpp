@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "mqttline.h"
 #include "offline/addresscheck.h"
+#include "report/occupiedhours.h"
 #include "roundedfield.h"
 #include "savenotice.h"
 #include "sensor/sensorstatus.h"
@@ -72,6 +73,8 @@ const CardStyle loginCard { "loginCard", 0xFFE0F2F1, padded(4, QT_TRANSLATE_NOOP
     0xFF009688, {}, 0, switchBands };
 const CardStyle colorCard { "colorCard", 0xFFE9E7F5, padded(9, QT_TRANSLATE_NOOP("Settings", "toolbar color"), 8),
     0xFF607D8B, {}, 0, colorBands };
+const CardStyle occupiedCard { "occupiedCard", 0xFFE8EAF6,
+    padded(4, QT_TRANSLATE_NOOP("Settings", "occupied hours"), 4), 0xFF3F51B5, {}, 0, colorBands };
 
 constexpr QRgb unitOnColor = 0xFFFF6722;
 constexpr QRgb unitOffThumbColor = 0xFFFF6522;
@@ -226,6 +229,11 @@ Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     m_co2Levels = new Co2LevelsCard;
     m_cards.append(m_co2Levels);
     m_cards.append(makeCard(loginCard, m_login));
+    RoundedField* occupied = makeField(SettingsState::occupiedHours, "occupiedHoursField", tr("occupied hours"),
+        tr("The hours the room is in use, which reports judge the air over, such as Mon-Fri 08:00-12:30; Mon-Thu "
+           "13:15-16:00"));
+    m_occupied = occupied;
+    m_cards.append(makeCard(occupiedCard, occupied));
     for (Card* card : std::as_const(m_cards))
         m_grid->addCell(card);
 
@@ -236,6 +244,7 @@ Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     setTabOrder(m_wakeLock, m_color);
     setTabOrder(m_color, m_co2Levels->yellowField());
     setTabOrder(m_co2Levels->alertsSwitch(), m_login);
+    setTabOrder(m_login, occupied->edit());
 
     connect(m_ip, &QLineEdit::textEdited, m_actions, &SettingsActions::ipEdited);
     connect(m_ip, &QLineEdit::editingFinished, m_actions, &SettingsActions::ipEditingFinished);
@@ -248,6 +257,18 @@ Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     connect(m_wakeLock, &ToggleSwitch::clicked, m_actions, &SettingsActions::wakeLockFlipped);
     connect(m_login, &ToggleSwitch::clicked, this, &Settings::loginFlipped);
     connect(m_actions, &SettingsActions::redrawRequested, this, &Settings::redraw);
+    connect(occupied->edit(), &QLineEdit::textEdited, this, &Settings::occupiedHoursEdited);
+}
+
+void Settings::occupiedHoursEdited(const QString& text)
+{
+    // Hours that cannot be read are not stored: the outline turns red and
+    // the last readable hours stay in force.
+    const OccupiedHours::Parsed parsed = OccupiedHours::parse(text);
+    if (parsed.hours)
+        SettingsState::setOccupiedHours(text);
+    m_occupied->setInvalid(!parsed.hours);
+    m_occupied->edit()->setAccessibleDescription(parsed.error);
 }
 
 void Settings::loginFlipped(bool on)

@@ -14,6 +14,7 @@ class MqttStatus;
 class QFileSystemWatcher;
 class QLineEdit;
 class RatioGrid;
+class RoundedField;
 class SaveNotice;
 class SettingsActions;
 class ToggleSwitch;
@@ -52,6 +53,8 @@ public:
     ToggleSwitch* unitSwitch() const { return m_unit; }
     ToggleSwitch* wakeLockSwitch() const { return m_wakeLock; }
     ToggleSwitch* loginSwitch() const { return m_login; }
+    // The hours a room is in use, which reports judge the air over.
+    RoundedField* occupiedHoursField() const { return m_occupied; }
     Co2LevelsCard* co2LevelsCard() const { return m_co2Levels; }
     int redrawCount() const { return m_redraws; }
 
@@ -59,6 +62,7 @@ private:
     // Shows the current values; the fields keep what the user typed.
     void redraw();
     void loginFlipped(bool on);
+    void occupiedHoursEdited(const QString& text);
     // Shows whether the autostart entry is there and watches for changes.
     void followAutostart();
 
@@ -75,6 +79,7 @@ private:
     ToggleSwitch* m_unit = nullptr;
     ToggleSwitch* m_wakeLock = nullptr;
     ToggleSwitch* m_login = nullptr;
+    RoundedField* m_occupied = nullptr;
     QFileSystemWatcher* m_autostartWatcher = nullptr;
     Co2LevelsCard* m_co2Levels = nullptr;
     int m_redraws = 0;

@@ -1,0 +1,68 @@
+#include "reportreader.h"
+
+#include "archive/archive.h"
+#include "common/error.h"
+#include "settings/settingsstate.h"
+#include "ventilation/archivedecays.h"
+
+#include <algorithm>
+
+namespace {
+
+// The chart's buckets from the minutes already read: a second read of the
+// archive would go through a month of readings again.
+std::vector<ArchiveMinute> joined(const std::vector<ArchiveMinute>& minutes, int bucketMinutes)
+{
+    const qint64 bucketUs = qint64(bucketMinutes) * 60'000'000;
+    std::vector<ArchiveMinute> buckets;
+    double sum = 0.0;
+    for (const ArchiveMinute& minute : minutes) {
+        const qint64 start = minute.minuteUs - ((minute.minuteUs % bucketUs) + bucketUs) % bucketUs;
+        const qint64 count = std::max<qint64>(minute.count, 1);
+        if (buckets.empty() || buckets.back().minuteUs != start) {
+            buckets.push_back(ArchiveMinute { start, 0, minute.co2, {}, {}, {} });
+            sum = 0.0;
+        }
+        ArchiveMinute& bucket = buckets.back();
+        bucket.co2.min = std::min(bucket.co2.min, minute.co2.min);
+        bucket.co2.max = std::max(bucket.co2.max, minute.co2.max);
+        bucket.count += count;
+        sum += minute.co2.mean * double(count);
+        bucket.co2.mean = sum / double(bucket.count);
+    }
+    return buckets;
+}
+
+} // namespace
+
+namespace ReportReader {
+
+ReportSettings currentSettings()
+{
+    ReportSettings settings;
+    settings.yellow = SettingsState::co2Yellow;
+    settings.red = SettingsState::co2Red;
+    settings.outdoor = SettingsState::co2Outdoor;
+    settings.occupiedText = SettingsState::occupiedHours;
+    // The loader lets only readable hours in.
+    settings.occupied = OccupiedHours::parse(settings.occupiedText).hours.value_or(OccupiedHours());
+    settings.mechanical = SettingsState::ventilationType == QLatin1String("mechanical");
+    return settings;
+}
+
+QCoro::Task<ReportData> read(Archive& archive, ReportSettings settings, ReportPeriod period)
+{
+    const qint64 fromUs = period.fromUs();
+    const qint64 toUs = period.toUs();
+    const ArchiveSpan minutes = co_await archive.read(fromUs, toUs, true);
+    if (!minutes.error.isEmpty())
+        throw Error(QStringLiteral("the archive could not be read: ") + minutes.error);
+    ArchiveDecays decayFinder(&archive);
+    const QList<Decay> decays = co_await decayFinder.follow(fromUs, toUs, double(settings.outdoor));
+    const int bucketMinutes = period.kind == ReportPeriod::Kind::Week ? 10 : 60;
+    ReportData data { ReportFigures::compute(settings, period, minutes.minutes, decays),
+        joined(minutes.minutes, bucketMinutes), bucketMinutes, SettingsState::ip };
+    co_return data;
+}
+
+} // namespace ReportReader
