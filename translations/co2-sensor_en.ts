@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <!-- The English plural forms of the texts counted with %n, whose source
-     texts say "day(s)". Only these: every other text is its own source. -->
+     texts say "day(s)", or are only ever plural in the source. Only these:
+     every other text is its own source. -->
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
     <name>ArchiveStatusLine</name>
@@ -44,6 +45,34 @@
         <translation>
             <numerusform>At the current trend CO2 reaches the red level in about %n minute.</numerusform>
             <numerusform>At the current trend CO2 reaches the red level in about %n minutes.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>last airing (%1): good - fresh air %n times an hour</source>
+        <translation>
+            <numerusform>last airing (%1): good - fresh air once an hour</numerusform>
+            <numerusform>last airing (%1): good - fresh air %n times an hour</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The last airing, ending at %1, was good: the air was replaced %n times an hour</source>
+        <translation>
+            <numerusform>The last airing, ending at %1, was good: the air was replaced once an hour</numerusform>
+            <numerusform>The last airing, ending at %1, was good: the air was replaced %n times an hour</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>last airing (%1): weak - fresh air %n times an hour</source>
+        <translation>
+            <numerusform>last airing (%1): weak - fresh air once an hour</numerusform>
+            <numerusform>last airing (%1): weak - fresh air %n times an hour</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The last airing, ending at %1, was weak: the air was replaced only %n times an hour. Open the windows wide</source>
+        <translation>
+            <numerusform>The last airing, ending at %1, was weak: the air was replaced only once an hour. Open the windows wide</numerusform>
+            <numerusform>The last airing, ending at %1, was weak: the air was replaced only %n times an hour. Open the windows wide</numerusform>
         </translation>
     </message>
 </context>
