@@ -1,7 +1,7 @@
 #include "commandline.h"
 
-#include "sensor/sensoraddress.h"
 #include "report/reportperiod.h"
+#include "sensor/sensoraddress.h"
 
 #include <QCommandLineParser>
 #include <QCryptographicHash>

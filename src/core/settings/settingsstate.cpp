@@ -3,8 +3,8 @@
 #include "common/async.h"
 #include "common/console.h"
 #include "common/error.h"
-#include "sensor/sensoraddress.h"
 #include "report/occupiedhours.h"
+#include "sensor/sensoraddress.h"
 #include "settingsstore.h"
 
 #include <QFileInfo>
