@@ -113,13 +113,15 @@ Screen5::Screen5(QWidget* parent)
     keepPlace.setRetainSizeWhenHidden(true);
     m_carpetButton->setSizePolicy(keepPlace);
     m_carpetButton->setVisible(false);
-    stripLayout->addWidget(m_carpetButton, 0, Qt::AlignVCenter);
     m_reportButton = makePill(strip, "reportButton", tr("Report"),
         tr("A PDF of a week or a month against published guidance, to save or print"),
         tr("Make a report of a week or a month"));
     m_reportButton->setSizePolicy(keepPlace);
     m_reportButton->setVisible(false);
+    // The report first: the carpet's kept place, empty on 7 days, stays at
+    // the row's end rather than between the ranges and the report.
     stripLayout->addWidget(m_reportButton, 0, Qt::AlignVCenter);
+    stripLayout->addWidget(m_carpetButton, 0, Qt::AlignVCenter);
     stripLayout->addStretch(1);
     connect(m_reportButton, &QToolButton::clicked, this, &Screen5::openReport);
     connect(m_carpetButton, &QToolButton::toggled, this, &Screen5::redraw);
