@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -410,7 +411,11 @@ private slots:
         QVERIFY2(!hiddenWhileOpen, "the pointer hid while the export dialog was open");
         // Back on the wall, it hides again.
         QTRY_VERIFY_WITH_TIMEOUT(fullScreen->pointerHidden(), 4000);
+        // Closed and gone before the test ends, so that the opener's wait for
+        // it has ended too and leaves nothing behind.
+        const QPointer<Screen5> gone(charts);
         app.stack()->closeTop();
+        QTRY_VERIFY(gone.isNull());
     }
 
     // Two windows, two settings files, two sensors: each polls its own and
