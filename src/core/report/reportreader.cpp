@@ -1,6 +1,7 @@
 #include "reportreader.h"
 
 #include "archive/archive.h"
+#include "archive/archivesummaries.h"
 #include "common/error.h"
 #include "settings/settingsstate.h"
 #include "ventilation/archivedecays.h"
@@ -12,30 +13,6 @@
 #include <vector>
 
 namespace {
-
-// The chart's buckets from the minutes already read: a second read of the
-// archive would go through a month of readings again.
-std::vector<ArchiveMinute> joined(const std::vector<ArchiveMinute>& minutes, int bucketMinutes)
-{
-    const qint64 bucketUs = qint64(bucketMinutes) * 60'000'000;
-    std::vector<ArchiveMinute> buckets;
-    double sum = 0.0;
-    for (const ArchiveMinute& minute : minutes) {
-        const qint64 start = minute.minuteUs - ((minute.minuteUs % bucketUs) + bucketUs) % bucketUs;
-        const qint64 count = std::max<qint64>(minute.count, 1);
-        if (buckets.empty() || buckets.back().minuteUs != start) {
-            buckets.push_back(ArchiveMinute { start, 0, minute.co2, {}, {}, {} });
-            sum = 0.0;
-        }
-        ArchiveMinute& bucket = buckets.back();
-        bucket.co2.min = std::min(bucket.co2.min, minute.co2.min);
-        bucket.co2.max = std::max(bucket.co2.max, minute.co2.max);
-        bucket.count += count;
-        sum += minute.co2.mean * double(count);
-        bucket.co2.mean = sum / double(bucket.count);
-    }
-    return buckets;
-}
 
 // The spans whose airings a report counts: each day's occupied span with an
 // hour either side, so that a fall that starts just before the lessons or
@@ -98,8 +75,11 @@ QCoro::Task<ReportData> read(Archive& archive, ReportSettings settings, ReportPe
         }
     }
     const int bucketMinutes = period.kind == ReportPeriod::Kind::Week ? 10 : 60;
+    // The chart's buckets from the minutes already read: a second read of
+    // the archive would go through a month of readings again.
     ReportData data { ReportFigures::compute(settings, period, minutes.minutes, decays),
-        joined(minutes.minutes, bucketMinutes), bucketMinutes, SettingsState::ip };
+        ArchiveSummaries::merge(minutes.minutes, qint64(bucketMinutes) * ArchiveSummaries::minuteUs), bucketMinutes,
+        SettingsState::ip };
     co_return data;
 }
 
