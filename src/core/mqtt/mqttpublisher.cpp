@@ -34,9 +34,9 @@ void MqttPublisher::messageReceived(const QString& topic, const QByteArray& payl
 {
     if (topic != m_payloads.homeAssistantStatusTopic() || payload != "online")
         return;
-    announce();
-    if (m_newest || !m_status.isOnline())
-        sendState();
+    // Home Assistant has (re)started: it is told everything as a broker that
+    // has just come is.
+    connected();
 }
 
 void MqttPublisher::announce()
