@@ -18,6 +18,11 @@
 // Debian's mosquitto broker on a free port of 127.0.0.1, its files in a
 // temporary folder. extra holds further configuration lines (a password
 // file, TLS files) for the listener.
+// How long a broker or a subscriber may take to come up before the test
+// gives up: long, because a machine busy with other builds and test runs can
+// starve these processes for many seconds, and it only ends a hung test.
+inline constexpr int startLimitMs = 60000;
+
 class MosquittoBroker {
 public:
     static QString program() { return QStandardPaths::findExecutable(QStringLiteral("mosquitto")); }
@@ -48,7 +53,7 @@ public:
                 probe.connectToHost(QHostAddress::LocalHost, m_port);
                 return probe.waitForConnected(200);
             },
-            10000);
+            startLimitMs);
     }
 
     void stop()
@@ -102,7 +107,7 @@ public:
                     { "-h", "127.0.0.1", "-p", QString::number(port), "-t", "test/probe", "-m", "probe" });
                 return !find(QStringLiteral("test/probe")).isEmpty();
             },
-            10000);
+            startLimitMs);
     }
 
     ~MqttSubscriber()

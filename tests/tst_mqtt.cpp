@@ -891,10 +891,11 @@ void TestMqtt::tlsReconnects()
     // What arrives, read on the broker's plain listener.
     MqttSubscriber subscriber;
     QVERIFY(subscriber.start(tls->plainPort));
-    QTRY_COMPARE_WITH_TIMEOUT(connections, upAtStart ? 2 : 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(connections, upAtStart ? 2 : 1, startLimitMs);
     QCOMPARE(status.state(), MqttStatus::State::Connected);
-    QTRY_VERIFY_WITH_TIMEOUT(subscriber.lastIndexOf(payloads.availabilityTopic(), "online") >= 0, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(subscriber.find("homeassistant/sensor/co2-sensor_tls/co2/config").size() >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(subscriber.lastIndexOf(payloads.availabilityTopic(), "online") >= 0, startLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        subscriber.find("homeassistant/sensor/co2-sensor_tls/co2/config").size() >= 1, startLimitMs);
 }
 
 void TestMqtt::homeAssistantBirthResendsDiscovery()
