@@ -550,10 +550,15 @@ void TestVentilation::realisticTimeToRed()
                               .arg(forecast && forecast->secondsToRed ? *forecast->secondsToRed : -1));
     }
     QVERIFY(looks > 0);
-    // Measured: 59-91 % of the looks (office 59, classroom 64, small room
-    // 67, meeting room 76, crowded 91). Early in a short or slow rise the
-    // fit cannot yet rule out levelling off below red, and red is promised
-    // only when it can; the goal of 80 % is not reached yet.
+    // Measured: 59-98 % of the looks (classroom 59, small room 61, meeting
+    // room 67, crowded 82, office 98). The misses are the first minutes of
+    // a rise: the forecasts given are within 20 %. Three to six minutes into
+    // a rise the air change rate is known only to 60-6 per hour even with
+    // the sensor's catching up fitted (one standard deviation over 40 runs
+    // of the classroom), while a room that
+    // levels off below red would need 9-10 per hour; until the readings
+    // rule that out, red is not promised. The goal of 80 % is out of reach
+    // for rises shorter than 15 minutes at this noise.
     QVERIFY2(good >= 0.55 * looks, qPrintable(misses.join(QStringLiteral(", "))));
 }
 
