@@ -115,6 +115,49 @@ template <typename T> T awaited(QCoro::Task<T> task)
     return QCoro::waitFor(std::move(task));
 }
 
+// How often a forecast of red within 20 % (a minute near the end) of the
+// time the sensor itself, lag and all, reaches red was there at the looks
+// every 15 s of the last 15 minutes before it, from `fromSeconds` on.
+struct ForecastShare {
+    qsizetype looks = 0;
+    qsizetype good = 0;
+    QStringList misses;
+};
+
+ForecastShare forecastShare(const RoomModel& room, quint64 seed, double fromSeconds)
+{
+    const double red = 1000;
+    SensorModel clean = SensorModel::realistic();
+    clean.noise = 0;
+    clean.breathsPerHour = 0;
+    clean.update = 0;
+    Sensor lagOnly(room, clean, 1);
+    double sensorRedAt = fromSeconds;
+    while (lagOnly.read(sensorRedAt) < red)
+        sensorRedAt += 1;
+
+    Sensor sensor(room, SensorModel::realistic(), seed);
+    VentilationAnalysis analysis;
+    analysis.setLevels(420, red);
+    ForecastShare share;
+    for (double s = 0; s < sensorRedAt - 15; s += 1) {
+        analysis.add(at(s), sensor.read(s));
+        const double truth = sensorRedAt - s;
+        if (truth > 15 * 60 || s < fromSeconds || std::fmod(s, 15) != 0)
+            continue;
+        ++share.looks;
+        const auto forecast = analysis.forecast();
+        const bool near = forecast && forecast->secondsToRed
+            && std::abs(*forecast->secondsToRed - truth) <= std::max(0.2 * truth, 60.0);
+        share.good += near;
+        if (!near)
+            share.misses.append(QStringLiteral("%1 s: %2")
+                                    .arg(truth)
+                                    .arg(forecast && forecast->secondsToRed ? *forecast->secondsToRed : -1));
+    }
+    return share;
+}
+
 } // namespace
 
 class TestVentilation : public QObject {
@@ -142,6 +185,7 @@ private slots:
     void realisticLevellingOffIsNeverRed_data();
     void realisticLevellingOffIsNeverRed();
     void realisticWarningOncePerRise();
+    void realisticRiseAfterAiringCountsFromItsLowest();
     void homeLineVerdicts_data();
     void homeLineVerdicts();
     void endToEndRiseThenAiring();
@@ -506,9 +550,7 @@ void TestVentilation::realisticTimeToRed_data()
 
 void TestVentilation::realisticTimeToRed()
 {
-    // Against the time the sensor itself, lag and all, reaches red: for
-    // most of the last 15 minutes before it a forecast within 20 % (a minute
-    // near the end).
+    // Against the time the sensor itself, lag and all, reaches red.
     QFETCH(double, volume);
     QFETCH(int, people);
     QFETCH(double, ach);
@@ -518,43 +560,18 @@ void TestVentilation::realisticTimeToRed()
     room.people = people;
     room.ach = ach;
     room.start = start;
-    const double red = 1000;
-    SensorModel clean = SensorModel::realistic();
-    clean.noise = 0;
-    clean.breathsPerHour = 0;
-    clean.update = 0;
-    Sensor lagOnly(room, clean, 1);
-    double sensorRedAt = 0;
-    while (lagOnly.read(sensorRedAt) < red)
-        sensorRedAt += 1;
-
-    Sensor sensor(room, SensorModel::realistic(), quint64(people));
-    VentilationAnalysis analysis;
-    analysis.setLevels(420, red);
-    int looks = 0;
-    int good = 0;
-    QStringList misses;
-    for (double s = 0; s < sensorRedAt - 15; s += 1) {
-        analysis.add(at(s), sensor.read(s));
-        const double truth = sensorRedAt - s;
-        if (truth > 15 * 60 || s < 180 || std::fmod(s, 15) != 0)
-            continue;
-        ++looks;
-        const auto forecast = analysis.forecast();
-        const bool near = forecast && forecast->secondsToRed
-            && std::abs(*forecast->secondsToRed - truth) <= std::max(0.2 * truth, 60.0);
-        good += near;
-        if (!near)
-            misses.append(QStringLiteral("%1 s: %2")
-                              .arg(truth)
-                              .arg(forecast && forecast->secondsToRed ? *forecast->secondsToRed : -1));
-    }
-    QVERIFY(looks > 0);
-    // Measured: 59-91 % of the looks (office 59, classroom 64, small room
-    // 67, meeting room 76, crowded 91). Early in a short or slow rise the
-    // fit cannot yet rule out levelling off below red, and red is promised
-    // only when it can; the goal of 80 % is not reached yet.
-    QVERIFY2(good >= 0.55 * looks, qPrintable(misses.join(QStringLiteral(", "))));
+    const ForecastShare share = forecastShare(room, quint64(people), 180);
+    QVERIFY(share.looks > 0);
+    // Measured: 59-98 % of the looks (classroom 59, small room 61, meeting
+    // room 67, crowded 82, office 98). The misses are the first minutes of
+    // a rise: the forecasts given are within 20 %. Three to six minutes into
+    // a rise the air change rate is known only to 60-6 per hour even with
+    // the sensor's catching up fitted (one standard deviation over 40 runs
+    // of the classroom), while a room that levels off below red would need
+    // 9-10 per hour; until the readings rule that out, red is not promised.
+    // The goal of 80 % is out of reach for rises shorter than 15 minutes at
+    // this noise.
+    QVERIFY2(share.good >= 0.55 * double(share.looks), qPrintable(share.misses.join(QStringLiteral(", "))));
 }
 
 void TestVentilation::realisticLevellingOffIsNeverRed_data()
@@ -620,6 +637,26 @@ void TestVentilation::realisticWarningOncePerRise()
     }
     SettingsState::resetForTesting();
     Notifier::setInstance(nullptr);
+}
+
+void TestVentilation::realisticRiseAfterAiringCountsFromItsLowest()
+{
+    // After an airing the fall is known to have ended only once CO2 has
+    // climbed clearly above its lowest level, minutes into the next lesson:
+    // the rise's fit takes the levels from the lowest on. Measured: 54 % of
+    // the last 15 minutes before red with a forecast within 20 % (32-47 %
+    // when the rise was counted from the fall's end).
+    RoomModel room;
+    room.volume = 180;
+    room.people = 18;
+    room.ach = 0.6;
+    room.start = 900;
+    room.airings.append({ 600, 8, 14, 0 });
+    for (const quint64 seed : { 1, 2, 3 }) {
+        const ForecastShare share = forecastShare(room, seed, 600 + 8 * 60);
+        QVERIFY(share.looks > 0);
+        QVERIFY2(share.good >= 0.45 * double(share.looks), qPrintable(share.misses.join(QStringLiteral(", "))));
+    }
 }
 
 void TestVentilation::homeLineVerdicts_data()

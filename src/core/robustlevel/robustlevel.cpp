@@ -27,21 +27,26 @@ std::optional<RobustLevel::Level> RobustLevel::add(qint64 us, double ppm)
     if (!m_window.empty() && (us <= m_window.back().us || us - m_window.back().us > maxGapUs)) {
         // A clock set back or a long silence: the window says nothing now.
         m_window.clear();
+        m_sorted.clear();
         m_level.reset();
         m_valueCount = 0;
     }
     if (m_window.empty() || ppm != m_window.back().ppm)
         measureNoise(ppm);
     m_window.push_back({ us, ppm });
-    while (int(m_window.size()) > minimumCount && us - m_window[1].us >= windowUs)
+    m_sorted.insert(std::upper_bound(m_sorted.begin(), m_sorted.end(), ppm), ppm);
+    while (int(m_window.size()) > minimumCount && us - m_window[1].us >= windowUs) {
+        m_sorted.erase(std::lower_bound(m_sorted.begin(), m_sorted.end(), m_window.front().ppm));
         m_window.pop_front();
+    }
     if (int(m_window.size()) < minimumCount || us - m_window.front().us < windowUs * 3 / 4)
         return std::nullopt;
-    m_scratch.clear();
-    for (const Reading& reading : m_window)
-        m_scratch.push_back(reading.ppm);
+    // The window's values kept in order as they come and go: the median of
+    // every reading of a month costs no sorting.
+    const std::size_t middle = m_sorted.size() / 2;
+    const double median = m_sorted.size() % 2 == 1 ? m_sorted[middle] : 0.5 * (m_sorted[middle - 1] + m_sorted[middle]);
     const qint64 middleUs = m_window.front().us + (us - m_window.front().us) / 2;
-    m_level = Level { middleUs, medianOf(m_scratch) };
+    m_level = Level { middleUs, median };
     return m_level;
 }
 
@@ -70,6 +75,7 @@ void RobustLevel::measureNoise(double ppm)
 void RobustLevel::clear()
 {
     m_window.clear();
+    m_sorted.clear();
     m_level.reset();
     m_valueCount = 0;
     m_deviations.clear();

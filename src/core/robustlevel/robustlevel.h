@@ -49,6 +49,7 @@ private:
     void measureNoise(double ppm);
 
     std::deque<Reading> m_window;
+    std::vector<double> m_sorted; // the window's values, in order
     std::optional<Level> m_level;
     std::vector<double> m_scratch;
     // The last three distinct values, newest last.

@@ -28,10 +28,16 @@ void VentilationAnalysis::add(LocalTime at, double co2)
     }
     if (before && before->us == level->us)
         return;
-    // A rise is measured from its lowest point: while CO2 falls, the rise
-    // to come has not started yet.
-    if (m_decayFinder.isFalling())
+    // A rise is measured from its lowest point: while CO2 falls, each new
+    // lowest level starts it over. The levels after the lowest are kept: the
+    // fall is known to have ended only once CO2 has climbed clearly above
+    // it, minutes into the rise.
+    if (!m_decayFinder.isFalling()) {
+        m_fallLowest.reset();
+    } else if (!m_fallLowest || level->ppm <= *m_fallLowest) {
+        m_fallLowest = level->ppm;
         m_rise.restart();
+    }
     const double outdoor = m_decayFinder.outdoor();
     m_rise.add(level->us, level->ppm, outdoor);
     m_forecast = m_rise.forecast(outdoor, m_red);
@@ -60,6 +66,7 @@ void VentilationAnalysis::clear()
 {
     m_decayFinder.finish();
     m_rise.restart();
+    m_fallLowest.reset();
     m_decays.clear();
     m_forecast.reset();
 }

@@ -44,5 +44,6 @@ private:
     RiseForecast m_rise;
     QList<Decay> m_decays;
     std::optional<Forecast> m_forecast;
+    std::optional<double> m_fallLowest; // the lowest level of the fall under way
     double m_red = 1000.0;
 };
