@@ -36,7 +36,7 @@ public:
     static constexpr int chartStretch = 25;
     static constexpr int statusStretch = 2;
     // The hours above the levels under the chart, on the ranges that have them.
-    static constexpr int levelsStretch = 4;
+    static constexpr int levelsStretch = 6;
     static constexpr int stripChartStretch = 6;
 
     explicit Screen5(QWidget* parent = nullptr);
