@@ -837,7 +837,7 @@ void TestSettingsScreen::controlsHaveNamesToolTipsAndTabOrder()
         QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
     }
     QCOMPARE(QAccessible::queryAccessibleInterface(screen->wakeLockSwitch())->text(QAccessible::Name),
-        QStringLiteral("keep the display on"));
+        QStringLiteral("wake lock"));
     QCOMPARE(QAccessible::queryAccessibleInterface(screen->intervalField())->role(), QAccessible::EditableText);
 
     order.first()->setFocus(Qt::TabFocusReason);
