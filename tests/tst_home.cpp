@@ -15,6 +15,7 @@
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
 #include "shared/ratiogrid.h"
+#include "shared/scaledtext.h"
 #include "shared/titlebar.h"
 #include "sparkline/wykres.h"
 #include "ventilation/ventilationmonitor.h"
@@ -82,6 +83,7 @@ private slots:
     void maximumLineCutsTheFraction();
     void maximumLineReadsFromAcrossTheRoom_data();
     void maximumLineReadsFromAcrossTheRoom();
+    void tileTextsOfOneKindShareOneSize();
     void co2TileTakesTheLevelColourOnlyWhenAsked_data();
     void co2TileTakesTheLevelColourOnlyWhenAsked();
     void extremeAnswersShowNumbersFromTilesToChartAxes_data();
@@ -208,6 +210,25 @@ void TstHome::maximumLineReadsFromAcrossTheRoom()
     // Never cut: the whole line fits its band.
     QVERIFY(metrics.height() <= line->contentsRect().height());
     QVERIFY(metrics.horizontalAdvance(line->text()) <= line->contentsRect().width());
+}
+
+// Labels side by side in one size ("charts" was twice as tall as "carbon
+// dioxide"), and the values too.
+void TstHome::tileTextsOfOneKindShareOneSize()
+{
+    startApp(QSize(1280, 800));
+    HomePage* home = m_app->home();
+    const QList<Tile*> tiles { home->co2Tile(), home->humidityTile(), home->temperatureTile(), home->chartsTile() };
+    const auto drawn
+        = [](const ScaledText* text) { return text->fittingPixelSize(QRectF(text->contentsRect()).size()); };
+    const qreal label = drawn(tiles.first()->labelText());
+    const qreal value = drawn(tiles.first()->valueText());
+    QVERIFY(label > 10 && value > 10);
+    for (const Tile* tile : tiles) {
+        QVERIFY2(qAbs(drawn(tile->labelText()) - label) < 0.5, qPrintable(tile->label()));
+        if (tile->valueText())
+            QVERIFY2(qAbs(drawn(tile->valueText()) - value) < 0.5, qPrintable(tile->value()));
+    }
 }
 
 void TstHome::co2TileTakesTheLevelColourOnlyWhenAsked_data()

@@ -102,6 +102,9 @@ Card* makeCard(const CardStyle& style, QWidget* control)
     const auto addText = [&](const QString& text, QRgb color, int share) {
         auto* label = new ScaledText(translatedPadded("Settings", text), card);
         label->setColor(QColor::fromRgba(color));
+        // Words that fill their row (a heading without spaces around it, a
+        // long translation) keep as clear of the border as the controls do.
+        label->setContentsMargins(controlInset, 0, controlInset, 0);
         add(label, share);
     };
     for (const Band& band : style.bands) {

@@ -92,7 +92,7 @@ void ScaledText::setElidable(qsizetype from, qsizetype length, qreal minimumShar
 
 QRectF ScaledText::textBox() const
 {
-    return QRectF(rect()).adjusted(m_padding, m_padding, -m_padding, -m_padding);
+    return QRectF(contentsRect()).adjusted(m_padding, m_padding, -m_padding, -m_padding);
 }
 
 qreal ScaledText::drawnPixelSize(const QSizeF& box) const

@@ -14,7 +14,7 @@ public:
 
     void setText(const QString& text);
     void setColor(const QColor& color);
-    void setPadding(qreal padding); // free space kept on every side
+    void setPadding(qreal padding); // free space kept on every side, inside the contents margins
     // Text never grows past this pixel size; 0 means no cap.
     void setMaximumPixelSize(qreal size);
 
