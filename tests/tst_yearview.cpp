@@ -5,6 +5,7 @@
 #include "charts/levelhours.h"
 #include "charts/rangechoice.h"
 #include "charts/screen5.h"
+#include "charts/striprange.h"
 #include "common/dateforms.h"
 #include "common/localdays.h"
 #include "history/chartrange.h"
@@ -560,6 +561,44 @@ private slots:
         QFont font = carpet->font();
         font.setPixelSize(carpet->labelPixels());
         QVERIFY(QFontMetrics(font).horizontalAdvance(DateForms::text(QDate(2026, 12, 30), "ddd d MMM")) < cells.left());
+    }
+
+    // A slim strip has room for one tick label or none: its span stands in
+    // its corner, in the curve's colour, at every size.
+    void stripsShowTheirRange_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("960x540") << QSize(960, 540);
+        QTest::newRow("800x480") << QSize(800, 480);
+    }
+    void stripsShowTheirRange()
+    {
+        QFETCH(QSize, size);
+        ChartScale::ValueScale humidity;
+        humidity.from = 30;
+        humidity.to = 50;
+        QCOMPARE(StripRange::spanText(humidity, QStringLiteral("%")), QString::fromUtf8("30\u201350\u00A0%"));
+        ChartScale::ValueScale temperature;
+        temperature.from = 17.5;
+        temperature.to = 22.5;
+        temperature.decimals = 1;
+        QCOMPARE(StripRange::spanText(temperature, QStringLiteral("°C")), QString::fromUtf8("17.5\u201322.5\u00A0°C"));
+
+        QWidget window;
+        Screen5* screen = shownIn(window);
+        window.resize(size);
+        screen->rangeChoice()->button(ChartRange::Week)->click();
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < 2; ++i) {
+            HistoryChart* strip = i == 0 ? screen->humidityStrip() : screen->temperatureStrip();
+            StripRange* range = screen->stripRange(i);
+            QVERIFY(range->isVisible());
+            QCOMPARE(range->text(),
+                StripRange::spanText(strip->valueScale(HistoryChart::Quantity(i + 1)),
+                    QString::fromUtf8(HistoryChart::curves[i + 1].unit)));
+            QVERIFY(strip->rect().contains(range->geometry()));
+        }
     }
 
     void hoursAboveLevelsPerDay()

@@ -14,6 +14,7 @@
 #include "settings/settingsstate.h"
 #include "shared/scaledtext.h"
 #include "shared/titlebar.h"
+#include "striprange.h"
 #include "ventilation/ventilationmonitor.h"
 
 #include <QDateTime>
@@ -135,6 +136,7 @@ Screen5::Screen5(QWidget* parent)
         m_strips[i]->setTimeLabelsVisible(false);
         m_strips[i]->setValueIntervals(2);
         m_strips[i]->setVisible(false);
+        m_stripRanges[i] = new StripRange(m_strips[i], HistoryChart::Quantity(i + 1));
     }
     m_carpet = new CarpetView(area);
     m_carpet->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
@@ -241,6 +243,7 @@ void Screen5::redraw()
                 m_strips[i]->setBands(own);
                 m_strips[i]->setFrame(frame);
                 m_strips[i]->setLines(std::move(shown[0]), std::move(shown[1]), std::move(shown[2]), window->stride());
+                m_stripRanges[i]->follow();
             }
             m_chart->setBands({ bands[0], ChartBand {}, ChartBand {} });
             m_chart->setFrame(frame);
