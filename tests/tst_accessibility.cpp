@@ -3,13 +3,18 @@
 #include "app/app.h"
 #include "app/screen.h"
 #include "app/screenstack.h"
+#include "carpet/carpetcolors.h"
+#include "charts/screen5.h"
 #include "home/homepage.h"
 #include "home/tile.h"
 #include "sensor/homepagestate.h"
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
+#include "shared/card.h"
+#include "shared/scaledtext.h"
 #include "shared/titlebar.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QImage>
 #include <QMainWindow>
@@ -57,6 +62,8 @@ private slots:
     void titleBarIconsHaveToolTips();
     void everyReachableControlHasAName_data();
     void everyReachableControlHasAName();
+    void controlsAreNamedAsShown_data();
+    void controlsAreNamedAsShown();
     void tabWalksTheHomeControlsInOrder();
     void keysCloseCoveringScreens_data();
     void keysCloseCoveringScreens();
@@ -128,9 +135,10 @@ void TstAccessibility::homeTreeHasNamesRolesAndValues()
         QString value;
     };
     HomePage* home = m_app->home();
-    const QList<Expected> tiles { { home->co2Tile(), "carbon dioxide", QAccessible::StaticText, "612 ppm" },
-        { home->humidityTile(), "humidity", QAccessible::StaticText, "45.0 %" },
-        { home->temperatureTile(), "temperature", QAccessible::StaticText, QString::fromUtf8("22.5 °C") },
+    const QList<Expected> tiles { { home->co2Tile(), "carbon dioxide", QAccessible::StaticText,
+                                      QString::fromUtf8("612\u00A0ppm") },
+        { home->humidityTile(), "humidity", QAccessible::StaticText, QString::fromUtf8("45.0\u00A0%") },
+        { home->temperatureTile(), "temperature", QAccessible::StaticText, QString::fromUtf8("22.5\u00A0°C") },
         { home->chartsTile(), "charts", QAccessible::Button, QString() } };
     for (const Expected& expected : tiles) {
         QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(expected.tile);
@@ -177,6 +185,16 @@ void TstAccessibility::focusRingStandsOut()
     const QColor ring = QColor::fromRgba(Card::focusRingColor);
     QVERIFY(contrast(ring, tile->color()) >= 3.0);
     QVERIFY(contrast(ring, QColor::fromRgba(HomePage::background)) >= 3.0);
+    // The hours strip marks its day on the Charts screen's background; the
+    // carpet rings its cell dark outside and white inside, so that one of
+    // the two stands out against any cell colour.
+    QVERIFY(contrast(ring, QColor::fromRgba(Screen5::background)) >= 3.0);
+    QList<QRgb> cells { CarpetColors::noData };
+    for (double ppm = 300; ppm <= 3000; ppm += 25)
+        cells << CarpetColors::colorFor(ppm, 600, 1000);
+    for (const QRgb cell : std::as_const(cells))
+        QVERIFY2(std::max(contrast(ring, QColor::fromRgba(cell)), contrast(Qt::white, QColor::fromRgba(cell))) >= 3.0,
+            qPrintable(QColor::fromRgba(cell).name()));
     tile->setFocus(Qt::TabFocusReason);
     QVERIFY(tile->hasFocus());
     // Drawn: the ring's colour sits on the card's edge.
@@ -229,6 +247,47 @@ void TstAccessibility::everyReachableControlHasAName()
                            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
                                w->parentWidget() ? QString::fromLatin1(w->parentWidget()->metaObject()->className())
                                                  : QString())));
+}
+
+void TstAccessibility::controlsAreNamedAsShown_data()
+{
+    everyReachableControlHasAName_data();
+}
+
+// One name per control: a button is read by the words on it, a Settings
+// control by the words on its card ("toolbar color", not "title bar
+// colour"), so that a screen reader and a sighted colleague say the same.
+void TstAccessibility::controlsAreNamedAsShown()
+{
+    QFETCH(QString, screen);
+    QWidget* root = screen.isEmpty() ? static_cast<QWidget*>(m_app->home()) : open(screen);
+    int checked = 0;
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        const QString shown = button->text().remove(QLatin1Char('&')).trimmed();
+        if (shown.isEmpty())
+            continue;
+        QCOMPARE(accessibleText(button, QAccessible::Name), shown);
+        ++checked;
+    }
+    for (QWidget* control : tabChain(root)) {
+        const Card* card = nullptr;
+        for (QWidget* up = control->parentWidget(); up && up != root && !card; up = up->parentWidget())
+            card = qobject_cast<const Card*>(up);
+        const QList<ScaledText*> words = card ? card->findChildren<ScaledText*>() : QList<ScaledText*>();
+        const auto* button = qobject_cast<const QAbstractButton*>(control);
+        if (words.isEmpty() || (button && !button->text().isEmpty()))
+            continue;
+        QStringList shown;
+        for (const ScaledText* text : words)
+            shown << text->text().trimmed();
+        const QString name = accessibleText(control, QAccessible::Name);
+        QVERIFY2(shown.contains(name),
+            qPrintable(QStringLiteral("%1 is named \"%2\"; its card shows \"%3\"")
+                           .arg(control->objectName(), name, shown.join(QStringLiteral("\", \"")))));
+        ++checked;
+    }
+    if (screen == "settings")
+        QVERIFY(checked >= 10);
 }
 
 void TstAccessibility::tabWalksTheHomeControlsInOrder()

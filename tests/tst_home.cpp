@@ -15,6 +15,7 @@
 #include "settings/settingsstate.h"
 #include "settings/settingsstore.h"
 #include "shared/ratiogrid.h"
+#include "shared/scaledtext.h"
 #include "shared/titlebar.h"
 #include "sparkline/wykres.h"
 #include "ventilation/ventilationmonitor.h"
@@ -82,6 +83,7 @@ private slots:
     void maximumLineCutsTheFraction();
     void maximumLineReadsFromAcrossTheRoom_data();
     void maximumLineReadsFromAcrossTheRoom();
+    void tileTextsOfOneKindShareOneSize();
     void co2TileTakesTheLevelColourOnlyWhenAsked_data();
     void co2TileTakesTheLevelColourOnlyWhenAsked();
     void extremeAnswersShowNumbersFromTilesToChartAxes_data();
@@ -142,10 +144,10 @@ void TstHome::startShowsTheSeedReading()
 {
     startApp();
     HomePage* home = m_app->home();
-    QCOMPARE(home->co2Tile()->value(), QStringLiteral("400 ppm"));
-    QCOMPARE(home->humidityTile()->value(), QStringLiteral("0.0 %"));
-    QCOMPARE(home->temperatureTile()->value(), QStringLiteral("0.0 °C"));
-    QCOMPARE(home->maximumLine()->text(), QStringLiteral("maximum 400 ppm"));
+    QCOMPARE(home->co2Tile()->value(), QStringLiteral("400\u00A0ppm"));
+    QCOMPARE(home->humidityTile()->value(), QStringLiteral("0.0\u00A0%"));
+    QCOMPARE(home->temperatureTile()->value(), QStringLiteral("0.0\u00A0°C"));
+    QCOMPARE(home->maximumLine()->text(), QStringLiteral("maximum 400\u00A0ppm"));
     QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("CO2 SENSOR"));
     QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
     QVERIFY(waitForTraceTimer());
@@ -160,9 +162,9 @@ void TstHome::valueTextsShowTheNewestReading()
     HomePage* home = m_app->home();
     home->state()->getTemperatur(nullptr);
     home->state()->getTraceDust(nullptr);
-    QCOMPARE(home->co2Tile()->value(), QStringLiteral("612 ppm"));
-    QCOMPARE(home->humidityTile()->value(), QStringLiteral("45.0 %"));
-    QCOMPARE(home->temperatureTile()->value(), QStringLiteral("22.5 °C"));
+    QCOMPARE(home->co2Tile()->value(), QStringLiteral("612\u00A0ppm"));
+    QCOMPARE(home->humidityTile()->value(), QStringLiteral("45.0\u00A0%"));
+    QCOMPARE(home->temperatureTile()->value(), QStringLiteral("22.5\u00A0°C"));
     QCOMPARE(home->co2Tile()->accessibleDescription(), QStringLiteral("carbon dioxide 612 ppm"));
 }
 
@@ -176,9 +178,9 @@ void TstHome::temperatureFollowsTheUnitAfterARedraw()
     home->state()->getTemperatur(nullptr);
     // The unit tick changes the value but the screen shows it only at the next redraw.
     QCOMPARE(HomePageState::celsjusz, 72.5);
-    QCOMPARE(home->temperatureTile()->value(), QStringLiteral("0.0 °C"));
+    QCOMPARE(home->temperatureTile()->value(), QStringLiteral("0.0\u00A0°C"));
     home->state()->getTraceDust(nullptr);
-    QCOMPARE(home->temperatureTile()->value(), QStringLiteral("72.5 °F"));
+    QCOMPARE(home->temperatureTile()->value(), QStringLiteral("72.5\u00A0°F"));
 }
 
 void TstHome::maximumLineReadsFromAcrossTheRoom_data()
@@ -190,6 +192,8 @@ void TstHome::maximumLineReadsFromAcrossTheRoom_data()
     QTest::newRow("1280x800") << QSize(1280, 800) << 16;
     QTest::newRow("960x1080") << QSize(960, 1080) << 16;
     QTest::newRow("800x480") << QSize(800, 480) << 10;
+    QTest::newRow("1024x600") << QSize(1024, 600) << 12;
+    QTest::newRow("960x540") << QSize(960, 540) << 11;
     QTest::newRow("600x900") << QSize(600, 900) << 16;
 }
 
@@ -206,6 +210,25 @@ void TstHome::maximumLineReadsFromAcrossTheRoom()
     // Never cut: the whole line fits its band.
     QVERIFY(metrics.height() <= line->contentsRect().height());
     QVERIFY(metrics.horizontalAdvance(line->text()) <= line->contentsRect().width());
+}
+
+// Labels side by side in one size ("charts" was twice as tall as "carbon
+// dioxide"), and the values too.
+void TstHome::tileTextsOfOneKindShareOneSize()
+{
+    startApp(QSize(1280, 800));
+    HomePage* home = m_app->home();
+    const QList<Tile*> tiles { home->co2Tile(), home->humidityTile(), home->temperatureTile(), home->chartsTile() };
+    const auto drawn
+        = [](const ScaledText* text) { return text->fittingPixelSize(QRectF(text->contentsRect()).size()); };
+    const qreal label = drawn(tiles.first()->labelText());
+    const qreal value = drawn(tiles.first()->valueText());
+    QVERIFY(label > 10 && value > 10);
+    for (const Tile* tile : tiles) {
+        QVERIFY2(qAbs(drawn(tile->labelText()) - label) < 0.5, qPrintable(tile->label()));
+        if (tile->valueText())
+            QVERIFY2(qAbs(drawn(tile->valueText()) - value) < 0.5, qPrintable(tile->value()));
+    }
 }
 
 void TstHome::co2TileTakesTheLevelColourOnlyWhenAsked_data()
@@ -237,17 +260,17 @@ void TstHome::maximumLineCutsTheFraction_data()
 {
     QTest::addColumn<QList<double>>("trace");
     QTest::addColumn<QString>("text");
-    QTest::newRow("integers") << QList<double> { 612.0, 655.0, 640.0 } << "maximum 655 ppm";
-    QTest::newRow("fraction cut") << QList<double> { 655.9, 12.0 } << "maximum 655 ppm";
-    QTest::newRow("single seed") << QList<double> { 400.0 } << "maximum 400 ppm";
-    QTest::newRow("negative toward zero") << QList<double> { -3.7 } << "maximum -3 ppm";
+    QTest::newRow("integers") << QList<double> { 612.0, 655.0, 640.0 } << "maximum 655\u00A0ppm";
+    QTest::newRow("fraction cut") << QList<double> { 655.9, 12.0 } << "maximum 655\u00A0ppm";
+    QTest::newRow("single seed") << QList<double> { 400.0 } << "maximum 400\u00A0ppm";
+    QTest::newRow("negative toward zero") << QList<double> { -3.7 } << "maximum -3\u00A0ppm";
     // The largest 64-bit reading becomes 2^63 as a real, one past the range:
     // it clamps back to the reading.
-    QTest::newRow("largest 64-bit reading")
-        << QList<double> { 400.0, double(std::numeric_limits<qint64>::max()) } << "maximum 9223372036854775807 ppm";
+    QTest::newRow("largest 64-bit reading") << QList<double> { 400.0, double(std::numeric_limits<qint64>::max()) }
+                                            << "maximum 9223372036854775807\u00A0ppm";
     QTest::newRow("smallest 64-bit reading")
-        << QList<double> { double(std::numeric_limits<qint64>::min()) } << "maximum -9223372036854775808 ppm";
-    QTest::newRow("beyond 64 bits") << QList<double> { 1e300 } << "maximum 9223372036854775807 ppm";
+        << QList<double> { double(std::numeric_limits<qint64>::min()) } << "maximum -9223372036854775808\u00A0ppm";
+    QTest::newRow("beyond 64 bits") << QList<double> { 1e300 } << "maximum 9223372036854775807\u00A0ppm";
 }
 
 void TstHome::maximumLineCutsTheFraction()
@@ -271,12 +294,12 @@ void TstHome::extremeAnswersShowNumbersFromTilesToChartAxes_data()
                                     "fahrenheit": "72.5"}])";
     const QByteArray extremeReals = R"([{"co2": "612", "humidity": "1e308", "temperature": "-1e308",
                                       "fahrenheit": "-1.79e308"}])";
-    QTest::newRow("largest CO2") << QByteArrayList { largestCo2 } << "9223372036854775807 ppm" << 45.0
-                                 << "maximum 9223372036854775807 ppm";
+    QTest::newRow("largest CO2") << QByteArrayList { largestCo2 } << "9223372036854775807\u00A0ppm" << 45.0
+                                 << "maximum 9223372036854775807\u00A0ppm";
     QTest::newRow("humidity and temperature at the ends of the reals")
-        << QByteArrayList { extremeReals } << "612 ppm" << 1e308 << "maximum 612 ppm";
-    QTest::newRow("both, one after the other")
-        << QByteArrayList { largestCo2, extremeReals } << "612 ppm" << 1e308 << "maximum 9223372036854775807 ppm";
+        << QByteArrayList { extremeReals } << "612\u00A0ppm" << 1e308 << "maximum 612\u00A0ppm";
+    QTest::newRow("both, one after the other") << QByteArrayList { largestCo2, extremeReals } << "612\u00A0ppm" << 1e308
+                                               << "maximum 9223372036854775807\u00A0ppm";
 }
 
 void TstHome::extremeAnswersShowNumbersFromTilesToChartAxes()
@@ -296,7 +319,7 @@ void TstHome::extremeAnswersShowNumbersFromTilesToChartAxes()
     }
     QCOMPARE(home->co2Tile()->value(), co2);
     // The tiles' number form, however long the text.
-    QCOMPARE(home->humidityTile()->value(), Numbers::realText(humidity) + QStringLiteral(" %"));
+    QCOMPARE(home->humidityTile()->value(), Numbers::realText(humidity) + QStringLiteral("\u00A0%"));
     QCOMPARE(home->maximumLine()->text(), maximum);
 
     QTest::keyClick(home->chartsTile(), Qt::Key_Space);
@@ -342,10 +365,10 @@ void TstHome::pollUnitAndLogTicksDoNotRedraw()
     home->state()->getTemperatur(nullptr);
     home->state()->getCharts(nullptr);
     QCOMPARE(redraws.count(), 0);
-    QCOMPARE(home->co2Tile()->value(), QStringLiteral("400 ppm"));
+    QCOMPARE(home->co2Tile()->value(), QStringLiteral("400\u00A0ppm"));
     home->state()->getTraceDust(nullptr);
     QCOMPARE(redraws.count(), 1);
-    QCOMPARE(home->co2Tile()->value(), QStringLiteral("900 ppm"));
+    QCOMPARE(home->co2Tile()->value(), QStringLiteral("900\u00A0ppm"));
 }
 
 void TstHome::traceTickRedrawsWithTheTraceColour()
@@ -386,6 +409,13 @@ void TstHome::gridColumnsFollowTheWindow_data()
     QTest::newRow("tall, rows fit") << QSize(600, 1000) << 2;
     QTest::newRow("wide") << QSize(1280, 800) << 4;
     QTest::newRow("small") << QSize(320, 480) << 2;
+    // Two windows side by side on a 1080p screen, short screens, a 1080p
+    // screen at scale 2, full screen.
+    QTest::newRow("960x1080") << QSize(960, 1080) << 2;
+    QTest::newRow("1024x600") << QSize(1024, 600) << 4;
+    QTest::newRow("960x540") << QSize(960, 540) << 4;
+    QTest::newRow("800x480") << QSize(800, 480) << 4;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 4;
 }
 
 void TstHome::ventilationLineLeavesTheTilesAsTheyAre_data()
@@ -447,31 +477,31 @@ void TstHome::gridColumnsFollowTheWindow()
     QCOMPARE(grid->gridLayout()->columns(), columns);
 
     // Tiles are (G - 60 - 10 (c - 1)) / c wide and 44/45 of that high, row
-    // by row, G the grid's own width: a scroll bar takes none of it.
+    // by row, G the grid's own width: a scroll bar takes none of it. Where
+    // those rows would be taller than the grid's band, the tiles shrink
+    // until they fit it, and the rows stand in the middle.
     const qreal g = grid->width();
     QCOMPARE(grid->width(), home->width());
-    const qreal w = (g - 60 - 10 * (columns - 1)) / columns;
+    const int rows = (4 + columns - 1) / columns;
+    const qreal fitted = (grid->viewport()->height() - 60 - 10 * (rows - 1)) / qreal(rows) * 45 / 44;
+    const qreal w = std::min((g - 60 - 10 * (columns - 1)) / columns, fitted);
+    const qreal left = (g - (60 + columns * w + 10 * (columns - 1))) / 2 + 30;
     const Tile* tiles[] = { home->co2Tile(), home->humidityTile(), home->temperatureTile(), home->chartsTile() };
     for (int i = 0; i < 4; ++i) {
         const QRect r = tiles[i]->geometry();
         QVERIFY2(
             qAbs(r.width() - w) <= 1, qPrintable(QString("tile %1 width %2, want %3").arg(i).arg(r.width()).arg(w)));
         QVERIFY(qAbs(r.height() - w * 44 / 45) <= 1);
-        QVERIFY(qAbs(r.left() - (30 + (i % columns) * (w + 10))) <= 1);
+        QVERIFY(qAbs(r.left() - (left + (i % columns) * (w + 10))) <= 1);
         QVERIFY(qAbs(r.top() - (30 + (i / columns) * (w * 44 / 45 + 10))) <= 1);
+        // Every tile whole on the screen, none below a scroll.
+        QVERIFY2(r.bottom() < grid->viewport()->height(), qPrintable(QString("tile %1 cut").arg(i)));
     }
-    QVERIFY(qAbs(g - 1 - tiles[columns - 1]->geometry().right() - 30) <= 1);
-    if (window == QSize(600, 900))
-        QCOMPARE(home->co2Tile()->width(), 265);
-    // A bar only where there is something to scroll, and over the margin.
-    QScrollBar* bar = grid->scrollBar();
-    const int overflow = grid->content()->height() - grid->viewport()->height();
-    QCOMPARE(grid->verticalScrollBar()->maximum(), std::max(overflow, 0));
-    QCOMPARE(bar->isVisible(), overflow > 0);
-    if (bar->isVisible()) {
-        QCOMPARE(bar->maximum(), overflow);
-        QVERIFY(bar->geometry().left() > tiles[columns - 1]->geometry().right());
-    }
+    QCOMPARE(grid->verticalScrollBar()->maximum(), 0);
+    QVERIFY(!grid->scrollBar()->isVisible());
+    // The lines under the tiles keep their bands.
+    QVERIFY(home->maximumLine()->height() > 0);
+    QVERIFY(home->sparkline()->geometry().bottom() < home->height());
 }
 
 void TstHome::wideningTheWindowSwitchesColumnsAtOnce()
@@ -526,8 +556,8 @@ void TstHome::traceResetRestartsTheSequenceWithANewList()
     QCOMPARE(*old, oldValues);
     QVERIFY(waitForTraceTimer(first));
     QCOMPARE(redraws.count(), 1); // the one that ends the sequence
-    QCOMPARE(home->maximumLine()->text(), QStringLiteral("maximum 400 ppm"));
-    QCOMPARE(home->co2Tile()->value(), QStringLiteral("900 ppm"));
+    QCOMPARE(home->maximumLine()->text(), QStringLiteral("maximum 400\u00A0ppm"));
+    QCOMPARE(home->co2Tile()->value(), QStringLiteral("900\u00A0ppm"));
     QCOMPARE(HomePageState::wwifidata.size(), readings);
     QCOMPARE(HomePageState::dzejson.size(), size_t(1));
 }

@@ -2,6 +2,7 @@
 
 #include "common/localtime.h"
 #include "common/numbers.h"
+#include "common/unittext.h"
 #include "sensor/logentry.h"
 
 #include <cmath>
@@ -36,6 +37,8 @@ private slots:
     void logEntryIsFixedConcatenation();
     void floorDivisionRoundsTowardMinusInfinity_data();
     void floorDivisionRoundsTowardMinusInfinity();
+    void unitsStayOnTheirNumbers_data();
+    void unitsStayOnTheirNumbers();
 };
 
 void TestNumbers::clampedIntegerNeverLeavesThe64BitRange_data()
@@ -278,6 +281,33 @@ void TestNumbers::floorDivisionRoundsTowardMinusInfinity()
     QCOMPARE(Numbers::floorDiv(a, b), quotient);
     if (b > 0)
         QCOMPARE(Numbers::floorTo(a, b), quotient * b);
+}
+
+void TestNumbers::unitsStayOnTheirNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString nbsp(QChar(0x00A0));
+    QTest::newRow("ppm") << "maximum 812 ppm"
+                         << "maximum 812" + nbsp + "ppm";
+    QTest::newRow("French hours") << "Au-dessus de 600 ppm : 43,7 h sur 7 jours"
+                                  << "Au-dessus de 600" + nbsp + "ppm : 43,7" + nbsp + "h sur 7 jours";
+    QTest::newRow("degrees and per cent") << "21,3 °C, 45.0 %"
+                                          << "21,3" + nbsp + "°C, 45.0" + nbsp + "%";
+    QTest::newRow("minutes and seconds") << "red in about 7 min; within 5 s."
+                                         << "red in about 7" + nbsp + "min; within 5" + nbsp + "s.";
+    // Words that only begin like a unit, and counts, keep their space.
+    QTest::newRow("words") << "in 7 days, 5 seconds, 3 hours, 2 sensors"
+                           << "in 7 days, 5 seconds, 3 hours, 2 sensors";
+    QTest::newRow("no number") << "ppm h"
+                               << "ppm h";
+}
+
+void TestNumbers::unitsStayOnTheirNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(UnitText::attached(text), shown);
 }
 
 CO2_TEST_MAIN(TestNumbers)

@@ -366,7 +366,8 @@ void TstOffline::homeShowsTheNoticeAndDimsTheTilesUntilTheFirstGoodAnswer()
     status.evaluate(Instant::awake(at(11 * second)));
     QVERIFY(band->isVisible());
     QCOMPARE(banner->headline(), QStringLiteral("sensor offline"));
-    QCOMPARE(banner->details(), QStringLiteral("since 14:07:01 · no answer within 5 s · http://127.0.0.1:9"));
+    // The number keeps its unit on the line: "5" and "s" are never parted.
+    QCOMPARE(banner->details(), QStringLiteral("since 14:07:01 · no answer within 5\u00A0s · http://127.0.0.1:9"));
     QCOMPARE(banner->accessibleName(), QStringLiteral("sensor offline"));
     QCOMPARE(banner->accessibleDescription(),
         QStringLiteral("sensor offline, since 14:07:01, no answer within 5 s, http://127.0.0.1:9"));
@@ -380,7 +381,7 @@ void TstOffline::homeShowsTheNoticeAndDimsTheTilesUntilTheFirstGoodAnswer()
         QStringLiteral("carbon dioxide 400 ppm, last reading 14:07:01, sensor offline"));
     QVERIFY(!home->chartsTile()->isStale());
     // The values stay as they were: the status adds nothing to the readings.
-    QCOMPARE(home->co2Tile()->value(), QStringLiteral("400 ppm"));
+    QCOMPARE(home->co2Tile()->value(), QStringLiteral("400\u00A0ppm"));
     QCOMPARE(home->redrawCount(), redraws);
     // Dimmed: the card's colour drawn under a veil of the screen's background.
     const QColor dimmed = home->co2Tile()->grab().toImage().pixelColor(spot);

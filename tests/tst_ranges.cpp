@@ -178,7 +178,9 @@ private slots:
         for (int i = 0; i < labels.size(); ++i) {
             QRadioButton* button = choice->button(ChartRange(i));
             QCOMPARE(button->text(), labels[i]);
-            QCOMPARE(accessibleText(button, QAccessible::Name), names[i]);
+            // The name read is the name shown; the description says it in full.
+            QCOMPARE(accessibleText(button, QAccessible::Name), labels[i]);
+            QCOMPARE(accessibleText(button, QAccessible::Description), names[i]);
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
             QCOMPARE(iface->role(), QAccessible::RadioButton);
             QCOMPARE(iface->state().checked, i == 0);

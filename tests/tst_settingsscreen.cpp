@@ -38,6 +38,7 @@
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -230,6 +231,8 @@ private slots:
 
     void rendersAtCommonWindowSizes_data();
     void rendersAtCommonWindowSizes();
+    void cardWordsKeepClearOfTheBorder_data();
+    void cardWordsKeepClearOfTheBorder();
 };
 
 void TestSettingsScreen::init()
@@ -837,7 +840,7 @@ void TestSettingsScreen::controlsHaveNamesToolTipsAndTabOrder()
         QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
     }
     QCOMPARE(QAccessible::queryAccessibleInterface(screen->wakeLockSwitch())->text(QAccessible::Name),
-        QStringLiteral("keep the display on"));
+        QStringLiteral("wake lock"));
     QCOMPARE(QAccessible::queryAccessibleInterface(screen->intervalField())->role(), QAccessible::EditableText);
 
     order.first()->setFocus(Qt::TabFocusReason);
@@ -1035,6 +1038,49 @@ void TestSettingsScreen::rendersAtCommonWindowSizes()
         QDir().mkpath(folder);
         QVERIFY(
             image.save(QStringLiteral("%1/settings-%2x%3.png").arg(folder).arg(window.width()).arg(window.height())));
+    }
+}
+
+void TestSettingsScreen::cardWordsKeepClearOfTheBorder_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char* language : { "en", "fr", "es", "pl", "de" })
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+// A heading that fills its row ("courbe de l'accueil", "wykres na stronie
+// głównej") stands as clear of the card's border as the fields do.
+void TestSettingsScreen::cardWordsKeepClearOfTheBorder()
+{
+    QFETCH(QString, language);
+    App::installTranslation(*qApp, QLocale(language));
+    const auto restore = qScopeGuard([] { qDeleteAll(qApp->findChildren<QTranslator*>()); });
+    ShownSettings shown = showSettings(QSize(600, 900));
+    const qreal clearance = Settings::cardBorderWidth + 8;
+    for (Card* card : shown.screen->cards()) {
+        for (ScaledText* text : card->findChildren<ScaledText*>()) {
+            const QString words = text->text().trimmed();
+            if (words.isEmpty())
+                continue;
+            // Where the words are drawn: the whole text centred in its box,
+            // the words after its leading spaces.
+            const QRectF box = QRectF(text->contentsRect());
+            QFont font = text->font();
+            font.setWeight(QFont::Bold);
+            font.setPixelSize(qRound(text->fittingPixelSize(box.size())));
+            const QFontMetricsF metrics(font);
+            const qreal whole = metrics.horizontalAdvance(text->text());
+            const qsizetype leading = text->text().indexOf(words);
+            const qreal left = box.center().x() - whole / 2 + metrics.horizontalAdvance(text->text().left(leading));
+            const qreal right = left + metrics.horizontalAdvance(words);
+            const QPointF inCard = text->mapTo(card, QPointF(0, 0));
+            QVERIFY2(inCard.x() + left >= clearance && inCard.x() + right <= card->width() - clearance,
+                qPrintable(QStringLiteral("\"%1\" spans %2 to %3 of a card %4 wide")
+                               .arg(words)
+                               .arg(inCard.x() + left)
+                               .arg(inCard.x() + right)
+                               .arg(card->width())));
+        }
     }
 }
 

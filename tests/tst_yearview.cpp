@@ -1,13 +1,18 @@
 #include "carpet/carpetcolors.h"
 #include "carpet/carpetgrid.h"
+#include "charts/carpetview.h"
 #include "charts/historychart.h"
+#include "charts/levelhours.h"
 #include "charts/rangechoice.h"
 #include "charts/screen5.h"
+#include "charts/striprange.h"
+#include "common/dateforms.h"
 #include "common/localdays.h"
 #include "history/chartrange.h"
 #include "history/chartscale.h"
 #include "levels/dailycsv.h"
 #include "levels/dailylevels.h"
+#include "levels/dayslots.h"
 #include "sensor/homepagestate.h"
 #include "testmain.h"
 
@@ -16,6 +21,7 @@
 #include <QGraphicsRectItem>
 #include <QLegend>
 #include <QRadioButton>
+#include <QValueAxis>
 
 #include <QVBoxLayout>
 
@@ -387,6 +393,211 @@ private slots:
             QCOMPARE(screen->rangeChoice()->mapTo(screen, QPoint(0, 0)), origin);
             for (const ChartRanges::Info& other : ChartRanges::all)
                 QCOMPARE(screen->rangeChoice()->button(other.range)->geometry(), places[qsizetype(other.range)]);
+        }
+    }
+
+    // The days of a range ending now, placed between local midnights: a
+    // clock change gives its day 25 hours of the width.
+    void daySlotsMeetTheClocksMidnights()
+    {
+        const double from = double(localUs(2026, 10, 21, 14)) / 1000.0;
+        const double to = double(localUs(2026, 10, 28, 14)) / 1000.0;
+        const QList<DaySlots::Slot> placed = DaySlots::place(QDate(2026, 10, 22), QDate(2026, 10, 28), from, to);
+        QCOMPARE(placed.size(), 7);
+        QCOMPARE(placed.first().date, QDate(2026, 10, 22));
+        QCOMPARE(placed.first().from, (double(localUs(2026, 10, 22)) / 1000.0 - from) / (to - from));
+        QCOMPARE(placed.last().to, 1.0);
+        for (int i = 1; i < placed.size(); ++i)
+            QCOMPARE(placed[i].from, placed[i - 1].to);
+        const double hour = 3'600'000.0 / (to - from);
+        QVERIFY(qAbs(placed[3].to - placed[3].from - 25 * hour) < 1e-9); // Sunday 25 Oct
+        QVERIFY(qAbs(placed[2].to - placed[2].from - 24 * hour) < 1e-9);
+        QVERIFY(qAbs(placed[6].to - placed[6].from - 14 * hour) < 1e-9); // today, until now
+        QCOMPARE(DaySlots::at(placed, placed[3].from + hour), 3);
+        QCOMPARE(DaySlots::at(placed, placed[0].from / 2), -1); // the 21st is not one of the range's days
+        // A day outside the frame has no slot.
+        QCOMPARE(DaySlots::place(QDate(2026, 10, 29), QDate(2026, 10, 30), from, to).size(), 0);
+    }
+
+    // The hours strip's bars stand between the same midnights as the
+    // chart's time axis above them, and every bar carries its date.
+    void hoursStripStandsUnderTheChartsDays_data()
+    {
+        QTest::addColumn<int>("range");
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("7 days") << int(ChartRange::Week) << QSize(1280, 800);
+        QTest::addRow("7 days, full screen") << int(ChartRange::Week) << QSize(1920, 1080);
+        QTest::addRow("30 days") << int(ChartRange::Month) << QSize(1280, 800);
+        QTest::addRow("30 days, side by side") << int(ChartRange::Month) << QSize(960, 1080);
+    }
+    void hoursStripStandsUnderTheChartsDays()
+    {
+        QFETCH(int, range);
+        QFETCH(QSize, size);
+        QWidget window;
+        Screen5* screen = shownIn(window);
+        window.resize(size);
+        screen->rangeChoice()->button(ChartRange(range))->click();
+        QCoreApplication::processEvents();
+        HistoryChart* chart = screen->chart();
+        LevelHours* hours = screen->levelHours();
+        QVERIFY(hours->isVisible());
+        const QList<DaySlots::Slot>& placed = hours->daySlots();
+        QCOMPARE(placed.size(), range == int(ChartRange::Week) ? 7 : 30);
+        const double from = double(chart->timeAxis()->min().toMSecsSinceEpoch());
+        const double to = double(chart->timeAxis()->max().toMSecsSinceEpoch());
+        const QRectF plot = chart->chart()->plotArea();
+        const auto chartX = [&](double ms) {
+            return chart->mapTo(screen, QPointF(plot.left() + (ms - from) / (to - from) * plot.width(), plot.top()))
+                .x();
+        };
+        for (int i = 0; i < placed.size(); ++i) {
+            const double midnight = double(QDateTime(placed[i].date, QTime(0, 0)).toMSecsSinceEpoch());
+            if (midnight < from)
+                continue;
+            const qreal stripX = hours->mapTo(screen, hours->slotRect(i).topLeft()).x();
+            QVERIFY2(qAbs(stripX - chartX(midnight)) <= 1,
+                qPrintable(QStringLiteral("%1 starts at %2, the chart's midnight at %3")
+                               .arg(placed[i].date.toString(Qt::ISODate))
+                               .arg(stripX)
+                               .arg(chartX(midnight))));
+        }
+        // The chart's own midnight ticks fall on bar edges.
+        for (const double tick : chart->frameTicks().ticks) {
+            if (QDateTime::fromMSecsSinceEpoch(qint64(tick)).time() != QTime(0, 0))
+                continue;
+            const bool onAnEdge = std::any_of(placed.begin(), placed.end(),
+                [&](const DaySlots::Slot& slot) { return qAbs(from + slot.from * (to - from) - tick) < 1.0; });
+            QVERIFY(onAnEdge || tick < from + placed.first().from * (to - from));
+        }
+        // Dates under the bars, inside the strip, none over another.
+        const QList<LevelHours::DayLabel> labels = hours->dayLabels();
+        QVERIFY(!labels.isEmpty());
+        for (int i = 0; i < labels.size(); ++i) {
+            QVERIFY(QRectF(hours->rect()).contains(labels[i].rect));
+            if (i > 0)
+                QVERIFY(labels[i - 1].rect.right() < labels[i].rect.left());
+        }
+        if (range == int(ChartRange::Week) && size.width() >= 1280)
+            QCOMPARE(labels.size() >= 6, true); // every whole day has its date
+    }
+
+    // The keyboard reaches the strip's days and the carpet's cells, and the
+    // arrow keys move a read-out as hovering does.
+    void keysWalkTheDaysAndTheCells()
+    {
+        QWidget window;
+        Screen5* screen = shownIn(window);
+        screen->rangeChoice()->button(ChartRange::Week)->click();
+        QCoreApplication::processEvents();
+        LevelHours* hours = screen->levelHours();
+        QCOMPARE(hours->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        hours->setFocus(Qt::TabFocusReason);
+        QVERIFY(!hours->chosenSlot());
+        QTest::keyClick(hours, Qt::Key_Left);
+        QCOMPARE(hours->chosenSlot(), std::make_optional(6)); // the first key chooses today
+        QTest::keyClick(hours, Qt::Key_Left);
+        QCOMPARE(hours->chosenSlot(), std::make_optional(5));
+        const QDate day = hours->daySlots()[5].date;
+        QVERIFY2(hours->readoutText().startsWith(DateForms::text(day, QStringLiteral("ddd d MMM"))),
+            qPrintable(hours->readoutText()));
+        QCOMPARE(hours->accessibleDescription(), hours->readoutText());
+        QTest::keyClick(hours, Qt::Key_Home);
+        QCOMPARE(hours->chosenSlot(), std::make_optional(0));
+        QTest::keyClick(hours, Qt::Key_End);
+        QCOMPARE(hours->chosenSlot(), std::make_optional(6));
+
+        CarpetView carpet;
+        carpet.resize(800, 600);
+        CarpetGrid grid(QDate(2026, 10, 26), 3, 60);
+        grid.add(minute(localUs(2026, 10, 24, 9, 0), 800, 3600));
+        carpet.setGrid(grid, 600, 1000);
+        carpet.show();
+        QCOMPARE(carpet.focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        carpet.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&carpet, Qt::Key_Up);
+        QVERIFY(carpet.chosenCell());
+        QCOMPARE(carpet.chosenCell()->first, 2); // today's row
+        QTest::keyClick(&carpet, Qt::Key_Home);
+        QTest::keyClick(&carpet, Qt::Key_Up);
+        QTest::keyClick(&carpet, Qt::Key_Up);
+        for (int i = 0; i < 9; ++i)
+            QTest::keyClick(&carpet, Qt::Key_Right);
+        QCOMPARE(carpet.chosenCell(), std::make_optional(std::make_pair(0, 9)));
+        QCOMPARE(carpet.accessibleDescription(), carpet.cellText(0, 9));
+        QVERIFY(carpet.accessibleDescription().contains(QStringLiteral("800")));
+        QTest::keyClick(&carpet, Qt::Key_Up); // stays on the first row
+        QCOMPARE(carpet.chosenCell(), std::make_optional(std::make_pair(0, 9)));
+    }
+
+    // The carpet's labels grow with the window, to a fortieth of a 1080p
+    // screen's height in full screen, and stay inside the carpet.
+    void carpetLabelsReadFromAcrossTheRoom_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("smallestPixels");
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 27;
+        QTest::newRow("1280x800") << QSize(1280, 800) << 16;
+        QTest::newRow("800x480") << QSize(800, 480) << 11;
+    }
+    void carpetLabelsReadFromAcrossTheRoom()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, smallestPixels);
+        QWidget window;
+        Screen5* screen = shownIn(window);
+        window.resize(size);
+        screen->rangeChoice()->button(ChartRange::Month)->click();
+        screen->carpetButton()->click();
+        QCoreApplication::processEvents();
+        CarpetView* carpet = screen->carpet();
+        QVERIFY(carpet->isVisible());
+        qInfo("carpet labels at %dx%d: %d px", size.width(), size.height(), carpet->labelPixels());
+        QVERIFY(carpet->labelPixels() >= smallestPixels);
+        const QRectF cells = carpet->cellArea();
+        QVERIFY(!cells.isEmpty());
+        QVERIFY(QRectF(carpet->rect()).contains(cells));
+        // The day labels' column holds the longest date at that size.
+        QFont font = carpet->font();
+        font.setPixelSize(carpet->labelPixels());
+        QVERIFY(QFontMetrics(font).horizontalAdvance(DateForms::text(QDate(2026, 12, 30), "ddd d MMM")) < cells.left());
+    }
+
+    // A slim strip has room for one tick label or none: its span stands in
+    // its corner, in the curve's colour, at every size.
+    void stripsShowTheirRange_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+        QTest::newRow("960x540") << QSize(960, 540);
+        QTest::newRow("800x480") << QSize(800, 480);
+    }
+    void stripsShowTheirRange()
+    {
+        QFETCH(QSize, size);
+        ChartScale::ValueScale humidity;
+        humidity.from = 30;
+        humidity.to = 50;
+        QCOMPARE(StripRange::spanText(humidity, QStringLiteral("%")), QString::fromUtf8("30\u201350\u00A0%"));
+        ChartScale::ValueScale temperature;
+        temperature.from = 17.5;
+        temperature.to = 22.5;
+        temperature.decimals = 1;
+        QCOMPARE(StripRange::spanText(temperature, QStringLiteral("°C")), QString::fromUtf8("17.5\u201322.5\u00A0°C"));
+
+        QWidget window;
+        Screen5* screen = shownIn(window);
+        window.resize(size);
+        screen->rangeChoice()->button(ChartRange::Week)->click();
+        QCoreApplication::processEvents();
+        for (std::size_t i = 0; i < 2; ++i) {
+            HistoryChart* strip = i == 0 ? screen->humidityStrip() : screen->temperatureStrip();
+            StripRange* range = screen->stripRange(i);
+            QVERIFY(range->isVisible());
+            QCOMPARE(range->text(),
+                StripRange::spanText(strip->valueScale(HistoryChart::Quantity(i + 1)),
+                    QString::fromUtf8(HistoryChart::curves[i + 1].unit)));
+            QVERIFY(strip->rect().contains(range->geometry()));
         }
     }
 

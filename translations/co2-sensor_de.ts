@@ -97,10 +97,6 @@
         <translation>CO2-Heatmap: eine Zeile pro Tag, die Stunden des Tages quer</translation>
     </message>
     <message>
-        <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell for its figures</source>
-        <translation>Jede Zelle ist nach ihrem mittleren CO2 gefärbt; graue Zellen enthalten keine Messwerte. Mit der Maus auf eine Zelle zeigen, um ihre Werte zu sehen</translation>
-    </message>
-    <message>
         <source>%1, %2-%3</source>
         <translation>%1, %2–%3</translation>
     </message>
@@ -119,6 +115,10 @@
     <message>
         <source>ppm</source>
         <translation>ppm</translation>
+    </message>
+    <message>
+        <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell, or move to it with the arrow keys, for its figures</source>
+        <translation>Jede Zelle ist nach ihrem mittleren CO2 gefärbt; graue Zellen enthalten keine Messwerte. Mit der Maus auf eine Zelle zeigen oder mit den Pfeiltasten zu ihr gehen, um ihre Werte zu sehen</translation>
     </message>
 </context>
 <context>
@@ -194,24 +194,12 @@
         <translation>Warnung</translation>
     </message>
     <message>
-        <source>CO2 level where yellow starts, in ppm</source>
-        <translation>CO2-Wert, ab dem Gelb beginnt, in ppm</translation>
-    </message>
-    <message>
         <source>From this CO2 value (ppm) the sparkline is yellow; below it green</source>
         <translation>Ab diesem CO2-Wert (ppm) ist die Verlaufslinie gelb, darunter grün</translation>
     </message>
     <message>
-        <source>CO2 level where red starts, in ppm</source>
-        <translation>CO2-Wert, ab dem Rot beginnt, in ppm</translation>
-    </message>
-    <message>
         <source>From this CO2 value (ppm) the sparkline is red, and the alert is raised</source>
         <translation>Ab diesem CO2-Wert (ppm) ist die Verlaufslinie rot und die Warnung wird ausgelöst</translation>
-    </message>
-    <message>
-        <source>desktop alert when CO2 reaches red</source>
-        <translation>Desktop-Warnung, wenn CO2 Rot erreicht</translation>
     </message>
     <message>
         <source>On: a desktop notification when CO2 reaches the red level, and when the sensor is offline for a minute</source>
@@ -340,6 +328,10 @@
     <message>
         <source>%1: %2 h above %3 ppm, %4 h above %5 ppm; max %6, mean %7 ppm</source>
         <translation>%1: %2 h über %3 ppm, %4 h über %5 ppm; Max. %6, Mittel %7 ppm</translation>
+    </message>
+    <message>
+        <source>%1: no readings</source>
+        <translation>%1: keine Messwerte</translation>
     </message>
 </context>
 <context>
@@ -858,10 +850,6 @@
         <translation>Eine Zeile pro Tag, die Stunden quer, nach CO2 gefärbt</translation>
     </message>
     <message>
-        <source>Show the carpet of days and hours</source>
-        <translation>Die Heatmap aus Tagen und Stunden zeigen</translation>
-    </message>
-    <message>
         <source>Clear the curves of this run? They start again from the next reading; the archive keeps what it holds.</source>
         <translation>Die Kurven seit Programmstart löschen? Sie beginnen mit dem nächsten Messwert neu; das Archiv behält, was es enthält.</translation>
     </message>
@@ -872,10 +860,6 @@
     <message>
         <source>A PDF of a week or a month against published guidance, to save or print</source>
         <translation>Ein PDF einer Woche oder eines Monats gemessen an veröffentlichten Richtwerten, zum Speichern oder Drucken</translation>
-    </message>
-    <message>
-        <source>Make a report of a week or a month</source>
-        <translation>Bericht einer Woche oder eines Monats erstellen</translation>
     </message>
 </context>
 <context>
@@ -991,40 +975,20 @@
         <translation>Einstellungen</translation>
     </message>
     <message>
-        <source>sensor IP address</source>
-        <translation>IP-Adresse des Sensors</translation>
-    </message>
-    <message>
         <source>The sensor&apos;s address on the local network, such as 192.168.1.11</source>
         <translation>Die Adresse des Sensors im lokalen Netz, etwa 192.168.1.11</translation>
-    </message>
-    <message>
-        <source>sparkline interval in seconds</source>
-        <translation>Intervall der Verlaufslinie in Sekunden</translation>
     </message>
     <message>
         <source>Seconds between two points of the home screen&apos;s sparkline; used from the next visit home</source>
         <translation>Sekunden zwischen zwei Punkten der Verlaufslinie der Startseite; gilt ab dem nächsten Besuch der Startseite</translation>
     </message>
     <message>
-        <source>title bar colour</source>
-        <translation>Farbe der Titelleiste</translation>
-    </message>
-    <message>
         <source>Title bar colour as 0xAARRGGBB, such as 0xff607d8b, or as a decimal number</source>
         <translation>Farbe der Titelleiste als 0xAARRGGBB, etwa 0xff607d8b, oder als Dezimalzahl</translation>
     </message>
     <message>
-        <source>temperature in Fahrenheit</source>
-        <translation>Temperatur in Fahrenheit</translation>
-    </message>
-    <message>
         <source>On: temperatures in Fahrenheit. Off: in Celsius</source>
         <translation>Ein: Temperaturen in Fahrenheit. Aus: in Celsius</translation>
-    </message>
-    <message>
-        <source>keep the display on</source>
-        <translation>Bildschirm eingeschaltet lassen</translation>
     </message>
     <message>
         <source>Keep the display on while the program runs</source>

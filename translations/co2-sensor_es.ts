@@ -97,10 +97,6 @@
         <translation>Mapa de calor de CO2: una fila por día, las horas del día a lo ancho</translation>
     </message>
     <message>
-        <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell for its figures</source>
-        <translation>Cada celda se colorea según su CO2 medio; las celdas grises no tienen lecturas. Pase el ratón por una celda para ver sus cifras</translation>
-    </message>
-    <message>
         <source>%1, %2-%3</source>
         <translation>%1, %2–%3</translation>
     </message>
@@ -119,6 +115,10 @@
     <message>
         <source>ppm</source>
         <translation>ppm</translation>
+    </message>
+    <message>
+        <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell, or move to it with the arrow keys, for its figures</source>
+        <translation>Cada celda se colorea según su CO2 medio; las celdas grises no tienen lecturas. Pase el puntero sobre una celda, o llegue a ella con las teclas de flecha, para ver sus valores</translation>
     </message>
 </context>
 <context>
@@ -194,24 +194,12 @@
         <translation>alerta</translation>
     </message>
     <message>
-        <source>CO2 level where yellow starts, in ppm</source>
-        <translation>Nivel de CO2 donde empieza el amarillo, en ppm</translation>
-    </message>
-    <message>
         <source>From this CO2 value (ppm) the sparkline is yellow; below it green</source>
         <translation>A partir de este valor de CO2 (ppm) la línea es amarilla; por debajo, verde</translation>
     </message>
     <message>
-        <source>CO2 level where red starts, in ppm</source>
-        <translation>Nivel de CO2 donde empieza el rojo, en ppm</translation>
-    </message>
-    <message>
         <source>From this CO2 value (ppm) the sparkline is red, and the alert is raised</source>
         <translation>A partir de este valor de CO2 (ppm) la línea es roja y se da la alerta</translation>
-    </message>
-    <message>
-        <source>desktop alert when CO2 reaches red</source>
-        <translation>alerta en el escritorio cuando el CO2 llega al rojo</translation>
     </message>
     <message>
         <source>On: a desktop notification when CO2 reaches the red level, and when the sensor is offline for a minute</source>
@@ -340,6 +328,10 @@
     <message>
         <source>%1: %2 h above %3 ppm, %4 h above %5 ppm; max %6, mean %7 ppm</source>
         <translation>%1: %2 h por encima de %3 ppm, %4 h por encima de %5 ppm; máx. %6, media %7 ppm</translation>
+    </message>
+    <message>
+        <source>%1: no readings</source>
+        <translation>%1: sin lecturas</translation>
     </message>
 </context>
 <context>
@@ -858,10 +850,6 @@
         <translation>Una fila por día, las horas a lo ancho, coloreada según el CO2</translation>
     </message>
     <message>
-        <source>Show the carpet of days and hours</source>
-        <translation>Mostrar el mapa de calor de días y horas</translation>
-    </message>
-    <message>
         <source>Clear the curves of this run? They start again from the next reading; the archive keeps what it holds.</source>
         <translation>¿Borrar las curvas de esta sesión? Empiezan de nuevo con la próxima lectura; el histórico conserva lo que guarda.</translation>
     </message>
@@ -872,10 +860,6 @@
     <message>
         <source>A PDF of a week or a month against published guidance, to save or print</source>
         <translation>Un PDF de una semana o un mes frente a guías publicadas, para guardar o imprimir</translation>
-    </message>
-    <message>
-        <source>Make a report of a week or a month</source>
-        <translation>Hacer el informe de una semana o un mes</translation>
     </message>
 </context>
 <context>
@@ -991,40 +975,20 @@
         <translation>ajustes</translation>
     </message>
     <message>
-        <source>sensor IP address</source>
-        <translation>dirección IP del sensor</translation>
-    </message>
-    <message>
         <source>The sensor&apos;s address on the local network, such as 192.168.1.11</source>
         <translation>La dirección del sensor en la red local, por ejemplo 192.168.1.11</translation>
-    </message>
-    <message>
-        <source>sparkline interval in seconds</source>
-        <translation>intervalo de la línea en segundos</translation>
     </message>
     <message>
         <source>Seconds between two points of the home screen&apos;s sparkline; used from the next visit home</source>
         <translation>Segundos entre dos puntos de la línea de la portada; se aplica en la próxima visita a la portada</translation>
     </message>
     <message>
-        <source>title bar colour</source>
-        <translation>color de la barra de título</translation>
-    </message>
-    <message>
         <source>Title bar colour as 0xAARRGGBB, such as 0xff607d8b, or as a decimal number</source>
         <translation>Color de la barra de título como 0xAARRGGBB, por ejemplo 0xff607d8b, o como número decimal</translation>
     </message>
     <message>
-        <source>temperature in Fahrenheit</source>
-        <translation>temperatura en Fahrenheit</translation>
-    </message>
-    <message>
         <source>On: temperatures in Fahrenheit. Off: in Celsius</source>
         <translation>Activado: temperaturas en Fahrenheit. Desactivado: en Celsius</translation>
-    </message>
-    <message>
-        <source>keep the display on</source>
-        <translation>mantener la pantalla encendida</translation>
     </message>
     <message>
         <source>Keep the display on while the program runs</source>

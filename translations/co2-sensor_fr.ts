@@ -97,10 +97,6 @@
         <translation>Carte thermique du CO2 : une ligne par jour, les heures du jour en travers</translation>
     </message>
     <message>
-        <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell for its figures</source>
-        <translation>Chaque cellule est colorée selon son CO2 moyen ; les cellules grises ne contiennent aucune mesure. Survolez une cellule pour voir ses valeurs</translation>
-    </message>
-    <message>
         <source>%1, %2-%3</source>
         <translation>%1, %2–%3</translation>
     </message>
@@ -119,6 +115,10 @@
     <message>
         <source>ppm</source>
         <translation>ppm</translation>
+    </message>
+    <message>
+        <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell, or move to it with the arrow keys, for its figures</source>
+        <translation>Chaque cellule est colorée selon son CO2 moyen ; les cellules grises n&apos;ont aucune mesure. Survolez une cellule, ou allez-y avec les flèches du clavier, pour voir ses valeurs</translation>
     </message>
 </context>
 <context>
@@ -194,24 +194,12 @@
         <translation>alerte</translation>
     </message>
     <message>
-        <source>CO2 level where yellow starts, in ppm</source>
-        <translation>Niveau de CO2 où commence le jaune, en ppm</translation>
-    </message>
-    <message>
         <source>From this CO2 value (ppm) the sparkline is yellow; below it green</source>
         <translation>À partir de cette valeur de CO2 (ppm) la courbe est jaune, en dessous verte</translation>
     </message>
     <message>
-        <source>CO2 level where red starts, in ppm</source>
-        <translation>Niveau de CO2 où commence le rouge, en ppm</translation>
-    </message>
-    <message>
         <source>From this CO2 value (ppm) the sparkline is red, and the alert is raised</source>
         <translation>À partir de cette valeur de CO2 (ppm) la courbe est rouge et l&apos;alerte est donnée</translation>
-    </message>
-    <message>
-        <source>desktop alert when CO2 reaches red</source>
-        <translation>alerte sur le bureau quand le CO2 atteint le rouge</translation>
     </message>
     <message>
         <source>On: a desktop notification when CO2 reaches the red level, and when the sensor is offline for a minute</source>
@@ -340,6 +328,10 @@
     <message>
         <source>%1: %2 h above %3 ppm, %4 h above %5 ppm; max %6, mean %7 ppm</source>
         <translation>%1 : %2 h au-dessus de %3 ppm, %4 h au-dessus de %5 ppm ; max %6, moy. %7 ppm</translation>
+    </message>
+    <message>
+        <source>%1: no readings</source>
+        <translation>%1 : aucune mesure</translation>
     </message>
 </context>
 <context>
@@ -858,10 +850,6 @@
         <translation>Une ligne par jour, les heures en travers, colorée selon le CO2</translation>
     </message>
     <message>
-        <source>Show the carpet of days and hours</source>
-        <translation>Afficher la carte thermique des jours et des heures</translation>
-    </message>
-    <message>
         <source>Clear the curves of this run? They start again from the next reading; the archive keeps what it holds.</source>
         <translation>Effacer les courbes de cette session ? Elles repartent de la prochaine mesure ; l’archive garde ce qu’elle contient.</translation>
     </message>
@@ -872,10 +860,6 @@
     <message>
         <source>A PDF of a week or a month against published guidance, to save or print</source>
         <translation>Un PDF d’une semaine ou d’un mois au regard de recommandations publiées, à enregistrer ou imprimer</translation>
-    </message>
-    <message>
-        <source>Make a report of a week or a month</source>
-        <translation>Établir le rapport d’une semaine ou d’un mois</translation>
     </message>
 </context>
 <context>
@@ -991,40 +975,20 @@
         <translation>paramètres</translation>
     </message>
     <message>
-        <source>sensor IP address</source>
-        <translation>adresse IP du capteur</translation>
-    </message>
-    <message>
         <source>The sensor&apos;s address on the local network, such as 192.168.1.11</source>
         <translation>L&apos;adresse du capteur sur le réseau local, par exemple 192.168.1.11</translation>
-    </message>
-    <message>
-        <source>sparkline interval in seconds</source>
-        <translation>intervalle de la courbe en secondes</translation>
     </message>
     <message>
         <source>Seconds between two points of the home screen&apos;s sparkline; used from the next visit home</source>
         <translation>Secondes entre deux points de la courbe de l&apos;accueil ; appliqué au prochain retour à l&apos;accueil</translation>
     </message>
     <message>
-        <source>title bar colour</source>
-        <translation>couleur de la barre de titre</translation>
-    </message>
-    <message>
         <source>Title bar colour as 0xAARRGGBB, such as 0xff607d8b, or as a decimal number</source>
         <translation>Couleur de la barre de titre en 0xAARRGGBB, par exemple 0xff607d8b, ou en nombre décimal</translation>
     </message>
     <message>
-        <source>temperature in Fahrenheit</source>
-        <translation>température en Fahrenheit</translation>
-    </message>
-    <message>
         <source>On: temperatures in Fahrenheit. Off: in Celsius</source>
         <translation>Activé : températures en Fahrenheit. Désactivé : en Celsius</translation>
-    </message>
-    <message>
-        <source>keep the display on</source>
-        <translation>garder l&apos;écran allumé</translation>
     </message>
     <message>
         <source>Keep the display on while the program runs</source>

@@ -100,10 +100,6 @@
         <translation>Mapa cieplna CO2: jeden wiersz na dzień, godziny dnia w poziomie</translation>
     </message>
     <message>
-        <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell for its figures</source>
-        <translation>Każda komórka ma kolor według średniego CO2; szare komórki nie mają odczytów. Najedź na komórkę, aby zobaczyć jej wartości</translation>
-    </message>
-    <message>
         <source>%1, %2-%3</source>
         <translation>%1, %2–%3</translation>
     </message>
@@ -122,6 +118,10 @@
     <message>
         <source>ppm</source>
         <translation>ppm</translation>
+    </message>
+    <message>
+        <source>Each cell is coloured by its mean CO2; grey cells hold no readings. Hover a cell, or move to it with the arrow keys, for its figures</source>
+        <translation>Każda komórka ma kolor według średniego CO2; szare komórki nie mają odczytów. Wskaż komórkę myszą lub przejdź do niej strzałkami, aby zobaczyć jej wartości</translation>
     </message>
 </context>
 <context>
@@ -197,24 +197,12 @@
         <translation>alarm</translation>
     </message>
     <message>
-        <source>CO2 level where yellow starts, in ppm</source>
-        <translation>Poziom CO2, od którego zaczyna się żółty, w ppm</translation>
-    </message>
-    <message>
         <source>From this CO2 value (ppm) the sparkline is yellow; below it green</source>
         <translation>Od tej wartości CO2 (ppm) wykres jest żółty, poniżej zielony</translation>
     </message>
     <message>
-        <source>CO2 level where red starts, in ppm</source>
-        <translation>Poziom CO2, od którego zaczyna się czerwony, w ppm</translation>
-    </message>
-    <message>
         <source>From this CO2 value (ppm) the sparkline is red, and the alert is raised</source>
         <translation>Od tej wartości CO2 (ppm) wykres jest czerwony i włącza się alarm</translation>
-    </message>
-    <message>
-        <source>desktop alert when CO2 reaches red</source>
-        <translation>alarm na pulpicie, gdy CO2 osiągnie czerwony</translation>
     </message>
     <message>
         <source>On: a desktop notification when CO2 reaches the red level, and when the sensor is offline for a minute</source>
@@ -344,6 +332,10 @@
     <message>
         <source>%1: %2 h above %3 ppm, %4 h above %5 ppm; max %6, mean %7 ppm</source>
         <translation>%1: %2 h powyżej %3 ppm, %4 h powyżej %5 ppm; maks. %6, średnio %7 ppm</translation>
+    </message>
+    <message>
+        <source>%1: no readings</source>
+        <translation>%1: brak odczytów</translation>
     </message>
 </context>
 <context>
@@ -862,10 +854,6 @@
         <translation>Jeden wiersz na dzień, godziny w poziomie, kolory według CO2</translation>
     </message>
     <message>
-        <source>Show the carpet of days and hours</source>
-        <translation>Pokaż mapę cieplną dni i godzin</translation>
-    </message>
-    <message>
         <source>Clear the curves of this run? They start again from the next reading; the archive keeps what it holds.</source>
         <translation>Wyczyścić wykresy bieżącej sesji? Zaczną od następnego odczytu; archiwum zachowa to, co zawiera.</translation>
     </message>
@@ -876,10 +864,6 @@
     <message>
         <source>A PDF of a week or a month against published guidance, to save or print</source>
         <translation>PDF z tygodnia lub miesiąca na tle opublikowanych wytycznych, do zapisania lub wydruku</translation>
-    </message>
-    <message>
-        <source>Make a report of a week or a month</source>
-        <translation>Utwórz raport z tygodnia lub miesiąca</translation>
     </message>
 </context>
 <context>
@@ -995,40 +979,20 @@
         <translation>ustawienia</translation>
     </message>
     <message>
-        <source>sensor IP address</source>
-        <translation>adres IP czujnika</translation>
-    </message>
-    <message>
         <source>The sensor&apos;s address on the local network, such as 192.168.1.11</source>
         <translation>Adres czujnika w sieci lokalnej, np. 192.168.1.11</translation>
-    </message>
-    <message>
-        <source>sparkline interval in seconds</source>
-        <translation>odstęp wykresu w sekundach</translation>
     </message>
     <message>
         <source>Seconds between two points of the home screen&apos;s sparkline; used from the next visit home</source>
         <translation>Sekundy między dwoma punktami wykresu na stronie głównej; obowiązuje od następnego powrotu na nią</translation>
     </message>
     <message>
-        <source>title bar colour</source>
-        <translation>kolor paska tytułu</translation>
-    </message>
-    <message>
         <source>Title bar colour as 0xAARRGGBB, such as 0xff607d8b, or as a decimal number</source>
         <translation>Kolor paska tytułu jako 0xAARRGGBB, np. 0xff607d8b, albo jako liczba dziesiętna</translation>
     </message>
     <message>
-        <source>temperature in Fahrenheit</source>
-        <translation>temperatura w stopniach Fahrenheita</translation>
-    </message>
-    <message>
         <source>On: temperatures in Fahrenheit. Off: in Celsius</source>
         <translation>Włączone: temperatury w stopniach Fahrenheita. Wyłączone: w stopniach Celsjusza</translation>
-    </message>
-    <message>
-        <source>keep the display on</source>
-        <translation>nie wygaszaj ekranu</translation>
     </message>
     <message>
         <source>Keep the display on while the program runs</source>

@@ -15,7 +15,7 @@ namespace ChartRanges {
 struct Info {
     ChartRange range;
     const char* label; // the choice's text, translated where shown
-    const char* spoken; // its accessible name
+    const char* spoken; // its accessible description, the label in full
     qint64 spanUs; // how far back from now; 0 for the run
     // Long spans are drawn from per-minute summaries: a day of full rows is
     // already 86,400 points a curve.

@@ -40,7 +40,8 @@ RangeChoice::RangeChoice(QWidget* parent)
         const ChartRanges::Info& info = ChartRanges::all[std::size_t(i)];
         auto* button = new QRadioButton(tr(info.label), this);
         button->setObjectName(QStringLiteral("range%1").arg(i));
-        button->setAccessibleName(tr(info.spoken));
+        // Named by its text, as shown; the description says it in full.
+        button->setAccessibleDescription(tr(info.spoken));
         button->setCursor(Qt::PointingHandCursor);
         button->setFixedHeight(segmentHeight);
         // Segments joined into one pill: only the outer ends are rounded,

@@ -14,6 +14,7 @@
 #include "settings/settingsstate.h"
 #include "shared/scaledtext.h"
 #include "shared/titlebar.h"
+#include "striprange.h"
 #include "ventilation/ventilationmonitor.h"
 
 #include <QDateTime>
@@ -41,8 +42,7 @@ constexpr const char* pillStyle
       "QToolButton:checked { background: #1E88E5; color: #FFFFFF; border-color: #1E88E5; }"
       "QToolButton:focus { border: 2px solid #0D47A1; }";
 
-QToolButton* makePill(
-    QWidget* parent, const char* name, const QString& text, const QString& toolTip, const QString& accessibleName)
+QToolButton* makePill(QWidget* parent, const char* name, const QString& text, const QString& toolTip)
 {
     auto* button = new QToolButton(parent);
     button->setCursor(Qt::PointingHandCursor);
@@ -50,8 +50,9 @@ QToolButton* makePill(
     button->setStyleSheet(QLatin1String(pillStyle));
     button->setObjectName(QLatin1String(name));
     button->setText(text);
+    // Named by its text, as shown; the tooltip tells what it does.
     button->setToolTip(toolTip);
-    button->setAccessibleName(accessibleName);
+    button->setAccessibleDescription(toolTip);
     button->setVisible(false);
     return button;
 }
@@ -104,8 +105,8 @@ Screen5::Screen5(QWidget* parent)
     m_rangeChoice = new RangeChoice(strip);
     stripLayout->addStretch(1);
     stripLayout->addWidget(m_rangeChoice, 0, Qt::AlignVCenter);
-    m_carpetButton = makePill(strip, "carpetToggle", tr("Carpet"),
-        tr("One row a day, the hours across, coloured by CO2"), tr("Show the carpet of days and hours"));
+    m_carpetButton
+        = makePill(strip, "carpetToggle", tr("Carpet"), tr("One row a day, the hours across, coloured by CO2"));
     m_carpetButton->setCheckable(true);
     // Its place is kept while it is hidden: the range segments stay where
     // they are when it comes and goes, and a click aimed at one lands on it.
@@ -114,8 +115,7 @@ Screen5::Screen5(QWidget* parent)
     m_carpetButton->setSizePolicy(keepPlace);
     m_carpetButton->setVisible(false);
     m_reportButton = makePill(strip, "reportButton", tr("Report"),
-        tr("A PDF of a week or a month against published guidance, to save or print"),
-        tr("Make a report of a week or a month"));
+        tr("A PDF of a week or a month against published guidance, to save or print"));
     m_reportButton->setSizePolicy(keepPlace);
     m_reportButton->setVisible(false);
     // The report first: the carpet's kept place, empty on 7 days, stays at
@@ -136,6 +136,7 @@ Screen5::Screen5(QWidget* parent)
         m_strips[i]->setTimeLabelsVisible(false);
         m_strips[i]->setValueIntervals(2);
         m_strips[i]->setVisible(false);
+        m_stripRanges[i] = new StripRange(m_strips[i], HistoryChart::Quantity(i + 1));
     }
     m_carpet = new CarpetView(area);
     m_carpet->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
@@ -212,6 +213,9 @@ void Screen5::redraw()
     const qint64 nowUs
         = m_state->rangeWindow() ? m_state->rangeWindow()->toUs() : LocalTime::now().microsecondsSinceEpoch();
     const QDate today = QDateTime::fromMSecsSinceEpoch(nowUs / 1000, Qt::LocalTime).date();
+    // The strip's bars stand under their days on the chart's time axis.
+    m_levelHours->setFrame(std::make_pair(double(nowUs - spanUs) / 1000.0, double(nowUs) / 1000.0), chartMargins.left(),
+        chartMargins.right());
     if (const LevelsWindow* levels = m_state->levelsWindow())
         m_levelHours->setLevels(
             levels->levels(), SettingsState::co2Yellow, SettingsState::co2Red, today, LevelsWindow::dayCount(spanUs));
@@ -239,6 +243,7 @@ void Screen5::redraw()
                 m_strips[i]->setBands(own);
                 m_strips[i]->setFrame(frame);
                 m_strips[i]->setLines(std::move(shown[0]), std::move(shown[1]), std::move(shown[2]), window->stride());
+                m_stripRanges[i]->follow();
             }
             m_chart->setBands({ bands[0], ChartBand {}, ChartBand {} });
             m_chart->setFrame(frame);

@@ -18,6 +18,7 @@ class QLayout;
 class QToolButton;
 class Screen5State;
 class ScaledText;
+class StripRange;
 
 // The history of the run as charts: CO2, humidity and temperature over
 // time, redrawn every second while the screen is shown, with a reset of
@@ -36,7 +37,7 @@ public:
     static constexpr int chartStretch = 25;
     static constexpr int statusStretch = 2;
     // The hours above the levels under the chart, on the ranges that have them.
-    static constexpr int levelsStretch = 4;
+    static constexpr int levelsStretch = 6;
     static constexpr int stripChartStretch = 6;
 
     explicit Screen5(QWidget* parent = nullptr);
@@ -58,6 +59,8 @@ public:
     // own under the CO2 chart.
     HistoryChart* humidityStrip() const { return m_strips[0]; }
     HistoryChart* temperatureStrip() const { return m_strips[1]; }
+    // Each strip's span, "30–50 %", in its corner.
+    StripRange* stripRange(std::size_t strip) const { return m_stripRanges[strip]; }
     LevelHours* levelHours() const { return m_levelHours; }
 
     // Where the export asks for its file: a save dialog unless replaced, as
@@ -96,6 +99,7 @@ private:
     QToolButton* m_reportButton = nullptr;
     CarpetView* m_carpet = nullptr;
     std::array<HistoryChart*, 2> m_strips {};
+    std::array<StripRange*, 2> m_stripRanges {};
     LevelHours* m_levelHours = nullptr;
     SaveDialog m_saveDialog;
     Confirmation m_confirmReset;

@@ -5,6 +5,7 @@
 #include "charts/screen5.h"
 #include "common/async.h"
 #include "common/numbers.h"
+#include "common/unittext.h"
 #include "offline/offlinenotice.h"
 #include "offlinebanner.h"
 #include "sensor/homepagestate.h"
@@ -12,6 +13,7 @@
 #include "settings/settings.h"
 #include "settings/settingsstate.h"
 #include "shared/ratiogrid.h"
+#include "shared/scaledtext.h"
 #include "shared/titlebar.h"
 #include "sparkline/wykres.h"
 #include "tile.h"
@@ -25,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -41,7 +44,7 @@ const Tile::Style chartsStyle { QStringLiteral(":/images/chart.svg"),
 // Shares of the body's height: tile grid, maximum line, sparkline band.
 constexpr int gridShare = 11;
 // While the sensor is offline its notice takes this share from the tile grid,
-// which keeps its tiles' size and scrolls when they no longer fit.
+// whose tiles shrink when they no longer fit.
 constexpr int offlineShare = 2;
 constexpr int offlineMarginX = 30; // as the tile grid's
 constexpr int offlineMarginY = 4;
@@ -99,6 +102,10 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent, const Clock& clock)
     m_grid = new RatioGrid(2, 4, Tile::widthToHeight, this);
     m_grid->setObjectName(QStringLiteral("tileGrid"));
     m_grid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    // A wall shows every tile: where the rows would be taller than their
+    // band (two windows side by side on one screen, a short screen), the
+    // tiles shrink rather than one of them going below a scroll.
+    m_grid->setFitsHeight(true);
     m_co2 = new Tile(co2Style);
     m_humidity = new Tile(humidityStyle);
     m_temperature = new Tile(temperatureStyle);
@@ -107,6 +114,9 @@ HomePage::HomePage(ScreenStack* stack, QWidget* parent, const Clock& clock)
     m_charts->setObjectName(QStringLiteral("chartsTile"));
     for (Tile* tile : { m_co2, m_humidity, m_temperature, m_charts })
         m_grid->addCell(tile);
+    // The tiles are all of one size: one of them tells when to size their
+    // texts again.
+    m_co2->installEventFilter(this);
     layout->addWidget(m_grid, gridShare);
 
     m_offlineBand = new QWidget(this);
@@ -193,7 +203,7 @@ QRgb HomePage::co2TileColor(qint64 co2)
 
 QString HomePage::maximumText(double greatest)
 {
-    return tr("maximum %1 ppm").arg(Numbers::truncatedIntegerText(greatest));
+    return UnitText::attached(tr("maximum %1 ppm").arg(Numbers::truncatedIntegerText(greatest)));
 }
 
 void HomePage::redraw()
@@ -205,10 +215,10 @@ void HomePage::redraw()
     const QString co2 = QString::number(newest.co2);
     const QString humidity = Numbers::shownRealText(newest.humi);
     const QString temperature = Numbers::shownRealText(HomePageState::celsjusz);
-    m_co2->setValue(co2 + QStringLiteral(" ppm"), tr("carbon dioxide %1 ppm").arg(co2));
+    m_co2->setValue(UnitText::withUnit(co2, QStringLiteral("ppm")), tr("carbon dioxide %1 ppm").arg(co2));
     m_co2->setColor(QColor::fromRgba(co2TileColor(newest.co2)));
-    m_humidity->setValue(humidity + QStringLiteral(" %"), tr("humidity %1 %").arg(humidity));
-    m_temperature->setValue(temperature + QLatin1Char(' ') + HomePageState::jednostka,
+    m_humidity->setValue(UnitText::withUnit(humidity, QStringLiteral("%")), tr("humidity %1 %").arg(humidity));
+    m_temperature->setValue(UnitText::withUnit(temperature, HomePageState::jednostka),
         tr("temperature %1 %2").arg(temperature, HomePageState::jednostka));
 
     const QColor color = QColor::fromRgba(m_state->sparklineColor);
@@ -216,6 +226,7 @@ void HomePage::redraw()
     // The painter folds the trace's maximum when it is made, from a summary
     // that only reads the values added since: no scan of a month's trace at
     // every tick.
+    matchTileTexts();
     m_maximum->setText(maximumText(m_sparkline->sparklinePainter()->max()));
     fitLine(m_maximum);
     // The home screen is rebuilt as a whole: a trace grown in place is new
@@ -238,9 +249,10 @@ void HomePage::showVentilation()
 {
     const VentilationMonitor::HomeLine line = m_monitor ? m_monitor->homeLine() : VentilationMonitor::HomeLine();
     if (!line.text.isEmpty()) {
-        m_ventilation->setText(line.text);
+        const QString text = UnitText::attached(line.text);
+        m_ventilation->setText(text);
         fitLine(m_ventilation);
-        m_ventilation->setAccessibleName(line.text);
+        m_ventilation->setAccessibleName(text);
         m_ventilation->setAccessibleDescription(line.description);
     }
     const bool shown = !line.text.isEmpty();
@@ -254,6 +266,8 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize && (watched == m_maximum || watched == m_ventilation))
         fitLine(static_cast<QLabel*>(watched));
+    if (event->type() == QEvent::Resize && watched == m_co2)
+        matchTileTexts();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -275,6 +289,24 @@ void HomePage::fitLine(QLabel* line)
     QFont font = line->font();
     font.setPixelSize(size);
     line->setFont(font);
+}
+
+void HomePage::matchTileTexts()
+{
+    // Labels side by side in one size, and values too: each as large as the
+    // longest of them allows ("Luftfeuchtigkeit" next to "Temperatur").
+    const std::array<Tile*, 4> tiles { m_co2, m_humidity, m_temperature, m_charts };
+    const auto match = [&](ScaledText* (Tile::*part)() const) {
+        qreal smallest = 0;
+        for (const Tile* tile : tiles)
+            if (const ScaledText* text = (tile->*part)(); text && text->fillingPixelSize() > 0)
+                smallest = smallest > 0 ? std::min(smallest, text->fillingPixelSize()) : text->fillingPixelSize();
+        for (const Tile* tile : tiles)
+            if (ScaledText* text = (tile->*part)())
+                text->setMaximumPixelSize(smallest);
+    };
+    match(&Tile::labelText);
+    match(&Tile::valueText);
 }
 
 void HomePage::layoutBands()

@@ -79,6 +79,7 @@ private:
     // height from the sparkline band, so the tiles keep theirs.
     void showVentilation();
     void layoutBands();
+    void matchTileTexts();
     // Sets the line's letters to the largest size its band holds.
     void fitLine(QLabel* line);
     QCoro::Task<> settingsFlow();

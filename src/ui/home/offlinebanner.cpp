@@ -1,5 +1,6 @@
 #include "offlinebanner.h"
 
+#include "common/unittext.h"
 #include "shared/scaledtext.h"
 #include "tile.h"
 
@@ -48,8 +49,9 @@ OfflineBanner::OfflineBanner(QWidget* parent)
 }
 
 void OfflineBanner::setTexts(
-    const QString& headline, const QString& details, const QString& accessibleText, const QString& address)
+    const QString& headline, const QString& shownDetails, const QString& accessibleText, const QString& address)
 {
+    const QString details = UnitText::attached(shownDetails);
     m_headline->setText(headline);
     m_details->setText(margin + details + margin);
     const qsizetype addressLength = details.endsWith(address) ? address.size() : 0;

@@ -39,6 +39,11 @@ public:
     bool isStale() const { return !m_note.isEmpty(); }
     QString note() const { return m_note; }
 
+    // The label's and the value's text, which the home screen sizes alike
+    // across its tiles.
+    ScaledText* labelText() const { return m_label; }
+    ScaledText* valueText() const { return m_value; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -82,13 +82,14 @@ Co2LevelsCard::Co2LevelsCard(QWidget* parent)
     setRadius(Settings::cardRadius);
     setBorder(QColor::fromRgba(Settings::cardBorderColor), Settings::cardBorderWidth);
 
-    m_yellow = field(Co2LevelsActions::yellowText(), "co2YellowField", tr("CO2 level where yellow starts, in ppm"),
+    // Named by the words shown above them, as the other cards' controls.
+    m_yellow = field(Co2LevelsActions::yellowText(), "co2YellowField", tr("yellow from"),
         tr("From this CO2 value (ppm) the sparkline is yellow; below it green"));
-    m_red = field(Co2LevelsActions::redText(), "co2RedField", tr("CO2 level where red starts, in ppm"),
+    m_red = field(Co2LevelsActions::redText(), "co2RedField", tr("red from"),
         tr("From this CO2 value (ppm) the sparkline is red, and the alert is raised"));
     m_alerts = new ToggleSwitch;
     m_alerts->setObjectName(QStringLiteral("alertsSwitch"));
-    m_alerts->setAccessibleName(tr("desktop alert when CO2 reaches red"));
+    m_alerts->setAccessibleName(tr("alert"));
     m_alerts->setToolTip(tr("On: a desktop notification when CO2 reaches the red level, and when the sensor is "
                             "offline for a minute"));
     m_alerts->setOnColor(QColor::fromRgba(alertsOnColor));

@@ -102,6 +102,9 @@ Card* makeCard(const CardStyle& style, QWidget* control)
     const auto addText = [&](const QString& text, QRgb color, int share) {
         auto* label = new ScaledText(translatedPadded("Settings", text), card);
         label->setColor(QColor::fromRgba(color));
+        // Words that fill their row (a heading without spaces around it, a
+        // long translation) keep as clear of the border as the controls do.
+        label->setContentsMargins(controlInset, 0, controlInset, 0);
         add(label, share);
     };
     for (const Band& band : style.bands) {
@@ -168,15 +171,16 @@ Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     palette.setColor(QPalette::Window, QColor::fromRgba(background));
     body()->setPalette(palette);
 
-    RoundedField* ip = makeField(SettingsActions::ipText(), "ipField", tr("sensor IP address"),
+    // Each control is named by the words shown above it, so that what a
+    // screen reader says is what a sighted colleague reads.
+    RoundedField* ip = makeField(SettingsActions::ipText(), "ipField", tr("enter adress local IP"),
         tr("The sensor's address on the local network, such as 192.168.1.11"));
-    RoundedField* interval
-        = makeField(SettingsActions::intervalText(), "intervalField", tr("sparkline interval in seconds"),
-            tr("Seconds between two points of the home screen's sparkline; used from the next visit home"));
+    RoundedField* interval = makeField(SettingsActions::intervalText(), "intervalField", tr("enter interval (seconds)"),
+        tr("Seconds between two points of the home screen's sparkline; used from the next visit home"));
     // Digits first where there is an on-screen keyboard; anything can still be typed.
     interval->edit()->setInputMethodHints(interval->edit()->inputMethodHints() | Qt::ImhPreferNumbers);
     RoundedField* color = makeField(SettingsActions::colorText(SettingsState::toolbarcolor), "colorField",
-        tr("title bar colour"), tr("Title bar colour as 0xAARRGGBB, such as 0xff607d8b, or as a decimal number"));
+        tr("toolbar color"), tr("Title bar colour as 0xAARRGGBB, such as 0xff607d8b, or as a decimal number"));
     m_ip = ip->edit();
     // Whether the typed address answers, from the polls that the home screen
     // goes on making with it.
@@ -190,11 +194,11 @@ Settings::Settings(QWidget* parent, MqttStatus* mqtt)
     m_interval = interval->edit();
     m_color = color->edit();
 
-    m_unit = makeSwitch(SettingsState::enabletemperature, "unitSwitch", tr("temperature in Fahrenheit"),
+    m_unit = makeSwitch(SettingsState::enabletemperature, "unitSwitch", tr("Celsius / Fahrenheit"),
         tr("On: temperatures in Fahrenheit. Off: in Celsius"));
     m_unit->setOnColor(QColor::fromRgba(unitOnColor));
     m_unit->setOffThumbColor(QColor::fromRgba(unitOffThumbColor));
-    m_wakeLock = makeSwitch(SettingsState::isWakeEnable, "wakeLockSwitch", tr("keep the display on"),
+    m_wakeLock = makeSwitch(SettingsState::isWakeEnable, "wakeLockSwitch", tr("wake lock"),
         tr("Keep the display on while the program runs"));
     m_wakeLock->setOnColor(QColor::fromRgba(wakeLockOnColor));
     m_login = makeSwitch(Autostart::isEnabled(), "loginSwitch", tr("start at login"),

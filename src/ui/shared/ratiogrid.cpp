@@ -31,6 +31,15 @@ qreal GridGeometry::contentHeight(int count, qreal gridWidth) const
     return 2 * marginY + rows * cellHeight(gridWidth) + (rows - 1) * spacing;
 }
 
+qreal GridGeometry::fittedWidth(int count, qreal gridWidth, qreal height) const
+{
+    if (contentHeight(count, gridWidth) <= height)
+        return gridWidth;
+    const int rows = (count + columns - 1) / columns;
+    const qreal cellHeight = std::max<qreal>(0.0, (height - 2 * marginY - spacing * (rows - 1)) / rows);
+    return std::min(gridWidth, 2 * marginX + columns * cellHeight * ratio + spacing * (columns - 1));
+}
+
 bool isLandscape(const QSize& windowSize)
 {
     return windowSize.width() > windowSize.height();
@@ -60,6 +69,12 @@ void RatioGridLayout::setMargins(qreal marginX, qreal marginY)
 void RatioGridLayout::setCellSpacing(qreal spacing)
 {
     m_spacing = spacing;
+    invalidate();
+}
+
+void RatioGridLayout::setFitsHeight(bool fits)
+{
+    m_fitsHeight = fits;
     invalidate();
 }
 
@@ -111,8 +126,11 @@ void RatioGridLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
     const GridGeometry grid = geometryFor(windowSize());
+    const int count = int(m_items.size());
+    const qreal width = m_fitsHeight ? grid.fittedWidth(count, rect.width(), rect.height()) : rect.width();
+    const QPointF origin = QPointF(rect.topLeft()) + QPointF((rect.width() - width) / 2, 0);
     for (int i = 0; i < m_items.size(); ++i) {
-        const QRectF cell = grid.cell(i, rect.width()).translated(rect.topLeft());
+        const QRectF cell = grid.cell(i, width).translated(origin);
         // Round the edges, not the sizes, so that neighbouring cells keep exact gaps.
         const QPoint topLeft(qRound(cell.left()), qRound(cell.top()));
         const QPoint bottomRight(qRound(cell.right()) - 1, qRound(cell.bottom()) - 1);
@@ -169,13 +187,20 @@ void RatioGrid::addCell(QWidget* cell)
     fitContent();
 }
 
+void RatioGrid::setFitsHeight(bool fits)
+{
+    m_layout->setFitsHeight(fits);
+    fitContent();
+}
+
 void RatioGrid::fitContent()
 {
     // The content is as wide as the grid (the bar takes none of it) and as
     // high as its rows need; the column count follows the whole window,
     // which may have changed shape.
     const int width = viewport()->width();
-    widget()->resize(width, std::max(m_layout->heightForWidth(width), 0));
+    const int height = m_layout->fitsHeight() ? viewport()->height() : m_layout->heightForWidth(width);
+    widget()->resize(width, std::max(height, 0));
     m_layout->invalidate();
     m_layout->activate();
     followRange(verticalScrollBar()->minimum(), verticalScrollBar()->maximum());

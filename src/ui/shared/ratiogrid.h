@@ -19,6 +19,9 @@ struct GridGeometry {
     qreal cellHeight(qreal gridWidth) const { return cellWidth(gridWidth) / ratio; }
     QRectF cell(int index, qreal gridWidth) const;
     qreal contentHeight(int count, qreal gridWidth) const;
+    // The grid width whose rows just fill `height`: `gridWidth` where they
+    // already fit, less where they would be taller (the cells shrink).
+    qreal fittedWidth(int count, qreal gridWidth, qreal height) const;
 };
 
 // Landscape when the window is wider than it is high; a square window is portrait.
@@ -33,6 +36,10 @@ public:
 
     void setMargins(qreal marginX, qreal marginY);
     void setCellSpacing(qreal spacing);
+    // Cells shrink to fit the height given, centred across, instead of
+    // the rows growing past it.
+    void setFitsHeight(bool fits);
+    bool fitsHeight() const { return m_fitsHeight; }
 
     GridGeometry geometryFor(const QSize& windowSize) const;
     int columns() const;
@@ -58,6 +65,7 @@ private:
     qreal m_marginX = 30.0;
     qreal m_marginY = 30.0;
     qreal m_spacing = 10.0;
+    bool m_fitsHeight = false;
 };
 
 // A vertically scrolling area around a RatioGridLayout, with kinetic drag
@@ -78,6 +86,8 @@ public:
     QScrollBar* scrollBar() const { return m_bar; }
     QWidget* content() const { return widget(); }
     void addCell(QWidget* cell);
+    // Never scrolls: the cells shrink until every row fits the area.
+    void setFitsHeight(bool fits);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

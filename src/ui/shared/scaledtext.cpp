@@ -53,11 +53,13 @@ void ScaledText::setPadding(qreal padding)
 
 void ScaledText::setMaximumPixelSize(qreal size)
 {
+    if (size == m_maxPixelSize)
+        return;
     m_maxPixelSize = size;
     update();
 }
 
-qreal ScaledText::fittingPixelSize(const QSizeF& box) const
+qreal ScaledText::fillSize(const QSizeF& box) const
 {
     if (m_text.isEmpty() || box.width() <= 0 || box.height() <= 0)
         return 0;
@@ -66,10 +68,18 @@ qreal ScaledText::fittingPixelSize(const QSizeF& box) const
     const qreal textHeight = metrics.height();
     if (textWidth <= 0 || textHeight <= 0)
         return 0;
-    qreal size = referenceSize * std::min(box.width() / textWidth, box.height() / textHeight);
-    if (m_maxPixelSize > 0)
-        size = std::min(size, m_maxPixelSize);
-    return size;
+    return referenceSize * std::min(box.width() / textWidth, box.height() / textHeight);
+}
+
+qreal ScaledText::fittingPixelSize(const QSizeF& box) const
+{
+    const qreal size = fillSize(box);
+    return m_maxPixelSize > 0 ? std::min(size, m_maxPixelSize) : size;
+}
+
+qreal ScaledText::fillingPixelSize() const
+{
+    return fillSize(textBox().size());
 }
 
 void ScaledText::setElidable(qsizetype from, qsizetype length, qreal minimumShare)
@@ -82,7 +92,7 @@ void ScaledText::setElidable(qsizetype from, qsizetype length, qreal minimumShar
 
 QRectF ScaledText::textBox() const
 {
-    return QRectF(rect()).adjusted(m_padding, m_padding, -m_padding, -m_padding);
+    return QRectF(contentsRect()).adjusted(m_padding, m_padding, -m_padding, -m_padding);
 }
 
 qreal ScaledText::drawnPixelSize(const QSizeF& box) const

@@ -14,7 +14,7 @@ public:
 
     void setText(const QString& text);
     void setColor(const QColor& color);
-    void setPadding(qreal padding); // free space kept on every side
+    void setPadding(qreal padding); // free space kept on every side, inside the contents margins
     // Text never grows past this pixel size; 0 means no cap.
     void setMaximumPixelSize(qreal size);
 
@@ -29,6 +29,9 @@ public:
     QString shownText() const { return shownText(textBox().size()); }
     // The pixel size at which the text fills a box of this size.
     qreal fittingPixelSize(const QSizeF& box) const;
+    // The pixel size at which it would fill its own box, cap or no cap:
+    // texts side by side take the smallest of theirs as their common cap.
+    qreal fillingPixelSize() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return { 1, 1 }; }
@@ -45,6 +48,7 @@ private:
     qsizetype m_elideLength = 0;
     qreal m_minimumShare = 0;
 
+    qreal fillSize(const QSizeF& box) const;
     qreal drawnPixelSize(const QSizeF& box) const;
     QString shownText(const QSizeF& box) const;
     QRectF textBox() const;
