@@ -123,7 +123,7 @@ void ChartCurves::setValueIntervals(int intervals)
 
 void ChartCurves::setLabelPixels(int pixels)
 {
-    const int title = pixels * ChartStyle::axisTitlePixels / ChartStyle::labelPixels;
+    const int title = ChartStyle::scaledToLabels(ChartStyle::axisTitlePixels, pixels);
     for (QValueAxis* axis : m_valueAxes) {
         if (axis->labelsFont().pixelSize() == pixels)
             continue;

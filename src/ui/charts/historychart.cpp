@@ -2,13 +2,13 @@
 
 #include "chartdots.h"
 #include "chartreadout.h"
-#include "chartstyle.h"
 #include "common/numbers.h"
 
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QGraphicsLayout>
 #include <QGraphicsRectItem>
+#include <QKeyEvent>
 #include <QLegend>
 #include <QLocale>
 #include <QMouseEvent>
@@ -155,7 +155,12 @@ void HistoryChart::placePlotArea()
 {
     if (!m_plotMargins)
         return;
-    const QRectF area = QRectF(chart()->rect()).marginsRemoved(QMarginsF(*m_plotMargins));
+    // The margins hold the labels, and grow with them.
+    const QMargins margins(ChartStyle::scaledToLabels(m_plotMargins->left(), m_labelPixels),
+        ChartStyle::scaledToLabels(m_plotMargins->top(), m_labelPixels),
+        ChartStyle::scaledToLabels(m_plotMargins->right(), m_labelPixels),
+        ChartStyle::scaledToLabels(m_plotMargins->bottom(), m_labelPixels));
+    const QRectF area = QRectF(chart()->rect()).marginsRemoved(QMarginsF(margins));
     if (area.width() > 0 && area.height() > 0 && area != chart()->plotArea())
         chart()->setPlotArea(area);
 }
@@ -163,6 +168,7 @@ void HistoryChart::placePlotArea()
 void HistoryChart::resizeEvent(QResizeEvent* event)
 {
     QChartView::resizeEvent(event);
+    followWindowSize();
     if (!m_plotMargins)
         return;
     // While its plot area is fixed, Qt Charts lays out nothing else: the
@@ -176,6 +182,22 @@ void HistoryChart::resizeEvent(QResizeEvent* event)
     }
     // And after the layout the release asked for, which waits in the event queue.
     QMetaObject::invokeMethod(this, &HistoryChart::placePlotArea, Qt::QueuedConnection);
+}
+
+void HistoryChart::followWindowSize()
+{
+    const int pixels = ChartStyle::labelPixelsFor(window()->size());
+    if (pixels == m_labelPixels)
+        return;
+    m_labelPixels = pixels;
+    m_timeAxis->setLabelPixels(pixels);
+    m_curves->setLabelPixels(pixels);
+    chart()->legend()->setFont(
+        ChartStyle::pixelFont(ChartStyle::scaledToLabels(ChartStyle::legendPixels, pixels), QFont::Medium));
+    // How many time labels fit depends on their size: the axis is placed
+    // again once the chart has laid the new labels out.
+    QMetaObject::invokeMethod(
+        this, [this] { updateCurves(); }, Qt::QueuedConnection);
 }
 
 ChartCurves::Resolution HistoryChart::resolution() const
@@ -192,8 +214,7 @@ void HistoryChart::setLines(ChartLine co2, ChartLine humidity, ChartLine tempera
     if (change == ChartCurves::Change::None)
         return;
     if (change == ChartCurves::Change::HeldBack) {
-        if (m_hover && m_readout->isVisible())
-            showReadout(*m_hover);
+        refreshReadout();
         return;
     }
     m_framingChanged = false;
@@ -282,8 +303,7 @@ void HistoryChart::updateCurves(qsizetype unchangedPoints)
     m_levelLines->place(double(timeAxis()->min().toMSecsSinceEpoch()), double(timeAxis()->max().toMSecsSinceEpoch()),
         m_curves->valueScale(Co2));
     m_ventilation->placeForecast(m_curves->valueScale(Co2));
-    if (m_hover && m_readout->isVisible())
-        showReadout(*m_hover);
+    refreshReadout();
 }
 
 void HistoryChart::placeOverlays()
@@ -317,8 +337,22 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
         return;
     }
     m_hover = viewPosition;
-    const qint64 microseconds = qint64(std::llround(timeAt(viewPosition) * 1000.0));
+    m_keyedTime.reset();
+    showReadoutAt(qint64(std::llround(timeAt(viewPosition) * 1000.0)));
+}
 
+void HistoryChart::refreshReadout()
+{
+    if (!m_readout->isVisible())
+        return;
+    if (m_hover)
+        showReadout(*m_hover);
+    else if (m_keyedTime)
+        showReadoutAt(*m_keyedTime);
+}
+
+void HistoryChart::showReadoutAt(qint64 microseconds)
+{
     QList<ChartReadout::Row> rows;
     std::optional<double> readingTime;
     for (int q = 0; q < quantityCount; ++q) {
@@ -347,6 +381,7 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
         hideReadout();
         return;
     }
+    m_readoutReading = qint64(std::llround(*readingTime * 1000.0));
     // The line snaps to the reading shown, not to the pointer.
     const qreal x = chart()->mapToPosition(QPointF(*readingTime, 0), m_curves->series(Co2).first()).x();
     m_readout->setContent(chart()->plotArea(), x, m_timeAxis->readoutTime(*readingTime), rows);
@@ -356,6 +391,8 @@ void HistoryChart::showReadout(const QPointF& viewPosition)
 void HistoryChart::hideReadout()
 {
     m_hover.reset();
+    m_keyedTime.reset();
+    m_readoutReading.reset();
     m_readout->hide();
 }
 
@@ -422,4 +459,67 @@ void HistoryChart::leaveEvent(QEvent* event)
 {
     hideReadout();
     QChartView::leaveEvent(event);
+}
+
+std::optional<qint64> HistoryChart::keyedReadingTime(int key) const
+{
+    const ChartLine& co2 = line(Co2);
+    const ChartScale::TimeScale& scale = m_timeAxis->scale();
+    const auto shown = [&](qsizetype i) {
+        const double ms = double(co2.keys[std::size_t(i)].microsecondsSinceEpoch()) / 1000.0;
+        return ms >= scale.from && ms <= scale.to;
+    };
+    // From a reading on, the next one shown in that direction.
+    const auto next = [&](qsizetype from, qsizetype step) -> std::optional<qint64> {
+        for (qsizetype i = from; i >= 0 && i < co2.size(); i += step) {
+            if (shown(i))
+                return co2.keys[std::size_t(i)].microsecondsSinceEpoch();
+        }
+        return std::nullopt;
+    };
+    const qsizetype current = m_readoutReading && isReadoutVisible()
+        ? ChartReadout::nearestIndex(co2, m_curves->inTimeOrder(Co2), *m_readoutReading)
+        : -1;
+    switch (key) {
+    case Qt::Key_Home:
+        return next(0, 1);
+    case Qt::Key_End:
+        return next(co2.size() - 1, -1);
+    case Qt::Key_Left:
+        // Without a read-out the keys start from the newest reading shown.
+        return current < 0 ? next(co2.size() - 1, -1) : next(current - 1, -1).value_or(*m_readoutReading);
+    case Qt::Key_Right:
+        return current < 0 ? next(0, 1) : next(current + 1, 1).value_or(*m_readoutReading);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool HistoryChart::event(QEvent* event)
+{
+    // Escape leaves the screen, unless it has a read-out to hide first.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && isReadoutVisible()) {
+        event->accept();
+        return true;
+    }
+    return QChartView::event(event);
+}
+
+void HistoryChart::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && isReadoutVisible()) {
+        hideReadout();
+        event->accept();
+        return;
+    }
+    const std::optional<qint64> time = keyedReadingTime(event->key());
+    if (!time) {
+        QChartView::keyPressEvent(event);
+        return;
+    }
+    m_hover.reset();
+    m_keyedTime = time;
+    showReadoutAt(*time);
+    event->accept();
 }

@@ -2,6 +2,7 @@
 
 #include "chartbanditem.h"
 #include "chartcurves.h"
+#include "chartstyle.h"
 #include "charttimeaxis.h"
 #include "chartzoom.h"
 #include "levellines.h"
@@ -136,7 +137,9 @@ public:
     const ChartDots* dots() const { return m_dots; }
 
     // The read-out for the reading nearest to a point of the view, as the
-    // pointer shows it; hidden outside the plot.
+    // pointer shows it; hidden outside the plot. The arrow keys move it from
+    // reading to reading of the time range shown, Home and End to its first
+    // and last, and Escape hides it.
     void showReadout(const QPointF& viewPosition);
     void hideReadout();
     bool isReadoutVisible() const;
@@ -153,6 +156,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // `unchangedPoints`: how many leading points of every curve are the same
@@ -165,6 +170,12 @@ private:
     void placePlotArea();
     double msPerColumn() const;
     ChartCurves::Resolution resolution() const;
+    // The read-out for the readings nearest to this time (microseconds since the epoch).
+    void showReadoutAt(qint64 microseconds);
+    void refreshReadout();
+    // The time of the reading a key moves the read-out to.
+    std::optional<qint64> keyedReadingTime(int key) const;
+    void followWindowSize();
 
     std::unique_ptr<ChartTimeAxis> m_timeAxis;
     QGraphicsRectItem* m_bandClip = nullptr; // the bands and airings, clipped to the plot
@@ -183,4 +194,7 @@ private:
     std::optional<QMargins> m_plotMargins;
     int m_columnsUsed = 0;
     std::optional<QPointF> m_hover; // view position of the read-out
+    std::optional<qint64> m_keyedTime; // the reading the keys moved the read-out to
+    std::optional<qint64> m_readoutReading; // time of the CO2 reading the read-out shows
+    int m_labelPixels = ChartStyle::labelPixels;
 };
