@@ -156,9 +156,11 @@ void HistoryChart::placePlotArea()
     if (!m_plotMargins)
         return;
     // The margins hold the labels, and grow with them.
-    const QMargins margins(ChartStyle::scaledToLabels(m_plotMargins->left(), m_labelPixels),
+    // The sides follow the window alone, so that charts stacked on one time
+    // axis keep their plots lined up whatever size their labels are.
+    const QMargins margins(ChartStyle::scaledToLabels(m_plotMargins->left(), m_windowLabelPixels),
         ChartStyle::scaledToLabels(m_plotMargins->top(), m_labelPixels),
-        ChartStyle::scaledToLabels(m_plotMargins->right(), m_labelPixels),
+        ChartStyle::scaledToLabels(m_plotMargins->right(), m_windowLabelPixels),
         ChartStyle::scaledToLabels(m_plotMargins->bottom(), m_labelPixels));
     const QRectF area = QRectF(chart()->rect()).marginsRemoved(QMarginsF(margins));
     if (area.width() > 0 && area.height() > 0 && area != chart()->plotArea())
@@ -186,10 +188,15 @@ void HistoryChart::resizeEvent(QResizeEvent* event)
 
 void HistoryChart::followWindowSize()
 {
-    const int pixels = ChartStyle::labelPixelsFor(window()->size());
-    if (pixels == m_labelPixels)
+    // A slim strip under the chart grows its labels only as far as its
+    // plot keeps room for them.
+    constexpr int linesOfLabels = 8;
+    const int windowPixels = ChartStyle::labelPixelsFor(window()->size());
+    const int pixels = std::min(windowPixels, std::max(ChartStyle::labelPixels, height() / linesOfLabels));
+    if (pixels == m_labelPixels && windowPixels == m_windowLabelPixels)
         return;
     m_labelPixels = pixels;
+    m_windowLabelPixels = windowPixels;
     m_timeAxis->setLabelPixels(pixels);
     m_curves->setLabelPixels(pixels);
     chart()->legend()->setFont(
