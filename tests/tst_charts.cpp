@@ -18,6 +18,7 @@
 #include "shared/scaledtext.h"
 #include "shared/titlebar.h"
 
+#include <QCategoryAxis>
 #include <QDateTimeAxis>
 #include <QDir>
 #include <QLegend>
@@ -1333,6 +1334,85 @@ private slots:
         // Outside the plot there is nothing to read.
         chart->showReadout(QPointF(2, 2));
         QVERIFY(!chart->isReadoutVisible());
+    }
+
+    void arrowKeysMoveTheReadoutFromReadingToReading()
+    {
+        HomePageState::wwifidata = ReadingList { reading(0, 612, 45.0, 22.5), reading(60 * second, 700, 46.5, 23.0),
+            reading(120 * second, 650, 46.0, 23.5) };
+        const auto screen = shownScreen();
+        HistoryChart* chart = screen->chart();
+        QVERIFY(chart->focusPolicy() & Qt::TabFocus);
+        const auto shownTime = [chart] { return chart->readoutText().section(QLatin1Char('\n'), 0, 0); };
+
+        // Without a read-out, the keys start from the newest reading.
+        QVERIFY(!chart->isReadoutVisible());
+        QTest::keyClick(chart, Qt::Key_Left);
+        QVERIFY(chart->isReadoutVisible());
+        QCOMPARE(shownTime(), QStringLiteral("14:02:00"));
+        QTest::keyClick(chart, Qt::Key_Left);
+        QCOMPARE(chart->readoutText(), QStringLiteral("14:01:00\nCO2 700 ppm\nHumidity 46.5 %\nTemperature 23.0 °C"));
+        QTest::keyClick(chart, Qt::Key_Right);
+        QCOMPARE(shownTime(), QStringLiteral("14:02:00"));
+        // The newest reading is as far as it goes.
+        QTest::keyClick(chart, Qt::Key_Right);
+        QCOMPARE(shownTime(), QStringLiteral("14:02:00"));
+        QTest::keyClick(chart, Qt::Key_Home);
+        QCOMPARE(shownTime(), QStringLiteral("14:00:00"));
+        QTest::keyClick(chart, Qt::Key_Left);
+        QCOMPARE(shownTime(), QStringLiteral("14:00:00"));
+        QTest::keyClick(chart, Qt::Key_End);
+        QCOMPARE(shownTime(), QStringLiteral("14:02:00"));
+
+        // A refresh keeps the reading the keys chose.
+        HomePageState::wwifidata.push_back(reading(180 * second, 640, 46.0, 23.5));
+        screen->state()->getWykres();
+        QCOMPARE(shownTime(), QStringLiteral("14:02:00"));
+
+        QTest::keyClick(chart, Qt::Key_Escape);
+        QVERIFY(!chart->isReadoutVisible());
+
+        // The keys go on from where the pointer left the read-out.
+        const double start = double(runStart.microsecondsSinceEpoch()) / 1000;
+        const QRectF plot = plotAreaIn(chart);
+        const ChartScale::TimeScale& scale = chart->timeScale();
+        chart->showReadout(QPointF(
+            plot.left() + (start + 55'000 - scale.from) / (scale.to - scale.from) * plot.width(), plot.center().y()));
+        QCOMPARE(shownTime(), QStringLiteral("14:01:00"));
+        QTest::keyClick(chart, Qt::Key_Right);
+        QCOMPARE(shownTime(), QStringLiteral("14:02:00"));
+    }
+
+    void axisLabelsGrowWithAWallSizedWindow_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("labelPixels");
+        QTest::newRow("the usual window") << QSize(1280, 800) << 12;
+        QTest::newRow("narrow and tall") << QSize(600, 900) << 12;
+        QTest::newRow("side by side on 1080p") << QSize(960, 1080) << 12;
+        // From the back of a room: a fortieth of the screen's height.
+        QTest::newRow("full screen on 1080p") << QSize(1920, 1080) << 27;
+        QTest::newRow("full screen on 1440p") << QSize(2560, 1440) << 36;
+    }
+
+    void axisLabelsGrowWithAWallSizedWindow()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, labelPixels);
+        const auto screen = shownScreen();
+        screen->resize(window);
+        QCoreApplication::processEvents();
+        HistoryChart* chart = screen->chart();
+        QCOMPARE(chart->timeAxis()->labelsFont().pixelSize(), labelPixels);
+        QCOMPARE(chart->frameAxis()->labelsFont().pixelSize(), labelPixels);
+        for (int q = 0; q < HistoryChart::quantityCount; ++q)
+            QCOMPARE(chart->valueAxis(HistoryChart::Quantity(q))->labelsFont().pixelSize(), labelPixels);
+        QVERIFY(chart->chart()->legend()->font().pixelSize() >= labelPixels);
+
+        // And back to the usual size.
+        screen->resize(1280, 800);
+        QCoreApplication::processEvents();
+        QCOMPARE(chart->timeAxis()->labelsFont().pixelSize(), 12);
     }
 
     void gapBreaksTheCurveButNotTheLegend()

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -28,6 +29,28 @@ ChartReadout::ChartReadout(QGraphicsItem* parent)
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
     setZValue(100); // above every curve
+}
+
+qsizetype ChartReadout::nearestIndex(const ChartLine& line, bool inTimeOrder, qint64 microseconds)
+{
+    if (line.isEmpty())
+        return -1;
+    const auto distance = [&](qsizetype i) { return std::abs(line.keys[i].microsecondsSinceEpoch() - microseconds); };
+    if (inTimeOrder) {
+        const auto after = std::lower_bound(line.keys.begin(), line.keys.end(), LocalTime(microseconds));
+        const qsizetype i = after - line.keys.begin();
+        if (i == 0)
+            return 0;
+        if (i == line.size())
+            return i - 1;
+        return distance(i - 1) <= distance(i) ? i - 1 : i;
+    }
+    qsizetype best = 0;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (distance(i) < distance(best))
+            best = i;
+    }
+    return best;
 }
 
 QFont ChartReadout::titleFont() const

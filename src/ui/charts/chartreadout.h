@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/chartseries.h"
+
 #include <QColor>
 #include <QGraphicsItem>
 #include <QList>
@@ -21,6 +23,11 @@ public:
     };
 
     explicit ChartReadout(QGraphicsItem* parent = nullptr);
+
+    // The index of the reading nearest to a time (microseconds since the
+    // epoch); -1 for an empty line. Keys in time order allow a binary search;
+    // a clock set back during the run leaves only a scan.
+    static qsizetype nearestIndex(const ChartLine& line, bool inTimeOrder, qint64 microseconds);
 
     void setContent(const QRectF& plotArea, qreal x, const QString& title, const QList<Row>& rows);
 
