@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archivespan.h"
+#include "archivestate.h"
 #include "archivesummaries.h"
 #include "readticket.h"
 
@@ -26,6 +27,7 @@
 // remembers up to where minutes and hours have been summarised. Humidity and
 // temperatures are kept as whole hundredths when that is exact (sensors send
 // tenths), which halves a row.
+class QSqlError;
 class QSqlQuery;
 
 class ArchiveStore final {
@@ -61,6 +63,8 @@ public:
     void close();
     bool isOpen() const { return m_db.isOpen(); }
     QString error() const { return m_error; }
+    // The kind of the fault error() tells of.
+    ArchiveFault fault() const { return m_fault; }
 
     // Appends the rows in one transaction. A row whose time is already taken
     // goes to the first free microsecond after it, so no reading replaces
@@ -145,6 +149,7 @@ private:
     // Stores `value` as the mark `key` and in `mark`, when it moved.
     bool moveWatermark(const QString& key, qint64& mark, qint64 value);
     bool fail(const QString& what, const QString& why);
+    bool fail(const QString& what, const QSqlError& error);
     std::vector<ArchiveRow> rowsWithin(qint64 fromUs, qint64 toUs);
     // The least key of `table` at or above `bound`; none when there is none.
     std::optional<qint64> firstKeyFrom(const QString& table, const QString& key, qint64 bound);
@@ -170,6 +175,7 @@ private:
     QString m_connection;
     QSqlDatabase m_db;
     QString m_error;
+    ArchiveFault m_fault = ArchiveFault::None;
     QString m_readError;
     ArchiveReadFailure m_readFailure = ArchiveReadFailure::None;
     ReadTicket m_ticket;

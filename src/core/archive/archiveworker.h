@@ -65,7 +65,9 @@ private:
     bool moveAside();
     void hold(std::vector<ArchiveRow>&& rows);
     bool retryDue();
-    void fail(const QString& reason);
+    void fail(const QString& reason, ArchiveFault fault = ArchiveFault::Other);
+    // Whether the database or a file beside it may not be written to.
+    bool writingForbidden() const;
     void reportFailure(const QString& text);
     ArchiveStatus status() const;
 
@@ -76,6 +78,7 @@ private:
     std::vector<ArchiveRow> m_held;
     ArchiveState m_state = ArchiveState::Closed;
     QString m_reason;
+    ArchiveFault m_fault = ArchiveFault::None;
     QString m_damagedCopy;
     qint64 m_dropped = 0;
     qint64 m_droppedReported = 0;
