@@ -293,6 +293,12 @@ BENCHMARK(rangeRead)
     ->Args({ 7, 60 })
     ->Args({ 30, 60 })
     ->Args({ 365, 60 })
+    // The widths the Charts screen reads: the chart's buckets of 7 days,
+    // 30 days and year, and the carpet's cells of 30 days.
+    ->Args({ 7, 2 })
+    ->Args({ 30, 10 })
+    ->Args({ 30, 15 })
+    ->Args({ 365, 120 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
@@ -561,6 +567,10 @@ void printSummary(const SummaryReporter& reporter, const GuiFigures& gui)
     range("7 days per hour:", 7, 60);
     range("30 days per hour:", 30, 60);
     range("year per hour:", 365, 60);
+    range("7 days, 2-minute buckets:", 7, 2);
+    range("30 days, 10-minute buckets:", 30, 10);
+    range("30 days, 15-minute cells:", 30, 15);
+    range("year, 2-hour buckets:", 365, 120);
     std::printf("  opening the year's file (integrity check):     %8.1f ms\n",
         reporter.of("open/year_with_integrity_check/iterations:2") * 1e3);
     std::printf("  GUI thread (goal: no gap over 16 ms from archive work):\n");

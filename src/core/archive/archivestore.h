@@ -15,8 +15,9 @@
 #include <vector>
 
 // The archive database itself: connection and schema (archivestore.cpp),
-// writing (archivestorewriter.cpp), reading (archivestorereader.cpp) and
-// retention (archiveretention.cpp), all synchronous; the summaries'
+// writing (archivestorewriter.cpp), reading (archivestorereader.cpp, and
+// archivestorebuckets.cpp for buckets SQLite joins) and retention
+// (archiveretention.cpp), all synchronous; the summaries'
 // arithmetic is in ArchiveSummaries. It is used by one thread only, the one that opened it (the
 // archive's worker thread in the program, the test's own thread in tests),
 // because a Qt SQL connection belongs to the thread that made it.
@@ -91,10 +92,20 @@ public:
     std::vector<ArchiveMinute> minutes(
         qint64 fromUs, qint64 toUs, qint64 bucketUs = minuteUs, const ReadTicket& ticket = {});
 
+    // How long CO2 stayed at or above each of two levels in the minutes
+    // that start in [fromUs, toUs), in buckets of bucketUs aligned on
+    // multiples of it since the epoch, oldest first: a minute counts for a
+    // level when its mean reaches it. SQLite adds the stored minutes up, so
+    // a month in hours is 720 rows read, not 43,200 minutes.
+    std::vector<ArchiveLevelBucket> levelBuckets(
+        qint64 fromUs, qint64 toUs, qint64 bucketUs, std::array<double, 2> levels, const ReadTicket& ticket = {});
+
     // Why the latest rows() or minutes() answer is not complete (a query
     // failed, or the file is not open); empty when it is.
     QString readError() const { return m_readError; }
     ArchiveReadFailure readFailure() const { return m_readFailure; }
+    // Rows the latest read stepped through, summaries and full rows alike.
+    qint64 rowsRead() const { return m_rowsVisited; }
     // Rows read between two looks at the ticket.
     static constexpr qint64 batchRows = 1024;
 
@@ -143,7 +154,21 @@ private:
     bool summariseHours(qint64 fromUs, qint64 toUs, qint64 newWatermark);
     bool storeSummaries(const QString& table, qint64 keyUs, const std::vector<ArchiveMinute>& summaries);
     std::vector<ArchiveMinute> stored(const QString& table, qint64 firstKey, qint64 endKey, qint64 keyUs);
-    std::vector<ArchiveMinute> minutesWithin(qint64 fromUs, qint64 toUs);
+    // The stored summaries of keys [firstKey, endKey) joined by SQLite into
+    // buckets of bucketUs.
+    std::vector<ArchiveMinute> storedBuckets(
+        const QString& table, qint64 firstKey, qint64 endKey, qint64 keyUs, qint64 bucketUs);
+    // The minutes that start in a span, and up to which of them summaries
+    // are stored; the rest are made from full rows.
+    struct MinuteSpan {
+        qint64 first = 0;
+        qint64 end = 0;
+        qint64 summarisedEnd = 0;
+    };
+    MinuteSpan minuteSpan(qint64 fromUs, qint64 toUs);
+    // The summaries of the minutes that start in [fromUs, toUs), joined into
+    // buckets of bucketUs.
+    std::vector<ArchiveMinute> bucketsWithin(qint64 fromUs, qint64 toUs, qint64 bucketUs);
     qint64 watermark(const QString& key);
     bool setWatermark(const QString& key, qint64 value);
     // Stores `value` as the mark `key` and in `mark`, when it moved.

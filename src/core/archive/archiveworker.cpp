@@ -290,10 +290,26 @@ void ArchiveWorker::eachCo2(
     m_store.eachCo2(fromUs, toUs, visit, ticket);
 }
 
-ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, qint64 bucketUs, const ReadTicket& ticket)
+void ArchiveWorker::openToRead()
 {
     if ((m_state == ArchiveState::ReadOnly || m_state == ArchiveState::Failed) && !m_store.isOpen())
         openForReading();
+}
+
+ArchiveLevelSpan ArchiveWorker::readLevels(
+    qint64 fromUs, qint64 toUs, qint64 bucketUs, std::array<double, 2> levels, const ReadTicket& ticket)
+{
+    openToRead();
+    ArchiveLevelSpan span;
+    span.buckets = m_store.levelBuckets(fromUs, toUs, bucketUs, levels, ticket);
+    span.error = m_store.readError();
+    span.failure = m_store.readFailure();
+    return span;
+}
+
+ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, qint64 bucketUs, const ReadTicket& ticket)
+{
+    openToRead();
     ArchiveSpan span;
     span.fromUs = fromUs;
     span.toUs = toUs;

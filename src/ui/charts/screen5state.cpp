@@ -140,26 +140,28 @@ void Screen5State::setRange(ChartRange range)
     m_reading = false;
     if (range != ChartRange::Run) {
         RangeWindow::Reader reader = archiveReader(ticket);
-        if (reader && range != ChartRange::Day) {
-            // The hours above the levels of "7 days" and "30 days" take
-            // single minutes; the year's chart its own buckets, and a chosen
-            // carpet the width that divides those and its cells.
-            qint64 finest = 1;
-            if (range == ChartRange::Year) {
-                finest = std::max<qint64>(RangeWindow(range, {}).bucketUs() / ArchiveStore::minuteUs, 1);
-                if (m_carpetChosen)
-                    finest = std::gcd(finest, qint64(CarpetWindow::cellMinutesFor(range)));
-            }
+        const bool carpetRange = range == ChartRange::Month || range == ChartRange::Year;
+        const qint64 chartBucket = std::max<qint64>(RangeWindow(range, {}).bucketUs() / ArchiveStore::minuteUs, 1);
+        const qint64 cell = CarpetWindow::cellMinutesFor(range);
+        if (reader && carpetRange && m_carpetChosen && (chartBucket % cell == 0 || cell % chartBucket == 0)) {
+            // The chart and a chosen carpet read the same span at widths of
+            // their own: once, at the finer one, where the coarser is made
+            // of it (the year's hourly cells and two-hour buckets). Where
+            // neither divides the other (10 and 15 minutes on 30 days), a
+            // shared read would be finer than both draw.
+            const qint64 finest = std::min(chartBucket, cell);
             m_firstRead = std::make_shared<FirstRead>();
             m_firstRead->bucketMinutes = finest;
             reader = Screen5Reads::sharing(std::move(reader), m_firstRead);
         }
         if (reader) {
-            if (range == ChartRange::Month || range == ChartRange::Year)
+            if (carpetRange)
                 m_carpet = std::make_shared<CarpetWindow>(range, reader);
+            // The hours above the levels have counts of their own, added up
+            // by the archive.
             if (range == ChartRange::Week || range == ChartRange::Month)
-                m_levels
-                    = std::make_shared<LevelsWindow>(range, reader, SettingsState::co2Yellow, SettingsState::co2Red);
+                m_levels = std::make_shared<LevelsWindow>(
+                    range, levelsReader(ticket), SettingsState::co2Yellow, SettingsState::co2Red);
             m_window = std::make_shared<RangeWindow>(range, std::move(reader));
         }
         // Airings are told apart on the last day's full readings; the longer
