@@ -1179,9 +1179,10 @@ void TestArchive::rangeReadsAnswerWhatTheyDraw()
 
     const qint64 spanUs = ChartRanges::info(ChartRange(range)).spanUs;
     const qint64 from = now - spanUs;
-    // Each row read can be a point drawn (a pixel column of a curve takes
-    // four: first, lowest, highest, last) on a 1280-pixel window, and no
-    // more rows are read than the span has buckets; 43,200 minutes before.
+    // Each row answered can be a point drawn (a pixel column of a curve
+    // takes four: first, lowest, highest, last) on a 1280-pixel window, and
+    // none answers more rows than the span has buckets. The hours above the
+    // levels also read no more: 43,200 minutes before.
     constexpr qint64 drawable = 4 * 1280;
     // What the full rows say, minute by minute.
     const qint64 firstMinute = -Numbers::floorDiv(-from, minute) * minute;
@@ -1224,8 +1225,10 @@ void TestArchive::rangeReadsAnswerWhatTheyDraw()
     const qint64 bucket = part == QStringLiteral("carpet") ? CarpetWindow::cellMinutesFor(ChartRange(range)) * minute
                                                            : RangeWindow(ChartRange(range), {}).bucketUs();
     const std::vector<ArchiveMinute> found = store.minutes(from, now + 1, bucket);
-    QVERIFY2(
-        store.rowsRead() <= std::min(drawable, spanUs / bucket + 4), qPrintable(QString::number(store.rowsRead())));
+    // The chart and the carpet answer no more buckets than they draw; they
+    // still read the stored summaries row by row, as SQLite's GROUP BY
+    // costs more than it saves.
+    QVERIFY(qint64(found.size()) <= std::min(drawable, spanUs / bucket + 4));
     const std::vector<ArchiveMinute> expected = ArchiveSummaries::merge(fullMinutes, bucket);
     QCOMPARE(found.size(), expected.size());
     for (std::size_t b = 0; b < found.size(); ++b) {

@@ -16,7 +16,7 @@
 
 // The archive database itself: connection and schema (archivestore.cpp),
 // writing (archivestorewriter.cpp), reading (archivestorereader.cpp, and
-// archivestorebuckets.cpp for buckets SQLite joins) and retention
+// archivestorebuckets.cpp for buckets and the minutes above the levels) and retention
 // (archiveretention.cpp), all synchronous; the summaries'
 // arithmetic is in ArchiveSummaries. It is used by one thread only, the one that opened it (the
 // archive's worker thread in the program, the test's own thread in tests),
@@ -154,8 +154,8 @@ private:
     bool summariseHours(qint64 fromUs, qint64 toUs, qint64 newWatermark);
     bool storeSummaries(const QString& table, qint64 keyUs, const std::vector<ArchiveMinute>& summaries);
     std::vector<ArchiveMinute> stored(const QString& table, qint64 firstKey, qint64 endKey, qint64 keyUs);
-    // The stored summaries of keys [firstKey, endKey) joined by SQLite into
-    // buckets of bucketUs.
+    // The stored summaries of keys [firstKey, endKey) joined into buckets of
+    // bucketUs.
     std::vector<ArchiveMinute> storedBuckets(
         const QString& table, qint64 firstKey, qint64 endKey, qint64 keyUs, qint64 bucketUs);
     // The minutes that start in a span, and up to which of them summaries

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-// Reading buckets wider than the stored summaries: SQLite joins the stored
-// minutes or hours itself, so a range reads as many rows as it has buckets
-// (a month's chart 4,320 of them rather than 43,200 minutes), and only the
-// minutes not summarised yet are made from full rows here.
+// Reading buckets wider than the stored summaries, and the minutes above the
+// CO2 levels, which SQLite counts itself: a month's hours above the levels
+// read 720 rows rather than 43,200 minutes. Only the minutes not summarised
+// yet are made from full rows here.
 
 namespace {
 
@@ -23,57 +23,16 @@ QString bucketOf(const QString& key, qint64 k)
     return QStringLiteral("(%1 - ((%1 % %2) + %2) % %2)").arg(key).arg(k);
 }
 
-// A band column as decode() reads it: whole hundredths or a real.
-QString decoded(const QString& column)
-{
-    return QStringLiteral("(CASE WHEN typeof(%1) = 'integer' THEN %1 / 100.0 ELSE %1 END)").arg(column);
-}
-
-QString keyOf(const QString& table)
-{
-    return table == QStringLiteral("hours") ? QStringLiteral("h") : QStringLiteral("m");
-}
-
 } // namespace
 
 std::vector<ArchiveMinute> ArchiveStore::storedBuckets(
     const QString& table, qint64 firstKey, qint64 endKey, qint64 keyUs, qint64 bucketUs)
 {
-    const qint64 k = bucketUs / keyUs;
-    if (k <= 1)
-        return stored(table, firstKey, endKey, keyUs);
-    std::vector<ArchiveMinute> result;
-    if (firstKey >= endKey)
-        return result;
-    const QString key = keyOf(table);
-    QStringList columns { bucketOf(key, k), QStringLiteral("sum(n)"), QStringLiteral("min(co2_min)"),
-        QStringLiteral("sum(co2_mean * n)"), QStringLiteral("max(co2_max)") };
-    for (const QString& quantity : { QStringLiteral("humi"), QStringLiteral("temp"), QStringLiteral("far") })
-        columns << QStringLiteral("min(%1)").arg(decoded(quantity + QStringLiteral("_min")))
-                << QStringLiteral("sum(%1_mean * n)").arg(quantity)
-                << QStringLiteral("max(%1)").arg(decoded(quantity + QStringLiteral("_max")));
-    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ? GROUP BY 1 ORDER BY 1")
-                               .arg(columns.join(QStringLiteral(", ")), table, key);
-    QSqlQuery query(m_db);
-    if (!runRead(query, select, { firstKey, endKey }))
-        return result;
-    while (goOn() && query.next()) {
-        ArchiveMinute bucket;
-        bucket.minuteUs = query.value(0).toLongLong() * keyUs;
-        bucket.count = query.value(1).toLongLong();
-        const double count = double(std::max<qint64>(bucket.count, 1));
-        const auto band = [&](int column) {
-            return ArchiveBand { query.value(column).toDouble(), query.value(column + 1).toDouble() / count,
-                query.value(column + 2).toDouble() };
-        };
-        bucket.co2 = band(2);
-        bucket.humi = band(5);
-        bucket.temp = band(8);
-        bucket.far = band(11);
-        result.push_back(bucket);
-    }
-    endRead(query);
-    return result;
+    // Read row by row and joined here: SQLite's GROUP BY on a bucket sorts
+    // every row first, which cost twice the reading (a year's two-hour
+    // buckets 27 ms against 12.5, a week's 29 against 15; a month's 91
+    // against 77 on a busy machine).
+    return merge(stored(table, firstKey, endKey, keyUs), bucketUs);
 }
 
 ArchiveStore::MinuteSpan ArchiveStore::minuteSpan(qint64 fromUs, qint64 toUs)

@@ -141,15 +141,12 @@ void Screen5State::setRange(ChartRange range)
     if (range != ChartRange::Run) {
         RangeWindow::Reader reader = archiveReader(ticket);
         const bool carpetRange = range == ChartRange::Month || range == ChartRange::Year;
-        const qint64 chartBucket = std::max<qint64>(RangeWindow(range, {}).bucketUs() / ArchiveStore::minuteUs, 1);
-        const qint64 cell = CarpetWindow::cellMinutesFor(range);
-        if (reader && carpetRange && m_carpetChosen && (chartBucket % cell == 0 || cell % chartBucket == 0)) {
+        if (reader && carpetRange && m_carpetChosen) {
             // The chart and a chosen carpet read the same span at widths of
-            // their own: once, at the finer one, where the coarser is made
-            // of it (the year's hourly cells and two-hour buckets). Where
-            // neither divides the other (10 and 15 minutes on 30 days), a
-            // shared read would be finer than both draw.
-            const qint64 finest = std::min(chartBucket, cell);
+            // their own: once, at the width that divides both.
+            const qint64 finest
+                = std::gcd(std::max<qint64>(RangeWindow(range, {}).bucketUs() / ArchiveStore::minuteUs, 1),
+                    qint64(CarpetWindow::cellMinutesFor(range)));
             m_firstRead = std::make_shared<FirstRead>();
             m_firstRead->bucketMinutes = finest;
             reader = Screen5Reads::sharing(std::move(reader), m_firstRead);
