@@ -302,6 +302,27 @@ BENCHMARK(rangeRead)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// The hours above the levels of 7 and 30 days, counted by the archive an
+// hour at a time (against the same span's minutes read one by one above).
+void levelsRead(benchmark::State& state)
+{
+    const Year& y = year();
+    const qint64 span = state.range(0) * kDay;
+    ArchiveStore store;
+    store.open(y.path, ArchiveStore::Mode::Read);
+    std::size_t items = 0;
+    for (auto _ : state)
+        items = store.levelBuckets(y.endUs - span, y.endUs, 60 * kMinute, { 600, 1000 }).size();
+    state.counters["items"] = double(items);
+}
+BENCHMARK(levelsRead)
+    ->Name("levels")
+    ->ArgNames({ "days" })
+    ->Arg(7)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 // ---- What would stall a GUI thread that did the database work itself ----
 
 void openYear(benchmark::State& state)
@@ -571,6 +592,8 @@ void printSummary(const SummaryReporter& reporter, const GuiFigures& gui)
     range("30 days, 10-minute buckets:", 30, 10);
     range("30 days, 15-minute cells:", 30, 15);
     range("year, 2-hour buckets:", 365, 120);
+    std::printf("    7 days, hours above the levels:  %8.1f ms\n", reporter.of("levels/days:7/iterations:3") * 1e3);
+    std::printf("    30 days, hours above the levels: %8.1f ms\n", reporter.of("levels/days:30/iterations:3") * 1e3);
     std::printf("  opening the year's file (integrity check):     %8.1f ms\n",
         reporter.of("open/year_with_integrity_check/iterations:2") * 1e3);
     std::printf("  GUI thread (goal: no gap over 16 ms from archive work):\n");
