@@ -293,6 +293,33 @@ BENCHMARK(rangeRead)
     ->Args({ 7, 60 })
     ->Args({ 30, 60 })
     ->Args({ 365, 60 })
+    // The widths the Charts screen reads: the chart's buckets of 7 days,
+    // 30 days and year, and the carpet's cells of 30 days.
+    ->Args({ 7, 2 })
+    ->Args({ 30, 10 })
+    ->Args({ 30, 15 })
+    ->Args({ 365, 120 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The hours above the levels of 7 and 30 days, counted by the archive an
+// hour at a time (against the same span's minutes read one by one above).
+void levelsRead(benchmark::State& state)
+{
+    const Year& y = year();
+    const qint64 span = state.range(0) * kDay;
+    ArchiveStore store;
+    store.open(y.path, ArchiveStore::Mode::Read);
+    std::size_t items = 0;
+    for (auto _ : state)
+        items = store.levelBuckets(y.endUs - span, y.endUs, 60 * kMinute, { 600, 1000 }).size();
+    state.counters["items"] = double(items);
+}
+BENCHMARK(levelsRead)
+    ->Name("levels")
+    ->ArgNames({ "days" })
+    ->Arg(7)
+    ->Arg(30)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
@@ -561,6 +588,12 @@ void printSummary(const SummaryReporter& reporter, const GuiFigures& gui)
     range("7 days per hour:", 7, 60);
     range("30 days per hour:", 30, 60);
     range("year per hour:", 365, 60);
+    range("7 days, 2-minute buckets:", 7, 2);
+    range("30 days, 10-minute buckets:", 30, 10);
+    range("30 days, 15-minute cells:", 30, 15);
+    range("year, 2-hour buckets:", 365, 120);
+    std::printf("    7 days, hours above the levels:  %8.1f ms\n", reporter.of("levels/days:7/iterations:3") * 1e3);
+    std::printf("    30 days, hours above the levels: %8.1f ms\n", reporter.of("levels/days:30/iterations:3") * 1e3);
     std::printf("  opening the year's file (integrity check):     %8.1f ms\n",
         reporter.of("open/year_with_integrity_check/iterations:2") * 1e3);
     std::printf("  GUI thread (goal: no gap over 16 ms from archive work):\n");

@@ -10,9 +10,13 @@
 #include "archive/archivestore.h"
 #include "archive/archivesummaries.h"
 #include "archive/archiveworker.h"
+#include "carpet/carpetwindow.h"
 #include "charts/archivestatusline.h"
 #include "charts/screen5state.h"
 #include "common/localtime.h"
+#include "common/numbers.h"
+#include "history/rangewindow.h"
+#include "levels/levelswindow.h"
 #include "sensor/homepagestate.h"
 
 #include <QCoroTask>
@@ -181,6 +185,8 @@ private slots:
     void supersededReadIsDroppedPartWay_data();
     void supersededReadIsDroppedPartWay();
     void summaryArithmeticWithoutTheDatabase();
+    void rangeReadsAnswerWhatTheyDraw_data();
+    void rangeReadsAnswerWhatTheyDraw();
 
 private:
     QString archivePath() const { return m_dir->path() + QStringLiteral("/verdalis/co2-sensor/readings.sqlite"); }
@@ -1130,6 +1136,111 @@ void TestArchive::supersededReadIsDroppedPartWay()
     const ArchiveSpan again = QCoro::waitFor(readAll(lane.next()));
     QCOMPARE(again.failure, ArchiveReadFailure::None);
     QCOMPARE(perMinute ? again.minutes.size() : again.rows.size(), whole);
+}
+
+void TestArchive::rangeReadsAnswerWhatTheyDraw_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::addColumn<QString>("part");
+    // The chart's buckets, the carpet's cells, the hours above the levels.
+    QTest::newRow("7 days, chart") << int(ChartRange::Week) << QStringLiteral("chart");
+    QTest::newRow("7 days, levels") << int(ChartRange::Week) << QStringLiteral("levels");
+    QTest::newRow("30 days, chart") << int(ChartRange::Month) << QStringLiteral("chart");
+    QTest::newRow("30 days, carpet") << int(ChartRange::Month) << QStringLiteral("carpet");
+    QTest::newRow("30 days, levels") << int(ChartRange::Month) << QStringLiteral("levels");
+    QTest::newRow("year, chart") << int(ChartRange::Year) << QStringLiteral("chart");
+    QTest::newRow("year, carpet") << int(ChartRange::Year) << QStringLiteral("carpet");
+}
+
+void TestArchive::rangeReadsAnswerWhatTheyDraw()
+{
+    QFETCH(int, range);
+    QFETCH(QString, part);
+    ArchiveStore store;
+    QCOMPARE(store.open(m_dir->path() + QStringLiteral("/store.sqlite"), ArchiveStore::Mode::Write),
+        ArchiveStore::OpenResult::Opened);
+    // 31 days, two readings a minute at uneven seconds, CO2 through both
+    // levels every few hours; all of it summarised but the current minute.
+    const qint64 hour = 60 * minute;
+    const qint64 now = base + 17 * hour + 23 * minute + 31 * second;
+    const qint64 start = ArchiveStore::minuteStart(now - 31 * day);
+    std::vector<ArchiveRow> rows;
+    for (qint64 m = start, i = 0; m <= now; m += minute, ++i) {
+        for (const qint64 at : { 7 * second, 41 * second }) {
+            if (m + at > now)
+                break;
+            const qint64 co2 = 420 + (i * 53 + at / second * 29) % 1100;
+            rows.push_back(row(m + at, co2, 30.0 + double((i + at) % 400) / 10.0, 18.0 + double(i % 90) / 10.0));
+        }
+    }
+    QVERIFY(store.append(rows));
+    while (store.retentionStep(now, ArchiveStore::Pruning::Paused)) { }
+    QCOMPARE(store.summarisedToUs(), ArchiveStore::minuteStart(now));
+
+    const qint64 spanUs = ChartRanges::info(ChartRange(range)).spanUs;
+    const qint64 from = now - spanUs;
+    // Each row answered can be a point drawn (a pixel column of a curve
+    // takes four: first, lowest, highest, last) on a 1280-pixel window, and
+    // none answers more rows than the span has buckets. The hours above the
+    // levels also read no more: 43,200 minutes before.
+    constexpr qint64 drawable = 4 * 1280;
+    // What the full rows say, minute by minute.
+    const qint64 firstMinute = -Numbers::floorDiv(-from, minute) * minute;
+    std::vector<ArchiveRow> spanRows;
+    for (const ArchiveRow& r : rows)
+        if (ArchiveStore::minuteStart(r.timeUs) >= firstMinute)
+            spanRows.push_back(r);
+    const std::vector<ArchiveMinute> fullMinutes = ArchiveSummaries::summarise(spanRows);
+
+    if (part == QStringLiteral("levels")) {
+        const qint64 bucket = LevelsWindow::bucketMinutesFor(from, now) * minute;
+        QCOMPARE(bucket, hour);
+        const std::vector<ArchiveLevelBucket> buckets = store.levelBuckets(from, now + 1, bucket, { 600, 1000 });
+        // The buckets at both ends may be partial, and the current minute
+        // comes from its rows (two here).
+        QVERIFY2(store.rowsRead() <= spanUs / bucket + 4, qPrintable(QString::number(store.rowsRead())));
+        DailyLevels read(600, 1000);
+        for (const ArchiveLevelBucket& b : buckets)
+            read.add(b);
+        DailyLevels full(600, 1000);
+        for (const ArchiveMinute& m : fullMinutes)
+            full.add(m);
+        const std::vector<DailyLevels::Day> readDays = read.days();
+        const std::vector<DailyLevels::Day> fullDays = full.days();
+        QCOMPARE(readDays.size(), fullDays.size());
+        for (std::size_t d = 0; d < readDays.size(); ++d) {
+            QCOMPARE(readDays[d].date, fullDays[d].date);
+            QCOMPARE(readDays[d].minutesAboveYellow, fullDays[d].minutesAboveYellow);
+            QCOMPARE(readDays[d].minutesAboveRed, fullDays[d].minutesAboveRed);
+            QCOMPARE(readDays[d].minutesRecorded, fullDays[d].minutesRecorded);
+            QCOMPARE(readDays[d].readings, fullDays[d].readings);
+            QCOMPARE(readDays[d].max, fullDays[d].max);
+            // Added up in another order: equal to rounding.
+            QCOMPARE(readDays[d].mean(), fullDays[d].mean());
+        }
+        QVERIFY(read.total().minutesAboveRed > 0);
+        QVERIFY(read.total().minutesAboveYellow > read.total().minutesAboveRed);
+        return;
+    }
+    const qint64 bucket = part == QStringLiteral("carpet") ? CarpetWindow::cellMinutesFor(ChartRange(range)) * minute
+                                                           : RangeWindow(ChartRange(range), {}).bucketUs();
+    const std::vector<ArchiveMinute> found = store.minutes(from, now + 1, bucket);
+    // The chart and the carpet answer no more buckets than they draw; they
+    // still read the stored summaries row by row, as SQLite's GROUP BY
+    // costs more than it saves.
+    QVERIFY(qint64(found.size()) <= std::min(drawable, spanUs / bucket + 4));
+    const std::vector<ArchiveMinute> expected = ArchiveSummaries::merge(fullMinutes, bucket);
+    QCOMPARE(found.size(), expected.size());
+    for (std::size_t b = 0; b < found.size(); ++b) {
+        QCOMPARE(found[b].minuteUs, expected[b].minuteUs);
+        QCOMPARE(found[b].count, expected[b].count);
+        for (const auto band :
+            { &ArchiveMinute::co2, &ArchiveMinute::humi, &ArchiveMinute::temp, &ArchiveMinute::far }) {
+            QCOMPARE((found[b].*band).min, (expected[b].*band).min);
+            QCOMPARE((found[b].*band).max, (expected[b].*band).max);
+            QCOMPARE((found[b].*band).mean, (expected[b].*band).mean);
+        }
+    }
 }
 
 void TestArchive::summaryArithmeticWithoutTheDatabase()

@@ -406,6 +406,7 @@ private slots:
             ArchiveStatus failed;
             failed.state = ArchiveState::Failed;
             failed.reason = QStringLiteral("attempt to write a readonly database");
+            failed.fault = ArchiveFault::NotPermitted;
             failed.waiting = 42;
             for (auto* line : widget->findChildren<ArchiveStatusLine*>())
                 line->follow(failed);

@@ -263,28 +263,46 @@ QCoro::Task<ArchiveSpan> Archive::read(qint64 fromUs, qint64 toUs, std::chrono::
         fromUs, toUs, std::chrono::microseconds(std::max(bucket, std::chrono::minutes(1))).count(), std::move(ticket));
 }
 
-QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs, ReadTicket ticket)
+template <typename Answer> QCoro::Task<Answer> Archive::ask(Answer unread, std::function<Answer(ArchiveWorker&)> job)
 {
-    const auto unread = [&](ArchiveReadFailure failure, const QString& why) {
-        return ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs, why, failure };
+    const auto notOpen = [&unread](const QString& why) {
+        unread.error = why;
+        unread.failure = ArchiveReadFailure::NotOpen;
+        return std::move(unread);
     };
     if (!m_thread->isRunning())
-        co_return unread(ArchiveReadFailure::NotOpen, QStringLiteral("the archive is not open"));
+        co_return notOpen(QStringLiteral("the archive is not open"));
     QCoro::Task<bool> flushing = commitPending();
     const bool open = co_await std::move(flushing);
     if (!open)
-        co_return unread(ArchiveReadFailure::NotOpen, QStringLiteral("the archive was closed"));
-    // The span goes back by pointer: a year of minutes is tens of megabytes
-    // and is never copied.
-    auto promise = std::make_shared<QPromise<std::shared_ptr<ArchiveSpan>>>();
-    QFuture<std::shared_ptr<ArchiveSpan>> future = promise->future();
+        co_return notOpen(QStringLiteral("the archive was closed"));
+    // The answer goes back by pointer: a year of minutes is tens of
+    // megabytes and is never copied.
+    auto promise = std::make_shared<QPromise<std::shared_ptr<Answer>>>();
+    QFuture<std::shared_ptr<Answer>> future = promise->future();
     promise->start();
-    post([promise, fromUs, toUs, bucketUs, ticket](ArchiveWorker& worker) {
-        promise->addResult(std::make_shared<ArchiveSpan>(worker.read(fromUs, toUs, bucketUs, ticket)));
+    post([promise, job = std::move(job)](ArchiveWorker& worker) {
+        promise->addResult(std::make_shared<Answer>(job(worker)));
         promise->finish();
     });
-    const std::shared_ptr<ArchiveSpan> span = co_await future;
-    co_return std::move(*span);
+    const std::shared_ptr<Answer> answer = co_await future;
+    co_return std::move(*answer);
+}
+
+QCoro::Task<ArchiveSpan> Archive::readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs, ReadTicket ticket)
+{
+    return ask<ArchiveSpan>(ArchiveSpan { fromUs, toUs, bucketUs > 0, {}, {}, bucketUs, {}, ArchiveReadFailure::None },
+        [fromUs, toUs, bucketUs, ticket](
+            ArchiveWorker& worker) { return worker.read(fromUs, toUs, bucketUs, ticket); });
+}
+
+QCoro::Task<ArchiveLevelSpan> Archive::readLevels(
+    qint64 fromUs, qint64 toUs, std::chrono::minutes bucket, std::array<double, 2> levels, ReadTicket ticket)
+{
+    const qint64 bucketUs = std::chrono::microseconds(std::max(bucket, std::chrono::minutes(1))).count();
+    return ask<ArchiveLevelSpan>({}, [fromUs, toUs, bucketUs, levels, ticket](ArchiveWorker& worker) {
+        return worker.readLevels(fromUs, toUs, bucketUs, levels, ticket);
+    });
 }
 
 QCoro::Task<> Archive::scanCo2(

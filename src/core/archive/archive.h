@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -89,6 +90,15 @@ public:
     // hours are read from hourly summaries: a year in hours is 8,760 rows.
     QCoro::Task<ArchiveSpan> read(qint64 fromUs, qint64 toUs, std::chrono::minutes bucket, ReadTicket ticket = {});
 
+    // How long CO2 stayed at or above each of two levels in the minutes of
+    // [fromUs, toUs), in buckets of a whole number of minutes aligned as
+    // above (ArchiveStore::levelBuckets), answered later on the GUI thread:
+    // the hours above the levels of a month without reading its 43,200
+    // minutes. Readings appended before the call are included; failures and
+    // superseded tickets as with read().
+    QCoro::Task<ArchiveLevelSpan> readLevels(
+        qint64 fromUs, qint64 toUs, std::chrono::minutes bucket, std::array<double, 2> levels, ReadTicket ticket = {});
+
     // Hands the time and CO2 of every full row in [fromUs, toUs) to `visit`
     // on the archive's thread, oldest first, and answers on the GUI thread
     // once all have been handed over: for analyses of a month of readings
@@ -128,6 +138,9 @@ private:
 
     void post(std::function<void(ArchiveWorker&)> job);
     QCoro::Task<ArchiveSpan> readSpan(qint64 fromUs, qint64 toUs, qint64 bucketUs, ReadTicket ticket);
+    // Runs a read on the archive's thread once the readings appended so far
+    // are handed over; `unread`, with why, when the archive is not open.
+    template <typename Answer> QCoro::Task<Answer> ask(Answer unread, std::function<Answer(ArchiveWorker&)> job);
     // Hands the readings appended so far to the archive's thread ahead of
     // whatever is posted next, so that a read includes them; false if the
     // archive went away meanwhile.

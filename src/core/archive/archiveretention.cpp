@@ -34,13 +34,13 @@ std::optional<qint64> ArchiveStore::firstKeyFrom(const QString& table, const QSt
 bool ArchiveStore::inTransaction(const std::function<bool()>& work)
 {
     if (!m_db.transaction())
-        return fail(QStringLiteral("retention"), m_db.lastError().text());
+        return fail(QStringLiteral("retention"), m_db.lastError());
     const qint64 summarisedTo = m_summarisedTo;
     const qint64 hoursTo = m_hoursTo;
     if (work() && m_db.commit())
         return true;
     if (m_error.isEmpty())
-        fail(QStringLiteral("retention"), m_db.lastError().text());
+        fail(QStringLiteral("retention"), m_db.lastError());
     m_db.rollback();
     m_summarisedTo = summarisedTo;
     m_hoursTo = hoursTo;
@@ -57,7 +57,7 @@ std::optional<bool> ArchiveStore::pruneOlderThan(const QString& table, const QSt
         QSqlQuery remove(m_db);
         remove.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 < ?").arg(table, key));
         remove.addBindValue(bound);
-        return remove.exec() || fail(QStringLiteral("retention"), remove.lastError().text());
+        return remove.exec() || fail(QStringLiteral("retention"), remove.lastError());
     });
     if (!deleted)
         return std::nullopt;

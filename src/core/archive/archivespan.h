@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <vector>
 
 // One archived reading at full resolution. Times are UTC microseconds since
@@ -33,6 +34,18 @@ struct ArchiveMinute {
     ArchiveBand far;
 };
 
+// How long the CO2 of a stretch of whole minutes (a bucket) stayed at or
+// above two levels: the minutes whose mean reaches each, as the home screen
+// would have coloured them, and what a day's figures add up from.
+struct ArchiveLevelBucket {
+    qint64 startUs = 0;
+    qint64 minutes = 0; // minutes with readings
+    std::array<qint64, 2> minutesReaching {}; // of them, those whose mean reaches each level
+    double max = 0.0; // greatest CO2 reading, ppm
+    double sum = 0.0; // the minutes' means times their readings, added up
+    qint64 readings = 0;
+};
+
 // Why a read answered less than the archive holds.
 enum class ArchiveReadFailure {
     None,
@@ -55,6 +68,14 @@ struct ArchiveSpan {
     // Why the span is not all the archive holds for it (a read failed, or
     // the archive is not open); empty when it is. A chart may show what it
     // got, an export must not pass a hole off as a quiet hour.
+    QString error;
+    ArchiveReadFailure failure = ArchiveReadFailure::None;
+};
+
+// The level buckets of [fromUs, toUs), oldest first, with why the answer is
+// not complete, as in ArchiveSpan.
+struct ArchiveLevelSpan {
+    std::vector<ArchiveLevelBucket> buckets;
     QString error;
     ArchiveReadFailure failure = ArchiveReadFailure::None;
 };

@@ -12,6 +12,14 @@ enum class ArchiveState {
     Failed, // the file cannot be written now: readings wait in memory, tried again every few seconds
 };
 
+// What keeps the file from being written, as far as the program can tell,
+// so that the screens can say what would help.
+enum class ArchiveFault {
+    None,
+    NotPermitted, // the file, its folder or its file system may not be written to
+    Other, // a full disk, a file that cannot be opened, a lock that cannot be made...
+};
+
 // The archive's state with what a person needs to know about it: why it
 // does not write, how many readings wait and how many were lost.
 struct ArchiveStatus {
@@ -19,6 +27,7 @@ struct ArchiveStatus {
     // Why the file cannot be written (Failed): SQLite's or the system's
     // words, naming the file that is the problem.
     QString reason;
+    ArchiveFault fault = ArchiveFault::None; // Failed: which kind of fault the reason tells of
     // Failed, but the file is still read: ranges show what it holds.
     bool readable = false;
     // Where a damaged file went this run (empty when none did).

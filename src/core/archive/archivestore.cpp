@@ -18,6 +18,9 @@ constexpr int schemaVersion = 1;
 // SQLite's own result codes for a file that is no database and for one whose
 // content is broken.
 constexpr int sqliteCorrupt = 11;
+// ... and for a file it may not write to.
+constexpr int sqlitePermission = 3;
+constexpr int sqliteReadOnly = 8;
 constexpr int sqliteNotADatabase = 26;
 
 QString uniqueConnectionName()
@@ -56,6 +59,16 @@ std::vector<ArchiveMinute> ArchiveStore::merge(const std::vector<ArchiveMinute>&
 bool ArchiveStore::fail(const QString& what, const QString& why)
 {
     m_error = what.isEmpty() ? why : what + QStringLiteral(": ") + why;
+    m_fault = ArchiveFault::Other;
+    return false;
+}
+
+bool ArchiveStore::fail(const QString& what, const QSqlError& error)
+{
+    fail(what, error.text());
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    if (code == sqlitePermission || code == sqliteReadOnly)
+        m_fault = ArchiveFault::NotPermitted;
     return false;
 }
 
@@ -63,7 +76,7 @@ bool ArchiveStore::exec(const QString& sql)
 {
     QSqlQuery query(m_db);
     if (!query.exec(sql))
-        return fail(sql, query.lastError().text());
+        return fail(sql, query.lastError());
     return true;
 }
 
@@ -81,7 +94,7 @@ ArchiveStore::OpenResult ArchiveStore::checkIntegrity(const QString& path)
         if (db.open()) {
             result = integrityOf(db);
         } else {
-            fail({}, db.lastError().text());
+            fail({}, db.lastError());
             result = OpenResult::Failed;
         }
         db.close();
@@ -98,7 +111,7 @@ ArchiveStore::OpenResult ArchiveStore::integrityOf(const QSqlDatabase& db)
     check.setForwardOnly(true);
     if (!check.exec(QStringLiteral("PRAGMA integrity_check"))) {
         const int code = check.lastError().nativeErrorCode().toInt() & 0xff;
-        fail({}, check.lastError().text());
+        fail({}, check.lastError());
         return code == sqliteNotADatabase || code == sqliteCorrupt ? OpenResult::Damaged : OpenResult::Failed;
     }
     QStringList findings;
@@ -121,6 +134,7 @@ ArchiveStore::OpenResult ArchiveStore::open(const QString& path, Mode mode, Chec
 {
     close();
     m_error.clear();
+    m_fault = ArchiveFault::None;
     m_integrityPassed = false;
     if (mode == Mode::Write && check == Check::Full) {
         if (QFileInfo::exists(path)) {
@@ -135,7 +149,7 @@ ArchiveStore::OpenResult ArchiveStore::open(const QString& path, Mode mode, Chec
     if (mode == Mode::Read)
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!m_db.open()) {
-        fail({}, m_db.lastError().text());
+        fail({}, m_db.lastError());
         close();
         return OpenResult::Failed;
     }
@@ -147,7 +161,7 @@ ArchiveStore::OpenResult ArchiveStore::open(const QString& path, Mode mode, Chec
         QSqlQuery wal(m_db);
         if (!wal.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !wal.next()
             || wal.value(0).toString() != QStringLiteral("wal")) {
-            fail(QStringLiteral("journal mode"), wal.lastError().text());
+            fail(QStringLiteral("journal mode"), wal.lastError());
             close();
             return OpenResult::Failed;
         }

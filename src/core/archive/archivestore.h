@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archivespan.h"
+#include "archivestate.h"
 #include "archivesummaries.h"
 #include "readticket.h"
 
@@ -14,8 +15,9 @@
 #include <vector>
 
 // The archive database itself: connection and schema (archivestore.cpp),
-// writing (archivestorewriter.cpp), reading (archivestorereader.cpp) and
-// retention (archiveretention.cpp), all synchronous; the summaries'
+// writing (archivestorewriter.cpp), reading (archivestorereader.cpp, and
+// archivestorebuckets.cpp for buckets and the minutes above the levels) and retention
+// (archiveretention.cpp), all synchronous; the summaries'
 // arithmetic is in ArchiveSummaries. It is used by one thread only, the one that opened it (the
 // archive's worker thread in the program, the test's own thread in tests),
 // because a Qt SQL connection belongs to the thread that made it.
@@ -26,6 +28,7 @@
 // remembers up to where minutes and hours have been summarised. Humidity and
 // temperatures are kept as whole hundredths when that is exact (sensors send
 // tenths), which halves a row.
+class QSqlError;
 class QSqlQuery;
 
 class ArchiveStore final {
@@ -61,6 +64,8 @@ public:
     void close();
     bool isOpen() const { return m_db.isOpen(); }
     QString error() const { return m_error; }
+    // The kind of the fault error() tells of.
+    ArchiveFault fault() const { return m_fault; }
 
     // Appends the rows in one transaction. A row whose time is already taken
     // goes to the first free microsecond after it, so no reading replaces
@@ -87,10 +92,20 @@ public:
     std::vector<ArchiveMinute> minutes(
         qint64 fromUs, qint64 toUs, qint64 bucketUs = minuteUs, const ReadTicket& ticket = {});
 
+    // How long CO2 stayed at or above each of two levels in the minutes
+    // that start in [fromUs, toUs), in buckets of bucketUs aligned on
+    // multiples of it since the epoch, oldest first: a minute counts for a
+    // level when its mean reaches it. SQLite adds the stored minutes up, so
+    // a month in hours is 720 rows read, not 43,200 minutes.
+    std::vector<ArchiveLevelBucket> levelBuckets(
+        qint64 fromUs, qint64 toUs, qint64 bucketUs, std::array<double, 2> levels, const ReadTicket& ticket = {});
+
     // Why the latest rows() or minutes() answer is not complete (a query
     // failed, or the file is not open); empty when it is.
     QString readError() const { return m_readError; }
     ArchiveReadFailure readFailure() const { return m_readFailure; }
+    // Rows the latest read stepped through, summaries and full rows alike.
+    qint64 rowsRead() const { return m_rowsVisited; }
     // Rows read between two looks at the ticket.
     static constexpr qint64 batchRows = 1024;
 
@@ -139,12 +154,27 @@ private:
     bool summariseHours(qint64 fromUs, qint64 toUs, qint64 newWatermark);
     bool storeSummaries(const QString& table, qint64 keyUs, const std::vector<ArchiveMinute>& summaries);
     std::vector<ArchiveMinute> stored(const QString& table, qint64 firstKey, qint64 endKey, qint64 keyUs);
-    std::vector<ArchiveMinute> minutesWithin(qint64 fromUs, qint64 toUs);
+    // The stored summaries of keys [firstKey, endKey) joined into buckets of
+    // bucketUs.
+    std::vector<ArchiveMinute> storedBuckets(
+        const QString& table, qint64 firstKey, qint64 endKey, qint64 keyUs, qint64 bucketUs);
+    // The minutes that start in a span, and up to which of them summaries
+    // are stored; the rest are made from full rows.
+    struct MinuteSpan {
+        qint64 first = 0;
+        qint64 end = 0;
+        qint64 summarisedEnd = 0;
+    };
+    MinuteSpan minuteSpan(qint64 fromUs, qint64 toUs);
+    // The summaries of the minutes that start in [fromUs, toUs), joined into
+    // buckets of bucketUs.
+    std::vector<ArchiveMinute> bucketsWithin(qint64 fromUs, qint64 toUs, qint64 bucketUs);
     qint64 watermark(const QString& key);
     bool setWatermark(const QString& key, qint64 value);
     // Stores `value` as the mark `key` and in `mark`, when it moved.
     bool moveWatermark(const QString& key, qint64& mark, qint64 value);
     bool fail(const QString& what, const QString& why);
+    bool fail(const QString& what, const QSqlError& error);
     std::vector<ArchiveRow> rowsWithin(qint64 fromUs, qint64 toUs);
     // The least key of `table` at or above `bound`; none when there is none.
     std::optional<qint64> firstKeyFrom(const QString& table, const QString& key, qint64 bound);
@@ -170,6 +200,7 @@ private:
     QString m_connection;
     QSqlDatabase m_db;
     QString m_error;
+    ArchiveFault m_fault = ArchiveFault::None;
     QString m_readError;
     ArchiveReadFailure m_readFailure = ArchiveReadFailure::None;
     ReadTicket m_ticket;

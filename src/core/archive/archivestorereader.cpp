@@ -192,23 +192,6 @@ std::vector<ArchiveMinute> ArchiveStore::stored(const QString& table, qint64 fir
     return result;
 }
 
-std::vector<ArchiveMinute> ArchiveStore::minutesWithin(qint64 fromUs, qint64 toUs)
-{
-    if (fromUs >= toUs)
-        return {};
-    // Minutes that start within the span.
-    const qint64 firstMinute = -Numbers::floorDiv(-fromUs, minuteUs);
-    const qint64 endMinute = -Numbers::floorDiv(-toUs, minuteUs);
-    const qint64 summarisedEnd
-        = std::clamp(Numbers::floorDiv(watermark(ArchiveColumns::summarisedToKey), minuteUs), firstMinute, endMinute);
-    std::vector<ArchiveMinute> result = stored(QStringLiteral("minutes"), firstMinute, summarisedEnd, minuteUs);
-    if (summarisedEnd < endMinute) {
-        const std::vector<ArchiveMinute> recent = summariseRows(summarisedEnd * minuteUs, endMinute * minuteUs);
-        result.insert(result.end(), recent.cbegin(), recent.cend());
-    }
-    return result;
-}
-
 std::vector<ArchiveMinute> ArchiveStore::minutes(qint64 fromUs, qint64 toUs, qint64 bucketUs, const ReadTicket& ticket)
 {
     std::vector<ArchiveMinute> result;
@@ -225,7 +208,7 @@ std::vector<ArchiveMinute> ArchiveStore::minutes(qint64 fromUs, qint64 toUs, qin
     // them: another instance's writer may move on meanwhile.
     const bool snapshot = m_db.transaction();
     if (bucketUs % hourUs != 0) {
-        result = merge(minutesWithin(fromUs, toUs), bucketUs);
+        result = bucketsWithin(fromUs, toUs, bucketUs);
     } else {
         // Whole hours come from the hourly summaries; the minutes before the
         // first whole hour and after the last summarised one from minutes.
@@ -233,10 +216,11 @@ std::vector<ArchiveMinute> ArchiveStore::minutes(qint64 fromUs, qint64 toUs, qin
         const qint64 endHour = std::max(firstHour,
             std::min(
                 Numbers::floorDiv(toUs, hourUs), Numbers::floorDiv(watermark(ArchiveColumns::hoursToKey), hourUs)));
-        result = minutesWithin(fromUs, std::min(toUs, firstHour * hourUs));
-        const std::vector<ArchiveMinute> hours = stored(QStringLiteral("hours"), firstHour, endHour, hourUs);
+        result = bucketsWithin(fromUs, std::min(toUs, firstHour * hourUs), bucketUs);
+        const std::vector<ArchiveMinute> hours
+            = storedBuckets(QStringLiteral("hours"), firstHour, endHour, hourUs, bucketUs);
         result.insert(result.end(), hours.cbegin(), hours.cend());
-        const std::vector<ArchiveMinute> tail = minutesWithin(std::max(fromUs, endHour * hourUs), toUs);
+        const std::vector<ArchiveMinute> tail = bucketsWithin(std::max(fromUs, endHour * hourUs), toUs, bucketUs);
         result.insert(result.end(), tail.cbegin(), tail.cend());
         result = merge(result, bucketUs);
     }

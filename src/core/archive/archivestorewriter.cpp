@@ -19,7 +19,7 @@ bool ArchiveStore::append(const std::vector<ArchiveRow>& rows)
     if (rows.empty())
         return true;
     if (!m_db.transaction())
-        return fail(QStringLiteral("begin"), m_db.lastError().text());
+        return fail(QStringLiteral("begin"), m_db.lastError());
     QSqlQuery insert(m_db);
     bool ok = insert.prepare(QStringLiteral(
         "INSERT INTO readings(t, co2, humi, temp, far) VALUES(?, ?, ?, ?, ?) ON CONFLICT(t) DO NOTHING"));
@@ -61,7 +61,7 @@ bool ArchiveStore::append(const std::vector<ArchiveRow>& rows)
                 m_db.rollback();
                 return false;
             } else {
-                fail(insertWhat, nextFree.lastError().text());
+                fail(insertWhat, nextFree.lastError());
                 m_db.rollback();
                 return false;
             }
@@ -74,7 +74,7 @@ bool ArchiveStore::append(const std::vector<ArchiveRow>& rows)
             lateMinutes.push_back(minuteStart(time));
     }
     if (!ok) {
-        fail(QStringLiteral("insert"), insert.lastError().text());
+        fail(QStringLiteral("insert"), insert.lastError());
         m_db.rollback();
         return false;
     }
@@ -89,7 +89,7 @@ bool ArchiveStore::append(const std::vector<ArchiveRow>& rows)
         }
     }
     if (!m_db.commit()) {
-        fail(QStringLiteral("commit"), m_db.lastError().text());
+        fail(QStringLiteral("commit"), m_db.lastError());
         m_db.rollback();
         return false;
     }
@@ -101,7 +101,7 @@ bool ArchiveStore::storeSummaries(const QString& table, qint64 keyUs, const std:
     QSqlQuery insert(m_db);
     if (!insert.prepare(
             QStringLiteral("INSERT OR REPLACE INTO %1 VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(table)))
-        return fail(QStringLiteral("summarise"), insert.lastError().text());
+        return fail(QStringLiteral("summarise"), insert.lastError());
     for (const ArchiveMinute& minute : summaries) {
         insert.bindValue(0, Numbers::floorDiv(minute.minuteUs, keyUs));
         insert.bindValue(1, minute.count);
@@ -117,7 +117,7 @@ bool ArchiveStore::storeSummaries(const QString& table, qint64 keyUs, const std:
             insert.bindValue(column++, encode(band->max));
         }
         if (!insert.exec())
-            return fail(QStringLiteral("summarise"), insert.lastError().text());
+            return fail(QStringLiteral("summarise"), insert.lastError());
     }
     return true;
 }
@@ -137,7 +137,7 @@ bool ArchiveStore::importSummaries(const std::vector<ArchiveMinute>& minutes)
             whole.push_back(minute);
     }
     if (!m_db.transaction())
-        return fail(QStringLiteral("import"), m_db.lastError().text());
+        return fail(QStringLiteral("import"), m_db.lastError());
     if (storeSummaries(QStringLiteral("minutes"), minuteUs, minutes)
         && storeSummaries(QStringLiteral("hours"), hourUs, merge(whole, hourUs))
         && setWatermark(ArchiveColumns::summarisedToKey, end) && setWatermark(ArchiveColumns::hoursToKey, hoursEnd)
@@ -181,6 +181,6 @@ bool ArchiveStore::setWatermark(const QString& key, qint64 value)
     query.addBindValue(key);
     query.addBindValue(value);
     if (!query.exec())
-        return fail(QStringLiteral("summarise"), query.lastError().text());
+        return fail(QStringLiteral("summarise"), query.lastError());
     return true;
 }

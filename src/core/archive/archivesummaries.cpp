@@ -89,4 +89,51 @@ std::vector<ArchiveMinute> merge(const std::vector<ArchiveMinute>& summaries, qi
     return result;
 }
 
+void addLevels(ArchiveLevelBucket& into, const ArchiveLevelBucket& bucket)
+{
+    into.max = into.minutes > 0 ? std::max(into.max, bucket.max) : bucket.max;
+    into.minutes += bucket.minutes;
+    for (std::size_t level = 0; level < into.minutesReaching.size(); ++level)
+        into.minutesReaching[level] += bucket.minutesReaching[level];
+    into.sum += bucket.sum;
+    into.readings += bucket.readings;
+}
+
+ArchiveLevelBucket levelBucket(const ArchiveMinute& minute, std::array<double, 2> levels)
+{
+    // A summary says it holds readings; one that says none counts as one.
+    const qint64 count = std::max<qint64>(minute.count, 1);
+    ArchiveLevelBucket one { minute.minuteUs, 1, {}, minute.co2.max, minute.co2.mean * double(count), count };
+    for (std::size_t level = 0; level < levels.size(); ++level)
+        one.minutesReaching[level] = minute.co2.mean >= levels[level] ? 1 : 0;
+    return one;
+}
+
+std::vector<ArchiveLevelBucket> levelBuckets(
+    const std::vector<ArchiveMinute>& minutes, qint64 bucketUs, std::array<double, 2> levels)
+{
+    std::vector<ArchiveLevelBucket> result;
+    for (const ArchiveMinute& minute : minutes) {
+        ArchiveLevelBucket one = levelBucket(minute, levels);
+        one.startUs = Numbers::floorTo(minute.minuteUs, std::max(bucketUs, minuteUs));
+        if (result.empty() || result.back().startUs != one.startUs)
+            result.push_back(one);
+        else
+            addLevels(result.back(), one);
+    }
+    return result;
+}
+
+std::vector<ArchiveLevelBucket> joinLevelBuckets(const std::vector<ArchiveLevelBucket>& buckets)
+{
+    std::vector<ArchiveLevelBucket> result;
+    for (const ArchiveLevelBucket& bucket : buckets) {
+        if (result.empty() || result.back().startUs != bucket.startUs)
+            result.push_back(bucket);
+        else
+            addLevels(result.back(), bucket);
+    }
+    return result;
+}
+
 } // namespace ArchiveSummaries

@@ -4,12 +4,14 @@
 
 #include <QtGlobal>
 
+#include <array>
 #include <limits>
 #include <vector>
 
 // The arithmetic of the archive's summaries, apart from where they are
 // stored: which minute a reading falls in, a minute's least, mean and
-// greatest, and buckets joined from minutes or hours.
+// greatest, buckets joined from minutes or hours, and the minutes spent above
+// the CO2 levels.
 namespace ArchiveSummaries {
 
 constexpr qint64 minuteUs = 60'000'000;
@@ -49,5 +51,18 @@ std::vector<ArchiveMinute> summarise(const std::vector<ArchiveRow>& rows);
 // multiples of it since the epoch; the means weighted by the number of
 // readings.
 std::vector<ArchiveMinute> merge(const std::vector<ArchiveMinute>& summaries, qint64 bucketUs);
+
+// One minute as a level bucket of its own: whether its mean reaches each
+// level.
+ArchiveLevelBucket levelBucket(const ArchiveMinute& minute, std::array<double, 2> levels);
+// The level buckets of minute summaries in time order, in buckets of bucketUs
+// aligned on multiples of it since the epoch.
+std::vector<ArchiveLevelBucket> levelBuckets(
+    const std::vector<ArchiveMinute>& minutes, qint64 bucketUs, std::array<double, 2> levels);
+// Neighbouring level buckets of the same start joined into one (a bucket
+// read partly from stored summaries and partly from rows).
+std::vector<ArchiveLevelBucket> joinLevelBuckets(const std::vector<ArchiveLevelBucket>& buckets);
+// One bucket's figures added to another's.
+void addLevels(ArchiveLevelBucket& into, const ArchiveLevelBucket& bucket);
 
 } // namespace ArchiveSummaries

@@ -20,6 +20,14 @@ const QString cannotWrite
 // The files SQLite writes besides the database in WAL mode.
 const QStringList sideSuffixes { QStringLiteral("-wal"), QStringLiteral("-shm") };
 
+// Whether the system forbids writing to a file, or making it in its folder:
+// its mode, its owner, an immutable flag or a read-only mount.
+bool forbidden(const QString& file)
+{
+    const QFileInfo info(file);
+    return info.exists() ? !info.isWritable() : !QFileInfo(info.absolutePath()).isWritable();
+}
+
 } // namespace
 
 ArchiveWorker::ArchiveWorker() = default;
@@ -37,9 +45,10 @@ void ArchiveWorker::reportFailure(const QString& text)
     Console::problem(text);
 }
 
-void ArchiveWorker::fail(const QString& reason)
+void ArchiveWorker::fail(const QString& reason, ArchiveFault fault)
 {
     m_reason = reason;
+    m_fault = fault;
     reportFailure(cannotWrite.arg(m_path, reason));
 }
 
@@ -48,6 +57,7 @@ ArchiveStatus ArchiveWorker::status() const
     ArchiveStatus status;
     status.state = m_state;
     status.reason = m_state == ArchiveState::Failed ? m_reason : QString();
+    status.fault = m_state == ArchiveState::Failed ? m_fault : ArchiveFault::None;
     status.readable = m_store.isOpen();
     status.damagedCopy = m_damagedCopy;
     status.waiting = qint64(m_held.size());
@@ -81,6 +91,13 @@ std::optional<QString> ArchiveWorker::unwritableFile()
     if (!main.open(QIODevice::ReadWrite))
         return main.errorString();
     return std::nullopt;
+}
+
+bool ArchiveWorker::writingForbidden() const
+{
+    return forbidden(m_path) || std::any_of(sideSuffixes.cbegin(), sideSuffixes.cend(), [this](const QString& suffix) {
+        return forbidden(m_path + suffix);
+    });
 }
 
 ArchiveState ArchiveWorker::openForWriting()
@@ -123,7 +140,7 @@ ArchiveState ArchiveWorker::openForWriting()
     m_storeWrites = false;
 
     if (const std::optional<QString> why = unwritableFile()) {
-        fail(*why);
+        fail(*why, writingForbidden() ? ArchiveFault::NotPermitted : ArchiveFault::Other);
         openForReading();
         return ArchiveState::Failed;
     }
@@ -147,7 +164,7 @@ ArchiveState ArchiveWorker::openForWriting()
         m_checked = std::make_pair(after.size(), after.lastModified());
     }
     if (result != ArchiveStore::OpenResult::Opened) {
-        fail(m_store.error());
+        fail(m_store.error(), m_store.fault());
         openForReading();
         return ArchiveState::Failed;
     }
@@ -236,7 +253,7 @@ ArchiveStatus ArchiveWorker::commit(std::vector<ArchiveRow> rows, qint64 nowUs, 
             return status();
     }
     if (!m_store.append(m_held)) {
-        fail(m_store.error());
+        fail(m_store.error(), m_store.fault());
         m_state = ArchiveState::Failed;
         m_lastTry = std::chrono::steady_clock::now();
         return status();
@@ -245,6 +262,7 @@ ArchiveStatus ArchiveWorker::commit(std::vector<ArchiveRow> rows, qint64 nowUs, 
     if (m_held.capacity() > 4 * maxHeldRows / 3)
         m_held.shrink_to_fit();
     m_reason.clear();
+    m_fault = ArchiveFault::None;
     if (m_failureReported || m_dropped != m_droppedReported) {
         m_failureReported = false;
         QString text = QStringLiteral("Archive: writing to %1 again").arg(m_path);
@@ -272,10 +290,26 @@ void ArchiveWorker::eachCo2(
     m_store.eachCo2(fromUs, toUs, visit, ticket);
 }
 
-ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, qint64 bucketUs, const ReadTicket& ticket)
+void ArchiveWorker::openToRead()
 {
     if ((m_state == ArchiveState::ReadOnly || m_state == ArchiveState::Failed) && !m_store.isOpen())
         openForReading();
+}
+
+ArchiveLevelSpan ArchiveWorker::readLevels(
+    qint64 fromUs, qint64 toUs, qint64 bucketUs, std::array<double, 2> levels, const ReadTicket& ticket)
+{
+    openToRead();
+    ArchiveLevelSpan span;
+    span.buckets = m_store.levelBuckets(fromUs, toUs, bucketUs, levels, ticket);
+    span.error = m_store.readError();
+    span.failure = m_store.readFailure();
+    return span;
+}
+
+ArchiveSpan ArchiveWorker::read(qint64 fromUs, qint64 toUs, qint64 bucketUs, const ReadTicket& ticket)
+{
+    openToRead();
     ArchiveSpan span;
     span.fromUs = fromUs;
     span.toUs = toUs;

@@ -45,6 +45,9 @@ public:
     // Full rows with a bucket of 0, summaries otherwise; dropped where it
     // stands once its ticket is superseded.
     ArchiveSpan read(qint64 fromUs, qint64 toUs, qint64 bucketUs, const ReadTicket& ticket = {});
+    // The minutes above two levels, in buckets of bucketUs.
+    ArchiveLevelSpan readLevels(
+        qint64 fromUs, qint64 toUs, qint64 bucketUs, std::array<double, 2> levels, const ReadTicket& ticket = {});
     // Hands the time and CO2 of each full row in [fromUs, toUs) to `visit`,
     // oldest first.
     void eachCo2(qint64 fromUs, qint64 toUs, const std::function<void(qint64 timeUs, double co2)>& visit,
@@ -59,13 +62,17 @@ public:
 private:
     ArchiveState openForWriting();
     void openForReading();
+    // A read-only or failed archive reads through a connection of its own.
+    void openToRead();
     // A cheap look at the files SQLite will write (no database opened):
     // a reason when one of them cannot be written.
     std::optional<QString> unwritableFile();
     bool moveAside();
     void hold(std::vector<ArchiveRow>&& rows);
     bool retryDue();
-    void fail(const QString& reason);
+    void fail(const QString& reason, ArchiveFault fault = ArchiveFault::Other);
+    // Whether the database or a file beside it may not be written to.
+    bool writingForbidden() const;
     void reportFailure(const QString& text);
     ArchiveStatus status() const;
 
@@ -76,6 +83,7 @@ private:
     std::vector<ArchiveRow> m_held;
     ArchiveState m_state = ArchiveState::Closed;
     QString m_reason;
+    ArchiveFault m_fault = ArchiveFault::None;
     QString m_damagedCopy;
     qint64 m_dropped = 0;
     qint64 m_droppedReported = 0;

@@ -1,5 +1,7 @@
 #include "dailylevels.h"
 
+#include "archive/archivesummaries.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -20,35 +22,38 @@ DailyLevels::DailyLevels(qint64 yellow, qint64 red)
 {
 }
 
-void DailyLevels::apply(const ArchiveMinute& minute, int sign)
+void DailyLevels::apply(const ArchiveLevelBucket& bucket, int sign)
 {
-    const QDate date = m_localDays.at(floorMs(minute.minuteUs)).date;
+    const QDate date = m_localDays.at(floorMs(bucket.startUs)).date;
     Day& day = m_days[date];
     day.date = date;
-    const qint64 count = std::max<qint64>(minute.count, 1);
-    day.minutesRecorded += sign;
-    if (reaches(minute, double(m_yellow)))
-        day.minutesAboveYellow += sign;
-    if (reaches(minute, double(m_red)))
-        day.minutesAboveRed += sign;
-    day.sum += sign * minute.co2.mean * double(count);
-    day.readings += sign * count;
+    day.minutesRecorded += sign * bucket.minutes;
+    day.minutesAboveYellow += sign * bucket.minutesReaching[0];
+    day.minutesAboveRed += sign * bucket.minutesReaching[1];
+    day.sum += double(sign) * bucket.sum;
+    day.readings += sign * bucket.readings;
     if (sign > 0)
-        day.max = day.readings == count ? minute.co2.max : std::max(day.max, minute.co2.max);
+        day.max = day.readings == bucket.readings ? bucket.max : std::max(day.max, bucket.max);
 }
 
 void DailyLevels::add(const ArchiveMinute& minute)
 {
-    if (minute.minuteUs < m_lastMinuteUs)
+    add(ArchiveSummaries::levelBucket(minute, levels()));
+}
+
+void DailyLevels::add(const ArchiveLevelBucket& bucket)
+{
+    if (bucket.startUs < m_lastMinuteUs)
         return;
-    if (minute.minuteUs == m_lastMinuteUs) {
-        // The minute grew: its old share goes, the new one comes. Its
-        // maximum only ever grows, so keeping the greater one is right.
+    if (bucket.startUs == m_lastMinuteUs) {
+        // The minute (or bucket) grew: its old share goes, the new one
+        // comes. Its maximum only ever grows, so keeping the greater one is
+        // right.
         apply(m_last, -1);
     }
-    apply(minute, +1);
-    m_last = minute;
-    m_lastMinuteUs = minute.minuteUs;
+    apply(bucket, +1);
+    m_last = bucket;
+    m_lastMinuteUs = bucket.startUs;
 }
 
 void DailyLevels::dropBefore(QDate date)

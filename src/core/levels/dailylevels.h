@@ -12,7 +12,9 @@
 // How long each local day spent at or above the CO2 levels, from the
 // archive's per-minute summaries: a minute counts for a level when its mean
 // reaches it, as the home screen would have coloured it. Days are local
-// calendar days, so a day of a clock change has 23 or 25 hours.
+// calendar days, so a day of a clock change has 23 or 25 hours. The minutes
+// may come one by one or already counted in buckets that each lie within one
+// local day.
 class DailyLevels {
 public:
     struct Day {
@@ -40,7 +42,10 @@ public:
     // is taken as the newest minute read again, grown since: it replaces
     // the last one.
     void add(const ArchiveMinute& minute);
-    // Forgets the days before this one.
+    // The same for buckets of minutes counted against this object's levels
+    // (ArchiveStore::levelBuckets): a bucket at or before the last one
+    // added replaces it. A bucket counts for the day its start falls in.
+    void add(const ArchiveLevelBucket& bucket); // Forgets the days before this one.
     void dropBefore(QDate date);
 
     // The days with at least one recorded minute, oldest first.
@@ -48,14 +53,15 @@ public:
     // The same figures for all of them together (its date is invalid).
     Day total() const { return sum(days()); }
     qint64 lastMinuteUs() const { return m_lastMinuteUs; }
+    std::array<double, 2> levels() const { return { double(m_yellow), double(m_red) }; }
 
 private:
-    void apply(const ArchiveMinute& minute, int sign);
+    void apply(const ArchiveLevelBucket& bucket, int sign);
 
     qint64 m_yellow;
     qint64 m_red;
     std::map<QDate, Day> m_days;
     qint64 m_lastMinuteUs = -1;
-    ArchiveMinute m_last;
+    ArchiveLevelBucket m_last;
     LocalDays m_localDays;
 };

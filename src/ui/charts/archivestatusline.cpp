@@ -9,15 +9,6 @@ namespace {
 constexpr QRgb lineColor = 0xFFC62828;
 constexpr qreal linePixelSize = 13;
 
-// The system's and SQLite's words for a file one may not write to.
-bool isPermissionProblem(const QString& reason)
-{
-    return reason.contains(QStringLiteral("Permission denied"), Qt::CaseInsensitive)
-        || reason.contains(QStringLiteral("Operation not permitted"), Qt::CaseInsensitive)
-        || reason.contains(QStringLiteral("readonly"), Qt::CaseInsensitive)
-        || reason.contains(QStringLiteral("read-only"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 ArchiveStatusLine::ArchiveStatusLine(Archive* archive, QWidget* parent)
@@ -52,7 +43,7 @@ QString ArchiveStatusLine::lineFor(const ArchiveStatus& status)
         parts << tr("archive read-only: another window of this program writes it; this one takes over when it closes");
         break;
     case ArchiveState::Failed:
-        if (isPermissionProblem(status.reason))
+        if (status.fault == ArchiveFault::NotPermitted)
             parts << tr("archive read-only: %1 (%Ln readings waiting); allow writing to it and writing resumes",
                 nullptr, int(std::min<qint64>(status.waiting, std::numeric_limits<int>::max())))
                          .arg(reason);

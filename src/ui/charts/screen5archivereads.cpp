@@ -45,6 +45,16 @@ QCoro::Task<ArchiveSpan> readBuckets(
     co_return co_await std::move(read);
 }
 
+QCoro::Task<ArchiveLevelSpan> readLevels(QPointer<Archive> archive, qint64 fromUs, qint64 toUs, qint64 bucketMinutes,
+    std::array<double, 2> levels, ReadTicket ticket)
+{
+    if (!archive)
+        co_return ArchiveLevelSpan {};
+    QCoro::Task<ArchiveLevelSpan> read
+        = archive->readLevels(fromUs, toUs, std::chrono::minutes(bucketMinutes), levels, std::move(ticket));
+    co_return co_await std::move(read);
+}
+
 namespace {
 
 QCoro::Task<ArchiveSpan> readThrough(
@@ -78,5 +88,15 @@ RangeWindow::Reader Screen5State::archiveReader(ReadTicket ticket)
         if (bucketMinutes == 0)
             return Screen5Reads::readArchive(archive, fromUs, toUs, false, ticket);
         return Screen5Reads::readBuckets(archive, fromUs, toUs, bucketMinutes, ticket);
+    };
+}
+
+LevelsWindow::Reader Screen5State::levelsReader(ReadTicket ticket)
+{
+    QPointer<Archive> archive = Archive::shared();
+    if (!archive)
+        return {};
+    return [archive, ticket](qint64 fromUs, qint64 toUs, qint64 bucketMinutes, std::array<double, 2> levels) {
+        return Screen5Reads::readLevels(archive, fromUs, toUs, bucketMinutes, levels, ticket);
     };
 }

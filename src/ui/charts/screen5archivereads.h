@@ -34,6 +34,8 @@ QCoro::Task<ArchiveSpan> readArchive(
     QPointer<Archive> archive, qint64 fromUs, qint64 toUs, bool perMinute, ReadTicket ticket = {});
 QCoro::Task<ArchiveSpan> readBuckets(
     QPointer<Archive> archive, qint64 fromUs, qint64 toUs, qint64 bucketMinutes, ReadTicket ticket);
+QCoro::Task<ArchiveLevelSpan> readLevels(QPointer<Archive> archive, qint64 fromUs, qint64 toUs, qint64 bucketMinutes,
+    std::array<double, 2> levels, ReadTicket ticket);
 // `reader`, answered from `first` while it holds what is asked.
 RangeWindow::Reader sharing(RangeWindow::Reader reader, std::shared_ptr<FirstRead> first);
 

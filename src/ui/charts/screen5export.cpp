@@ -111,7 +111,7 @@ QCoro::Task<> Screen5State::runExport(ChoosePath choosePath, quint64 press)
 
 QCoro::Task<> Screen5State::writeDailyFile(QString path, qint64 fromUs, qint64 toUs)
 {
-    RangeWindow::Reader reader = archiveReader();
+    LevelsWindow::Reader reader = levelsReader();
     if (!reader)
         co_return;
     // Read for the export itself, so that the file holds the span exported.

@@ -140,26 +140,25 @@ void Screen5State::setRange(ChartRange range)
     m_reading = false;
     if (range != ChartRange::Run) {
         RangeWindow::Reader reader = archiveReader(ticket);
-        if (reader && range != ChartRange::Day) {
-            // The hours above the levels of "7 days" and "30 days" take
-            // single minutes; the year's chart its own buckets, and a chosen
-            // carpet the width that divides those and its cells.
-            qint64 finest = 1;
-            if (range == ChartRange::Year) {
-                finest = std::max<qint64>(RangeWindow(range, {}).bucketUs() / ArchiveStore::minuteUs, 1);
-                if (m_carpetChosen)
-                    finest = std::gcd(finest, qint64(CarpetWindow::cellMinutesFor(range)));
-            }
+        const bool carpetRange = range == ChartRange::Month || range == ChartRange::Year;
+        if (reader && carpetRange && m_carpetChosen) {
+            // The chart and a chosen carpet read the same span at widths of
+            // their own: once, at the width that divides both.
+            const qint64 finest
+                = std::gcd(std::max<qint64>(RangeWindow(range, {}).bucketUs() / ArchiveStore::minuteUs, 1),
+                    qint64(CarpetWindow::cellMinutesFor(range)));
             m_firstRead = std::make_shared<FirstRead>();
             m_firstRead->bucketMinutes = finest;
             reader = Screen5Reads::sharing(std::move(reader), m_firstRead);
         }
         if (reader) {
-            if (range == ChartRange::Month || range == ChartRange::Year)
+            if (carpetRange)
                 m_carpet = std::make_shared<CarpetWindow>(range, reader);
+            // The hours above the levels have counts of their own, added up
+            // by the archive.
             if (range == ChartRange::Week || range == ChartRange::Month)
-                m_levels
-                    = std::make_shared<LevelsWindow>(range, reader, SettingsState::co2Yellow, SettingsState::co2Red);
+                m_levels = std::make_shared<LevelsWindow>(
+                    range, levelsReader(ticket), SettingsState::co2Yellow, SettingsState::co2Red);
             m_window = std::make_shared<RangeWindow>(range, std::move(reader));
         }
         // Airings are told apart on the last day's full readings; the longer

@@ -4,6 +4,7 @@
 #include "history/chartrange.h"
 #include "history/chartseries.h"
 #include "history/rangewindow.h"
+#include "levels/levelswindow.h"
 #include "sensor/wifidata.h"
 #include "ventilation/archivedecays.h"
 
@@ -18,7 +19,6 @@
 class CarpetWindow;
 class CsvSource;
 struct FirstRead;
-class LevelsWindow;
 class QTimer;
 
 // What the Charts screen shows and does: its refresh timer, the curves it
@@ -80,6 +80,8 @@ public:
     // (Archive::shared()); unset while there is none, and those ranges then
     // stay empty. Reads whose ticket is superseded are dropped part-way.
     static RangeWindow::Reader archiveReader(ReadTicket ticket = {});
+    // How the hours above the levels read it, in the same way.
+    static LevelsWindow::Reader levelsReader(ReadTicket ticket = {});
     // The archive range shown and what it holds; none for the run.
     const RangeWindow* rangeWindow() const { return m_window.get(); }
     // The decays in the archive range shown, as far as the latest read; only
