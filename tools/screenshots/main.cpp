@@ -267,6 +267,7 @@ int main(int argc, char* argv[])
             ArchiveStatus failed;
             failed.state = ArchiveState::Failed;
             failed.reason = QStringLiteral("readings.sqlite: attempt to write a readonly database");
+            failed.fault = ArchiveFault::NotPermitted;
             failed.readable = true;
             failed.waiting = 42;
             for (auto* line : charts->findChildren<ArchiveStatusLine*>())

@@ -158,13 +158,24 @@ void HistoryChart::placePlotArea()
     // The margins hold the labels, and grow with them.
     // The sides follow the window alone, so that charts stacked on one time
     // axis keep their plots lined up whatever size their labels are.
-    const QMargins margins(ChartStyle::scaledToLabels(m_plotMargins->left(), m_windowLabelPixels),
-        ChartStyle::scaledToLabels(m_plotMargins->top(), m_labelPixels),
-        ChartStyle::scaledToLabels(m_plotMargins->right(), m_windowLabelPixels),
+    const std::pair<int, int> sides = plotSides();
+    const QMargins margins(sides.first, ChartStyle::scaledToLabels(m_plotMargins->top(), m_labelPixels), sides.second,
         ChartStyle::scaledToLabels(m_plotMargins->bottom(), m_labelPixels));
     const QRectF area = QRectF(chart()->rect()).marginsRemoved(QMarginsF(margins));
     if (area.width() > 0 && area.height() > 0 && area != chart()->plotArea())
         chart()->setPlotArea(area);
+    if (sides != m_plotSides) {
+        m_plotSides = sides;
+        emit plotSidesChanged();
+    }
+}
+
+std::pair<int, int> HistoryChart::plotSides() const
+{
+    if (!m_plotMargins)
+        return {};
+    return { ChartStyle::scaledToLabels(m_plotMargins->left(), m_windowLabelPixels),
+        ChartStyle::scaledToLabels(m_plotMargins->right(), m_windowLabelPixels) };
 }
 
 void HistoryChart::resizeEvent(QResizeEvent* event)

@@ -114,6 +114,10 @@ public:
     // stacked on one time axis so that their times line up; unset: as Qt
     // Charts lays it out.
     void setPlotMargins(std::optional<QMargins> margins);
+    // The plot's distance from the view's left and right edges as placed now:
+    // the margins set, grown with the window's labels (0, 0 while unset).
+    // What stands under the chart on its time axis lines up with these.
+    std::pair<int, int> plotSides() const;
     // How many intervals each value axis has (5 by default); a slim strip
     // has room for fewer labels.
     void setValueIntervals(int intervals);
@@ -148,6 +152,11 @@ public:
 
     // From a view position to milliseconds since the epoch on the time axis.
     double timeAt(const QPointF& viewPosition) const;
+
+signals:
+    // plotSides() changed: the window's labels grew or shrank, or the
+    // margins were set.
+    void plotSidesChanged();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -192,6 +201,7 @@ private:
     bool m_framingChanged = false;
     std::array<bool, quantityCount> m_shown { true, true, true };
     std::optional<QMargins> m_plotMargins;
+    std::pair<int, int> m_plotSides {};
     int m_columnsUsed = 0;
     std::optional<QPointF> m_hover; // view position of the read-out
     std::optional<qint64> m_keyedTime; // the reading the keys moved the read-out to

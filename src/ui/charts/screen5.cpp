@@ -142,6 +142,7 @@ Screen5::Screen5(QWidget* parent)
     m_carpet->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     m_carpet->setVisible(false);
     m_levelHours = new LevelHours(area);
+    connect(m_chart, &HistoryChart::plotSidesChanged, this, &Screen5::placeLevelHours);
     m_levelHours->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_levelHours->setVisible(false);
     m_status = new ScaledText(QString(), area);
@@ -214,8 +215,8 @@ void Screen5::redraw()
         = m_state->rangeWindow() ? m_state->rangeWindow()->toUs() : LocalTime::now().microsecondsSinceEpoch();
     const QDate today = QDateTime::fromMSecsSinceEpoch(nowUs / 1000, Qt::LocalTime).date();
     // The strip's bars stand under their days on the chart's time axis.
-    m_levelHours->setFrame(std::make_pair(double(nowUs - spanUs) / 1000.0, double(nowUs) / 1000.0), chartMargins.left(),
-        chartMargins.right());
+    m_levelsFrameMs = std::make_pair(double(nowUs - spanUs) / 1000.0, double(nowUs) / 1000.0);
+    placeLevelHours();
     if (const LevelsWindow* levels = m_state->levelsWindow())
         m_levelHours->setLevels(
             levels->levels(), SettingsState::co2Yellow, SettingsState::co2Red, today, LevelsWindow::dayCount(spanUs));
@@ -337,4 +338,12 @@ void Screen5::openReport()
 void Screen5::exportCsv()
 {
     m_state->exportCsv([this](const QString& suggested) { return m_saveDialog(this, suggested); });
+}
+
+void Screen5::placeLevelHours()
+{
+    // The chart keeps its long-range margins while the carpet hides it, so
+    // the strip under the carpet keeps its place.
+    const std::pair<int, int> sides = m_chart->plotSides();
+    m_levelHours->setFrame(m_levelsFrameMs, sides.first, sides.second);
 }

@@ -84,6 +84,9 @@ private:
     // red, the forecast line; moves the frame's end out to where the line
     // meets red. Answers whether there is a forecast line.
     bool showVentilation(const ChartLine& co2, double& frameEnd);
+    // Lines the hours strip's bars up with the chart's days as the chart's
+    // plot is placed now.
+    void placeLevelHours();
 
     Screen5State* m_state = nullptr;
     HistoryChart* m_chart = nullptr;
@@ -101,6 +104,7 @@ private:
     std::array<HistoryChart*, 2> m_strips {};
     std::array<StripRange*, 2> m_stripRanges {};
     LevelHours* m_levelHours = nullptr;
+    std::pair<double, double> m_levelsFrameMs {};
     SaveDialog m_saveDialog;
     Confirmation m_confirmReset;
     int m_redraws = 0;

@@ -65,6 +65,6 @@ void StripRange::place()
     font.setWeight(QFont::DemiBold);
     setFont(font);
     adjustSize();
-    move(m_strip->width() - inset - width(), inset / 2);
+    move(m_strip->width() - inset - width(), inset);
     raise();
 }
