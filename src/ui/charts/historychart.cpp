@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QFontMetrics>
 #include <QGraphicsLayout>
 #include <QGraphicsRectItem>
 #include <QKeyEvent>
@@ -142,7 +143,8 @@ void HistoryChart::setPlotMargins(std::optional<QMargins> margins)
 
 void HistoryChart::setValueIntervals(int intervals)
 {
-    m_curves->setValueIntervals(intervals);
+    m_valueIntervals = std::max(1, intervals);
+    m_curves->setValueIntervals(m_valueIntervals);
     m_framingChanged = true;
 }
 
@@ -164,6 +166,16 @@ void HistoryChart::placePlotArea()
     const QRectF area = QRectF(chart()->rect()).marginsRemoved(QMarginsF(margins));
     if (area.width() > 0 && area.height() > 0 && area != chart()->plotArea())
         chart()->setPlotArea(area);
+    // Qt Charts shortens a value label to "..." where its line is taller than
+    // the room between two ticks: a short plot (a window of 800 x 480) gets
+    // fewer intervals, each a label's line high at least.
+    const int line = QFontMetrics(ChartStyle::pixelFont(m_labelPixels)).height() + 6;
+    const int intervals = std::clamp(int(area.height()) / line, 1, m_valueIntervals);
+    if (area.height() > 0 && intervals != m_curves->valueIntervals()) {
+        m_curves->setValueIntervals(intervals);
+        m_framingChanged = true;
+        updateCurves();
+    }
     if (sides != m_plotSides) {
         m_plotSides = sides;
         emit plotSidesChanged();

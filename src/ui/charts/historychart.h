@@ -207,5 +207,6 @@ private:
     std::optional<qint64> m_keyedTime; // the reading the keys moved the read-out to
     std::optional<qint64> m_readoutReading; // time of the CO2 reading the read-out shows
     int m_labelPixels = ChartStyle::labelPixels;
+    int m_valueIntervals = 5; // as asked; a short plot shows fewer
     int m_windowLabelPixels = ChartStyle::labelPixels; // before a slim chart's own limit
 };
