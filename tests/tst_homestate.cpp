@@ -17,6 +17,8 @@
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryFile>
 
 #include <climits>
@@ -112,6 +114,7 @@ private slots:
     void traceResetBeforeFirstTimerOnlyResetsTrace();
     void traceResetRestartsSequenceAndDiscardsItsFetch();
     void settingsClosedCancelsAndRestartsSequence();
+    void closedWhileAPollWaits();
 };
 
 void TestHomeState::init()
@@ -509,4 +512,31 @@ void TestHomeState::settingsClosedCancelsAndRestartsSequence()
 }
 
 CO2_TEST_MAIN(TestHomeState)
+// The home screen closed while its poll waits for the sensor (the window
+// shut, a test's App torn down): the answer that comes after all touches
+// nothing of it. AddressSanitizer caught the poll reading the closed
+// screen's clock.
+void TestHomeState::closedWhileAPollWaits()
+{
+    QTcpServer sensor;
+    QVERIFY(sensor.listen(QHostAddress::LocalHost));
+    SettingsState::ip = QStringLiteral("127.0.0.1:%1").arg(sensor.serverPort());
+    const std::size_t readings = HomePageState::wwifidata.size();
+    auto state = std::make_unique<HomePageState>();
+    state->getWifiData(nullptr);
+    QVERIFY(state->pollInFlight());
+    QTRY_VERIFY_WITH_TIMEOUT(sensor.hasPendingConnections(), 30000);
+    QTcpSocket* peer = sensor.nextPendingConnection();
+    QTRY_VERIFY_WITH_TIMEOUT(peer->bytesAvailable() > 0, 30000);
+    state.reset();
+
+    const QByteArray body = R"([{"co2": "900", "humidity": "45", "temperature": "22.5", "fahrenheit": "72.5"}])";
+    peer->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    // The program closes the connection once it has read the answer.
+    QTRY_VERIFY_WITH_TIMEOUT(peer->state() == QAbstractSocket::UnconnectedState, 30000);
+    QCoreApplication::processEvents();
+    QCOMPARE(HomePageState::wwifidata.size(), readings);
+}
+
 #include "tst_homestate.moc"

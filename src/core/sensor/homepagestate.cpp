@@ -101,6 +101,9 @@ void HomePageState::getWifiData(QTimer*)
 QCoro::Task<> HomePageState::poll()
 {
     const InFlight inFlight(this);
+    // The home screen may be closed while the fetch waits (the window shut,
+    // a test's App torn down): its answer then has nowhere to go.
+    const QPointer<HomePageState> alive(this);
     // The outcome goes to the sensor status beside the readings; failures are
     // passed on, so the console reports them as before.
     const QString address = QStringLiteral("http://") + SettingsState::ip;
@@ -109,12 +112,18 @@ QCoro::Task<> HomePageState::poll()
     try {
         answer = co_await fetchSensor();
     } catch (const FetchError& error) {
+        if (!alive)
+            co_return;
         status.recordFailure(address, error.kind(), 0, error.text(), m_clock.now(), error.reason());
         throw;
     } catch (const Error& error) {
+        if (!alive)
+            co_return;
         status.recordFailure(address, PollFailure::Unreadable, 0, error.text(), m_clock.now());
         throw;
     }
+    if (!alive)
+        co_return;
     if (answer.status != 200)
         status.recordFailure(address, PollFailure::Status, answer.status, {}, m_clock.now());
     else if (answer.readings.isEmpty()) {
