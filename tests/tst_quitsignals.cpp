@@ -54,6 +54,15 @@ public:
         });
     }
 
+    ~LoggingSensor() override
+    {
+        // The server deletes its sockets after the maps below have gone; one
+        // still open would report its disconnection into them (a heap
+        // corruption on a busy machine, where the last poll was still open).
+        for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>())
+            socket->disconnect(this);
+    }
+
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
     const std::vector<Served>& served() const { return m_served; }
     // The readings whose connection the program has closed: it has them.
