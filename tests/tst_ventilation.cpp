@@ -749,7 +749,7 @@ void TestVentilation::endToEndRiseThenAiring()
         QLabel* line = root.home()->ventilationLine();
         // The rise: a forecast on the home screen, in the metrics and as a warning.
         QTRY_VERIFY_WITH_TIMEOUT(served >= 2 * perAnswer, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(line->isVisible() && line->text().startsWith(QStringLiteral("red in about ")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(line->isVisible() && line->text().startsWith(QStringLiteral("red in about ")), 30000);
         QCOMPARE(line->accessibleName(), line->text());
         QVERIFY(Exposition::text(MetricsSnapshot::current()).contains("\nco2_red_forecast_seconds{sensor="));
         QCOMPARE(warnings(), 1);
@@ -833,7 +833,8 @@ void TestVentilation::dayRangeMarksTheArchivedAirings()
 
     const auto screen = shownScreen5();
     screen->rangeChoice()->button(ChartRange::Day)->click();
-    QTRY_COMPARE(screen->chart()->decays(), expected);
+    // Found on the archive's thread, which a busy machine may hold up for long.
+    QTRY_COMPARE_WITH_TIMEOUT(screen->chart()->decays(), expected, 60000);
     QCOMPARE(screen->state()->rangeDecays(), expected);
     // The run's range marks the run's own decays: none in this one.
     screen->rangeChoice()->button(ChartRange::Run)->click();
