@@ -255,12 +255,11 @@ void Screen5::redraw()
             m_chart->setLines(std::move(lines[0]), std::move(lines[1]), std::move(lines[2]), window->stride());
         }
     } else if (m_state->range() != ChartRange::Run) {
-        // No archive to read: the span stays empty.
-        const double now = double(LocalTime::now().microsecondsSinceEpoch()) / 1000.0;
-        const double span = double(ChartRanges::info(m_state->range()).spanUs) / 1000.0;
+        // No archive to read: the span stays empty, on the same moment as
+        // the hours strip under it.
         m_chart->setBands({});
         m_chart->setVentilation({}, std::nullopt);
-        m_chart->setFrame(std::make_pair(now - span, now));
+        m_chart->setFrame(m_levelsFrameMs);
         m_chart->setLines({}, {}, {}, 1);
     } else {
         ChartSeries::ChartLines lines = m_state->createLines();
